@@ -1,0 +1,54 @@
+// The alimony calculator's record: 29 texts taken from the alimony page by
+// fixed element paths, and the file "Cal-Alominy.cml" that keeps them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FileIO.h"
+
+namespace casefile {
+
+inline constexpr std::string_view kAlimonyFileName = "Cal-Alominy.cml";
+
+struct AlimonyKey {
+  std::string_view key;
+  std::string_view table;  // id of the page's table
+  int row;
+  int cell;
+};
+
+// The 29 keys in the order the page is read and filled.
+const std::array<AlimonyKey, 29>& alimonyKeys();
+
+// Key -> text. Missing keys read as empty text.
+using AlimonyRecord = std::map<std::string, std::string>;
+
+// The page script that yields a key's value, e.g.
+// document.getElementById("headertable").rows[0].cells[0].children[0].value
+std::string alimonyValueExpression(const AlimonyKey& key);
+// The script that puts text into a key's element. The text travels as a
+// JavaScript string literal, so no stored value can run as script.
+std::string alimonySetValueScript(const AlimonyKey& key, std::string_view text);
+
+// The file's text: one dictionary of the 29 keys, one level, old-style.
+std::string writeAlimonyText(const AlimonyRecord& record);
+
+// Writes "<folder>/Cal-Alominy.cml" atomically. Choosing a file instead of a
+// folder makes the write fail.
+std::optional<FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
+
+// Open accepts a path only when splitting it at every "." gives exactly two
+// parts and the second is "cml".
+bool alimonyOpenPathAccepted(std::string_view path);
+
+// All 29 keys, each with its stored text or empty, when the file is a
+// property list whose top level is a dictionary; nothing otherwise (bad path,
+// unreadable, not a property list, not a dictionary).
+std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path);
+
+}  // namespace casefile

@@ -1,0 +1,35 @@
+// Whole-file reads and atomic whole-file writes, with failures as values whose
+// description is fit to show the user.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace casefile {
+
+struct FileError {
+  int code = 0;             // errno, or 0 for failures of our own (file too large)
+  std::string description;  // one line for the alert
+};
+
+struct ReadFileResult {
+  std::optional<std::string> contents;
+  FileError error;
+  explicit operator bool() const { return contents.has_value(); }
+};
+
+// Reads the whole file; refuses anything but a regular file and anything
+// larger than maxBytes.
+ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Writes contents to a temporary file in the target's folder, flushes it to
+// disk and renames it over the target, so the target is either the old file
+// or the new one, never a mix. An existing target keeps its permission bits
+// (and owner, where allowed); a symbolic link is written through. On failure
+// nothing is left behind and the old file is untouched.
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace casefile

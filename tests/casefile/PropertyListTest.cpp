@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PropertyList.h"
+
+using casefile::PlistArray;
+using casefile::PlistData;
+using casefile::PlistDict;
+using casefile::PlistValue;
+using casefile::quoteOldStyleString;
+using casefile::readOldStylePropertyList;
+using casefile::readPropertyList;
+using casefile::writeOldStylePropertyList;
+
+namespace {
+
+// ---- writer ----------------------------------------------------------------
+
+struct QuoteCase {
+  const char* text;
+  const char* written;
+};
+
+// Expected texts follow the quoting rule of the case-file format: bare only
+// for ASCII letters and digits, \" \\ \n \t, else \U and the UTF-16 unit.
+const QuoteCase kQuoteCases[] = {
+    {"teskcalFromValue", "teskcalFromValue"},
+    {"2500", "2500"},
+    {"", "\"\""},
+    {"64.93", "\"64.93\""},
+    {"add_expens_fther", "\"add_expens_fther\""},
+    {"Montgomery County, Maryland", "\"Montgomery County, Maryland\""},
+    {"O\"Brien", "\"O\\\"Brien\""},
+    {"C:\\cases", "\"C:\\\\cases\""},
+    {"line one\nline two", "\"line one\\nline two\""},
+    {"a\tb", "\"a\\tb\""},
+    {"a\rb", "\"a\\U000db\""},
+    {"Jos\xC3\xA9", "\"Jos\\U00e9\""},
+    {"\xF0\x9F\x98\x80", "\"\\Ud83d\\Ude00\""},  // U+1F600 as a surrogate pair
+    {"~", "\"~\""},
+    {"\x7F", "\"\\U007f\""},
+};
+
+class QuoteTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTest, WritesTheStringAsTheFormatSays) {
+  EXPECT_EQ(quoteOldStyleString(GetParam().text), GetParam().written);
+}
+
+TEST_P(QuoteTest, ReadsBackWhatItWrote) {
+  const std::string text = "{\n    k = " + quoteOldStyleString(GetParam().text) + ";\n}";
+  const auto read = readOldStylePropertyList(text);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.value->dict()->at("k").string(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, QuoteTest, testing::ValuesIn(kQuoteCases));
+
+TEST(PlistWriter, DictionaryLayoutWithNestedAndEmptyMaps) {
+  PlistDict notes{{"103", PlistValue("Overtime")}, {"12", PlistValue("")}};
+  PlistDict record{
+      {"country", PlistValue("Montgomery County, Maryland")},
+      {"commentNote", PlistValue(notes)},
+      {"footerNote", PlistValue(PlistDict{})},
+      {"add_expens_fther", PlistValue("")},
+      {"teskcalFromValue", PlistValue("teskcalFromValue")},
+      {"Zeta", PlistValue("1")},
+  };
+  const std::string expected =
+      "{\n"
+      "    Zeta = 1;\n"
+      "    \"add_expens_fther\" = \"\";\n"
+      "    commentNote =     {\n"
+      "        103 = Overtime;\n"
+      "        12 = \"\";\n"
+      "    };\n"
+      "    country = \"Montgomery County, Maryland\";\n"
+      "    footerNote =     {\n"
+      "    };\n"
+      "    teskcalFromValue = teskcalFromValue;\n"
+      "}";
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue(record)), expected);
+}
+
+TEST(PlistWriter, SortsKeysByUtf16CodeUnitsNotCodePoints) {
+  // U+FF5E sorts after U+1F600 by code point, before it by UTF-16 unit
+  // (0xFF5E > 0xD83D).
+  PlistDict dict{{"\xEF\xBD\x9E", PlistValue("a")}, {"\xF0\x9F\x98\x80", PlistValue("b")}};
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue(dict)),
+            "{\n    \"\\Ud83d\\Ude00\" = b;\n    \"\\Uff5e\" = a;\n}");
+  EXPECT_TRUE(casefile::utf16Less("\xF0\x9F\x98\x80", "\xEF\xBD\x9E"));
+  EXPECT_FALSE(casefile::utf16Less("\xEF\xBD\x9E", "\xF0\x9F\x98\x80"));
+  EXPECT_TRUE(casefile::utf16Less("103", "12"));
+  EXPECT_TRUE(casefile::utf16Less("Zeta", "add"));
+}
+
+// ---- reader: accepted syntax ---------------------------------------------
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  PlistValue expected;
+};
+
+std::vector<ReadCase> readCases() {
+  return {
+      {"BareString", "abc_$/:.-9", PlistValue("abc_$/:.-9")},
+      {"SingleQuotes", "'it\"s'", PlistValue("it\"s")},
+      {"QuotedWithRawLineBreak", "\"a\nb\"", PlistValue("a\nb")},
+      {"SimpleEscapes", R"("\a\b\f\n\r\t\v\"\\\'\q")", PlistValue("\a\b\f\n\r\t\v\"\\'q")},
+      {"UnicodeEscapeAnyCase", R"("\U00E9\U00e9")", PlistValue("\xC3\xA9\xC3\xA9")},
+      {"UnicodeEscapeShort", R"("\U41z")", PlistValue("Az")},
+      {"SurrogatePair", R"("\Ud83d\Ude00")", PlistValue("\xF0\x9F\x98\x80")},
+      {"LoneSurrogate", R"("\Ud83dx")", PlistValue("\xEF\xBF\xBDx")},
+      // Octal escapes name bytes of the NeXTSTEP encoding: 0335 is e acute,
+      // 0351 is O stroke.
+      {"OctalEscapes", R"("\101\0101\335\351")", PlistValue("A\b1\xC3\xA9\xC3\x98")},
+      {"EscapedLineBreak", "\"a\\\nb\"", PlistValue("a\nb")},
+      {"EscapedMultibyte", "\"\\\xC3\xA9\"", PlistValue("\xC3\xA9")},
+      {"RawUtf8", "\"Jos\xC3\xA9\"", PlistValue("Jos\xC3\xA9")},
+      {"Comments", "// head\n{ /* a */ k /* b */ = // c\n v; }", PlistValue(PlistDict{{"k", PlistValue("v")}})},
+      {"EmptyDict", "{}", PlistValue(PlistDict{})},
+      {"KeyShortcut", "{ k; }", PlistValue(PlistDict{{"k", PlistValue("k")}})},
+      {"DuplicateKeyLastWins", "{ k = 1; k = 2; }", PlistValue(PlistDict{{"k", PlistValue("2")}})},
+      {"Array", "( a, \"b c\", (), {x=y;}, )",
+       PlistValue(PlistArray{PlistValue("a"), PlistValue("b c"), PlistValue(PlistArray{}),
+                             PlistValue(PlistDict{{"x", PlistValue("y")}})})},
+      {"Data", "< 0fA1 b2\n 00 >", PlistValue(PlistData{0x0F, 0xA1, 0xB2, 0x00})},
+      {"StringsFile", "a = b; \"c d\" = 'e';",
+       PlistValue(PlistDict{{"a", PlistValue("b")}, {"c d", PlistValue("e")}})},
+      {"Utf8BomSkipped", "\xEF\xBB\xBF{k=v;}", PlistValue(PlistDict{{"k", PlistValue("v")}})},
+      {"Utf16LittleEndian", std::string("\xFF\xFE{\0k\0=\0\"\0\xE9\0\"\0;\0}\0", 18),
+       PlistValue(PlistDict{{"k", PlistValue("\xC3\xA9")}})},
+  };
+}
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTest, ReadsTheValue) {
+  const auto read = readPropertyList(GetParam().text);
+  ASSERT_TRUE(read) << GetParam().name << ": " << read.error;
+  EXPECT_EQ(*read.value, GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OldStyle, ReadTest, testing::ValuesIn(readCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlistReader, SingleQuotedStringsFileEntry) {
+  const auto read = readPropertyList("'it''s' = x;");
+  // Two adjacent quoted strings are not one string: this is a key 'it'
+  // followed by junk, which the strings-file reading also refuses.
+  EXPECT_FALSE(read);
+}
+
+// ---- reader: refused input -------------------------------------------------
+
+struct BadCase {
+  const char* name;
+  std::string text;
+};
+
+std::vector<BadCase> badCases() {
+  return {
+      {"Empty", ""},
+      {"OnlySpace", " \n\t "},
+      {"OnlyComment", "/* nothing */"},
+      {"UnclosedDict", "{ a = b;"},
+      {"MissingSemicolon", "{ a = b }"},
+      {"MissingEquals", "{ a b; }"},
+      {"MissingValue", "{ a = ; }"},
+      {"UnterminatedString", "{ a = \"b; }"},
+      {"UnterminatedComment", "{ a = b; } /* x"},
+      {"BadData", "<0g>"},
+      {"OddData", "<abc>"},
+      {"UnclosedData", "<00"},
+      {"DoubleComma", "(a,,b)"},
+      {"UnclosedArray", "(a, b"},
+      {"JunkAfterDict", "{a=b;} c"},
+      {"KeyIsDict", "{ {} = b; }"},
+      {"InvalidUtf8", "{ a = \"\xC3\x28\"; }"},
+      {"OverlongUtf8", "{ a = \"\xC0\xAF\"; }"},
+      {"StrayCloser", "}"},
+      {"NulByte", std::string("{a=\0;}", 6)},
+      {"Utf16OddLength", "\xFF\xFE{"},
+  };
+}
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadReadTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadReadTest, GivesAnErrorWithAPosition) {
+  const auto read = readPropertyList(GetParam().text);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OldStyle, BadReadTest, testing::ValuesIn(badCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlistReader, ErrorNamesLineAndColumn) {
+  const auto read = readPropertyList("{\n    a = b;\n    c = d\n}");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error, "expected ';' after a dictionary entry (line 4, column 1)");
+}
+
+TEST(PlistReader, DeepNestingIsRefusedNotOverflowed) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{a=";
+  EXPECT_FALSE(readPropertyList(deep));
+  std::string arrays(100000, '(');
+  const auto read = readPropertyList(arrays);
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error.find("nesting too deep"), std::string::npos);
+}
+
+TEST(PlistReader, NestingUpToTheLimitIsRead) {
+  casefile::PlistLimits limits;
+  std::string text;
+  for (int i = 0; i < limits.maxDepth; ++i) text += "(";
+  for (int i = 0; i < limits.maxDepth; ++i) text += ")";
+  EXPECT_TRUE(readPropertyList(text, limits));
+  EXPECT_FALSE(readPropertyList("(" + text + ")", limits));
+}
+
+TEST(PlistReader, OversizedInputIsRefused) {
+  casefile::PlistLimits limits;
+  limits.maxBytes = 64;
+  EXPECT_FALSE(readPropertyList("\"" + std::string(100, 'x') + "\"", limits));
+  limits = {};
+  limits.maxValues = 10;
+  EXPECT_FALSE(readPropertyList("(a,a,a,a,a,a,a,a,a,a,a,a)", limits));
+}
+
+}  // namespace
