@@ -238,3 +238,106 @@ TEST(PlistReader, OversizedInputIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A binary list built by hand: objects as raw bytes, one-byte offsets and
+// references, top object 0.
+std::string binaryPlist(const std::vector<std::string>& objects, unsigned char refSize = 1) {
+  std::string out = "bplist00";
+  std::vector<std::size_t> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(out.size());
+    out += object;
+  }
+  const std::size_t table = out.size();
+  for (std::size_t offset : offsets) out += static_cast<char>(offset);
+  std::string trailer(32, '\0');
+  trailer[6] = 1;
+  trailer[7] = static_cast<char>(refSize);
+  trailer[15] = static_cast<char>(objects.size());
+  trailer[31] = static_cast<char>(table);
+  return out + trailer;
+}
+
+std::string arrayOf(std::initializer_list<int> refs) {
+  std::string out(1, static_cast<char>(0xA0 | refs.size()));
+  for (int ref : refs) out += static_cast<char>(ref);
+  return out;
+}
+
+TEST(BinaryPlist, HandBuiltListReads) {
+  // { "k" = ("v") }
+  const std::string dict = std::string("\xD1\x01\x02", 3);
+  const auto read = readPropertyList(binaryPlist({dict, "\x51k", arrayOf({3}), "\x51v"}));
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.value, PlistValue(PlistDict{{"k", PlistValue(PlistArray{PlistValue("v")})}}));
+}
+
+TEST(BinaryPlist, SelfReferenceIsRefused) {
+  const auto read = readPropertyList(binaryPlist({arrayOf({0})}));
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error.find("refers to itself"), std::string::npos);
+}
+
+TEST(BinaryPlist, SharedObjectsThatExpandExponentiallyAreRefused) {
+  // Object i is an array holding object i+1 twice: 2^40 leaves once expanded.
+  std::vector<std::string> objects;
+  for (int i = 0; i < 40; ++i) objects.push_back(arrayOf({i + 1, i + 1}));
+  objects.push_back("\x51x");
+  const auto read = readPropertyList(binaryPlist(objects));
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error.find("too many values"), std::string::npos);
+}
+
+TEST(BinaryPlist, DeepChainIsRefused) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < 100; ++i) objects.push_back(arrayOf({i + 1}));
+  objects.push_back("\x51x");
+  EXPECT_FALSE(readPropertyList(binaryPlist(objects)));
+}
+
+TEST(BinaryPlist, BadOffsetsAndReferencesAreRefused) {
+  std::string list = binaryPlist({arrayOf({1}), "\x51x"});
+  EXPECT_TRUE(readPropertyList(list));
+  for (std::size_t n = 8; n < list.size(); ++n) EXPECT_FALSE(readPropertyList(list.substr(0, n)));
+  EXPECT_FALSE(readPropertyList(binaryPlist({arrayOf({7}), "\x51x"}))) << "reference past the objects";
+  std::string badTop = list;
+  badTop[badTop.size() - 9] = 5;  // top object 5 of 2
+  EXPECT_FALSE(readPropertyList(badTop));
+  std::string longString = binaryPlist({std::string("\x5F\x10\xF0x", 4)});
+  EXPECT_FALSE(readPropertyList(longString)) << "string longer than the file";
+}
+
+TEST(XmlPlist, DeepNestingIsRefusedBeforeParsing) {
+  std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  for (int i = 0; i < 5000; ++i) xml += "<array>";
+  for (int i = 0; i < 5000; ++i) xml += "</array>";
+  xml += "</plist>";
+  const auto read = readPropertyList(xml);
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error.find("too deep"), std::string::npos);
+}
+
+TEST(XmlPlist, ScalarsReadAsText) {
+  const auto read = readPropertyList(
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+      "<key>i</key><integer>-12</integer><key>r</key><real>2.5</real>"
+      "<key>t</key><true/><key>e</key><string></string><key>a</key><array/>"
+      "<key>d</key><date>2001-01-02T00:00:00Z</date></dict></plist>");
+  ASSERT_TRUE(read) << read.error;
+  const auto& dict = *read.value->dict();
+  EXPECT_EQ(*dict.at("i").string(), "-12");
+  EXPECT_EQ(*dict.at("r").string(), "2.5");
+  EXPECT_EQ(*dict.at("t").string(), "1");
+  EXPECT_EQ(*dict.at("e").string(), "");
+  EXPECT_EQ(*dict.at("d").string(), "2001-01-02T00:00:00Z");
+  EXPECT_NE(dict.at("a").array(), nullptr);
+}
+
+TEST(XmlPlist, DamagedXmlGivesAnError) {
+  EXPECT_FALSE(readPropertyList("<?xml version=\"1.0\"?><plist><dict><key>a</key>"));
+  EXPECT_FALSE(readPropertyList("<plist><dict><key>a</key><string>b</dict></plist>"));
+}
+
+}  // namespace

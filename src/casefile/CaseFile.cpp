@@ -1,0 +1,182 @@
+#include "CaseFile.h"
+
+#include "Format.h"
+#include "ReadingRules.h"
+
+namespace casefile {
+
+using worksheet::Field;
+
+const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys = {{
+    {"case_number", Field::tf_case_number},
+    {"plentiff_name", Field::tf_plaintiff_name},
+    {"defendant_name", Field::tf_defendant_name},
+    {"child_name1", Field::txtFldChild1},
+    {"child_name2", Field::txtFldChild2},
+    {"child_name3", Field::txtFldChild3},
+    {"child_name4", Field::txtFldChild4},
+    {"child_name5", Field::txtFldChild5},
+    {"child_name6", Field::txtFldChild6},
+    {"birth_date1", Field::tf_bdate1},
+    {"birth_date2", Field::tf_bdate2},
+    {"birth_date3", Field::tf_bdate3},
+    {"birth_date4", Field::tf_bdate4},
+    {"birth_date5", Field::tf_bdate5},
+    {"birth_date6", Field::tf_bdate6},
+    {"monthly_income_mother", Field::tf_mother_monthly_income},
+    {"monthly_income_father", Field::tf_father_monthly_income},
+    {"exst_chld_sprt_pymnt_mther", Field::tf_mother_childsupport_payment},
+    {"exst_chld_sprt_pymnt_fther", Field::tf_father_childsupport_payment},
+    {"alimony_paid_mther", Field::tf_mother_alimony_paid},
+    {"alimony_paid_fther", Field::tf_father_alimony_paid},
+    {"alimony_awrded_mther", Field::tf_mother_alimony_awarded},
+    {"alimony_awrded_fther", Field::tf_father_alimony_awarded},
+    {"adjstd_actual_incom_mther", Field::tf_mother_adjusted_actual_income},
+    {"adjstd_actual_incom_fther", Field::tf_father_adjusted_actual_income},
+    {"no_of_overnight_mther", Field::tf_mother_no_overnights},
+    {"no_of_overnight_fther", Field::tf_father_no_overnights},
+    {"wr_related_chld_care_expns_mther", Field::tf_mother_wrk_rltd_expense},
+    {"wr_related_chld_care_expns_fther", Field::tf_father_wrk_rltd_expense},
+    {"hlth_insrnc_paymnt_mther", Field::tf_mother_health_insurance_payment},
+    {"hlth_insrnc_paymnt_fther", Field::tf_father_health_insurance_payment},
+    {"extra_ord_med_expens_mther", Field::tf_mother_extraordinary_medical_expense},
+    {"extra_ord_med_expens_fther", Field::tf_father_extraordinary_medical_expense},
+    {"cash_med_sprt_mther", Field::tf_cash_medical_support},
+    {"cash_med_sprt_fther", Field::tf_father_cash_medical_support},
+    {"add_expens_mther", Field::tf_mother_additional_expense},
+    {"add_expens_fther", Field::tf_father_additional_expense},
+    {"recomnd_chld_sprt_mther", Field::tf_mother_recomend_child_support},
+    {"recomnd_chld_sprt_fther", Field::tf_father_recomend_child_support},
+    {"date", Field::tf_date},
+    {"cmbined_incom", Field::combinedIncome},
+    {"adjstd_cmbined_incom", Field::adjustedCombinedIncome},
+    {"adjstd_actual_incom_mther_percntg", Field::lblPercentgAdjustedActIncomMother},
+    {"adjstd_actual_incom_fther_percntg", Field::lblPercentgAdjustedActIncomFather},
+}};
+
+std::string savingErrorMessage(std::string_view description) {
+  return "Error saving document.\n " + std::string(description);
+}
+std::string openingErrorMessage(std::string_view description) {
+  return "Error opening CML document.\n " + std::string(description);
+}
+std::string readingErrorMessage(std::string_view description) {
+  return "Error reading CML document.\n " + std::string(description);
+}
+
+std::string overnightPercentage(std::string_view overnightsText) {
+  const float overnights = worksheet::floatValue(overnightsText);
+  // Computed in double and kept in single precision before formatting.
+  const float percentage = static_cast<float>(overnights / 365.0 * 100.0);
+  return worksheet::format2f(percentage);
+}
+
+FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation, const FieldNotes& notes) {
+  FormData data;
+  auto& texts = data.texts;
+  const auto& custody = worksheet::custodyTitles();
+  const int index = record.selectedIndexCustodyType;
+  const bool indexValid = index >= 0 && static_cast<std::size_t>(index) < custody.size();
+
+  texts["court_jurisdiction"] = record.circuitCourt ? "circuit" : "distance";
+  texts["country"] = record.county;
+  texts["combinedBasicOblicgation"] = worksheet::format0f(static_cast<double>(basicObligation));
+  texts["custody_type"] = indexValid ? custody[static_cast<std::size_t>(index)] : record.strSharedType;
+  texts["percntg_overnight_mther"] = overnightPercentage(record[Field::tf_mother_no_overnights]);
+  texts["percntg_overnight_fther"] = overnightPercentage(record[Field::tf_father_no_overnights]);
+  for (const CaseFileFieldKey& entry : kCaseFileFieldKeys) texts[std::string(entry.key)] = record[entry.field];
+  texts["civil_no"] = record[Field::tf_case_number];
+  texts[std::string(kCaseFileMarker)] = std::string(kCaseFileMarker);
+  data.commentNote = notes.dictCommentsNotes;
+  data.footerNote = notes.dictFootNotes;
+  return data;
+}
+
+namespace {
+
+PlistValue noteMapToPlist(const NoteMap& notes) {
+  PlistDict dict;
+  for (const auto& [key, text] : notes) dict.emplace(key, PlistValue(text));
+  return PlistValue(std::move(dict));
+}
+
+NoteMap noteMapFromPlist(const PlistDict& file, const char* key) {
+  NoteMap notes;
+  const auto found = file.find(key);
+  if (found == file.end() || found->second.dict() == nullptr) return notes;
+  for (const auto& [tag, value] : *found->second.dict())
+    if (const std::string* text = value.string()) notes.emplace(tag, *text);
+  return notes;
+}
+
+std::optional<std::string> textOf(const PlistDict& file, std::string_view key) {
+  const auto found = file.find(std::string(key));
+  if (found == file.end() || found->second.string() == nullptr) return std::nullopt;
+  return *found->second.string();
+}
+
+}  // namespace
+
+PlistValue formDataToPlist(const FormData& data) {
+  PlistDict dict;
+  for (const auto& [key, text] : data.texts) dict.emplace(key, PlistValue(text));
+  dict.insert_or_assign("commentNote", noteMapToPlist(data.commentNote));
+  dict.insert_or_assign("footerNote", noteMapToPlist(data.footerNote));
+  return PlistValue(std::move(dict));
+}
+
+std::string caseFileText(const FormData& data) { return writeOldStylePropertyList(formDataToPlist(data)); }
+
+std::optional<FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data) {
+  return writeFileAtomically(path, caseFileText(data));
+}
+
+std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
+  const PlistDict* file = value.dict();
+  if (file == nullptr || file->find(std::string(kCaseFileMarker)) == file->end()) return std::nullopt;
+  CaseFileContents contents;
+  for (const CaseFileFieldKey& entry : kCaseFileFieldKeys)
+    if (std::optional<std::string> text = textOf(*file, entry.key)) contents.fields[entry.field] = std::move(*text);
+  contents.county = textOf(*file, "country");
+  contents.custodyType = textOf(*file, "custody_type");
+  contents.courtJurisdiction = textOf(*file, "court_jurisdiction");
+  contents.notes.dictFootNotes = noteMapFromPlist(*file, "footerNote");
+  contents.notes.dictCommentsNotes = noteMapFromPlist(*file, "commentNote");
+  return contents;
+}
+
+CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
+  CaseFileReadResult result;
+  const PlistLimits limits;
+  const ReadFileResult file = readWholeFile(path, limits.maxBytes);
+  if (!file) {
+    result.status = CaseFileStatus::Unreadable;
+    result.errorDescription = file.error.description;
+    return result;
+  }
+  const PlistReadResult parsed = readPropertyList(*file.contents, limits);
+  if (!parsed) {
+    result.status = CaseFileStatus::NotPropertyList;
+    result.errorDescription = "The data couldn\u2019t be read because it isn\u2019t in the correct format: " +
+                              parsed.error + ".";
+    return result;
+  }
+  result.contents = caseFileContents(*parsed.value);
+  result.status = result.contents ? CaseFileStatus::Ok : CaseFileStatus::NotCaseFile;
+  return result;
+}
+
+bool shouldShowFilename(std::string_view filename) {
+  // The extension is taken from the last path component only.
+  const std::size_t slash = filename.find_last_of('/');
+  if (slash != std::string_view::npos) filename.remove_prefix(slash + 1);
+  const std::size_t dot = filename.find_last_of('.');
+  if (dot == std::string_view::npos) return true;
+  const std::string_view extension = filename.substr(dot + 1);
+  if (extension.empty()) return true;
+  if (extension.size() != 3) return false;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  return lower(extension[0]) == 'c' && lower(extension[1]) == 'm' && lower(extension[2]) == 'l';
+}
+
+}  // namespace casefile

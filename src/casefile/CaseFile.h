@@ -1,0 +1,85 @@
+// The case file: the form-data record (54 keys), its old-style text, and the
+// reading of a file back into field texts, choices and notes.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CaseRecord.h"
+#include "FieldNotes.h"
+#include "FileIO.h"
+#include "PropertyList.h"
+
+namespace casefile {
+
+inline constexpr std::string_view kCaseFileMarker = "teskcalFromValue";
+inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
+
+// Alert texts of the file commands ("%@" is the error description).
+inline constexpr std::string_view kAlertTitle = "TESK Zizo";
+inline constexpr std::string_view kOkButton = "OK";
+inline constexpr std::string_view kWarningTitle = "Warning";
+inline constexpr std::string_view kNotACaseFileMessage = "Please select valid file.";
+std::string savingErrorMessage(std::string_view description);   // "Error saving document.\n %@"
+std::string openingErrorMessage(std::string_view description);  // "Error opening CML document.\n %@"
+std::string readingErrorMessage(std::string_view description);  // "Error reading CML document.\n %@"
+
+// A text field's key in the case file.
+struct CaseFileFieldKey {
+  std::string_view key;
+  worksheet::Field field;
+};
+
+// The 44 fields a case file stores and Open restores, in Open's order.
+extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
+
+// The record as written: 52 texts and the two note maps.
+struct FormData {
+  std::map<std::string, std::string> texts;
+  NoteMap commentNote;
+  NoteMap footerNote;
+};
+
+// Builds the record from the form's state. basicObligation is the lookup's
+// result for the form as it stands (0 when no child is named).
+FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation, const FieldNotes& notes);
+
+// Each parent's overnights as a share of 365, "%.2f": 237 gives "64.93".
+std::string overnightPercentage(std::string_view overnightsText);
+
+PlistValue formDataToPlist(const FormData& data);
+std::string caseFileText(const FormData& data);
+std::optional<FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data);
+
+// What a recognised case file gives back. A field whose key is missing (or
+// holds no text) is absent here and opens empty.
+struct CaseFileContents {
+  std::map<worksheet::Field, std::string> fields;
+  std::optional<std::string> county;       // "country"
+  std::optional<std::string> custodyType;  // "custody_type"
+  std::optional<std::string> courtJurisdiction;
+  FieldNotes notes;
+};
+
+// Nothing when the value is not a dictionary holding the marker key.
+std::optional<CaseFileContents> caseFileContents(const PlistValue& value);
+
+enum class CaseFileStatus { Ok, Unreadable, NotPropertyList, NotCaseFile };
+
+struct CaseFileReadResult {
+  CaseFileStatus status = CaseFileStatus::Unreadable;
+  std::string errorDescription;  // for Unreadable and NotPropertyList
+  std::optional<CaseFileContents> contents;
+};
+
+CaseFileReadResult readCaseFile(const std::filesystem::path& path);
+
+// The open panel's filter: entries without an extension (folders included)
+// and those whose extension is "cml" in any case are listed.
+bool shouldShowFilename(std::string_view filename);
+
+}  // namespace casefile

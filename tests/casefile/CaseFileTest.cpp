@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "CaseFile.h"
+#include "TempDir.h"
+
+using casefile::CaseFileStatus;
+using worksheet::Field;
+
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A shared case with a few awkward texts and notes on two fields.
+worksheet::CaseRecord sampleRecord() {
+  worksheet::CaseRecord r;
+  r[Field::tf_case_number] = "CAL-24-0117";
+  r[Field::tf_plaintiff_name] = "Zo\xC3\xAB O'Neil \"Jr.\"";
+  r[Field::tf_defendant_name] = "Sam \xF0\x9F\x98\x80 Lee";
+  r[Field::txtFldChild1] = "Ann";
+  r[Field::tf_bdate1] = "01-02-2015";
+  r[Field::tf_date] = "03-04-2024";
+  r[Field::tf_preparer] = "Not saved";
+  r[Field::tf_mother_monthly_income] = "4000";
+  r[Field::tf_father_monthly_income] = "6000";
+  r[Field::tf_mother_no_overnights] = "200";
+  r[Field::tf_father_no_overnights] = "165";
+  r[Field::tf_mother_adjusted_actual_income] = "4000";
+  r[Field::tf_father_adjusted_actual_income] = "6000";
+  r[Field::combinedIncome] = "10000";
+  r[Field::adjustedCombinedIncome] = "10000";
+  r[Field::lblPercentgAdjustedActIncomMother] = "40.0%";
+  r[Field::lblPercentgAdjustedActIncomFather] = "60.0%";
+  r.county = "Howard County, Maryland";
+  r.selectedIndexCustodyType = 0;
+  r.strSharedType = "Shared";
+  r.circuitCourt = false;
+  return r;
+}
+
+casefile::FieldNotes sampleNotes() {
+  casefile::FieldNotes notes;
+  notes.dictCommentsNotes["1001"] = "Salary\nplus bonus";
+  notes.dictCommentsNotes["12"] = "Tab\there";
+  notes.dictFootNotes["1010"] = "";
+  return notes;
+}
+
+TEST(CaseFile, GoldenFileByteForByte) {
+  // golden/shared-case.cml was checked by hand against the format: keys in
+  // UTF-16 order, bare only for letters and digits, escapes, note maps at
+  // eight spaces, no line break after the last brace.
+  const casefile::FormData data = casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes());
+  if (std::getenv("TESK_WRITE_GOLDEN")) std::ofstream("golden/shared-case.cml", std::ios::binary) << casefile::caseFileText(data);
+  const std::string expected = slurp("golden/shared-case.cml");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(casefile::caseFileText(data), expected);
+}
+
+TEST(CaseFile, RecordHasTheFiftyFourKeys) {
+  const casefile::PlistValue plist =
+      casefile::formDataToPlist(casefile::makeFormData(sampleRecord(), 0.0f, casefile::FieldNotes{}));
+  EXPECT_EQ(plist.dict()->size(), 54u);
+  const auto& dict = *plist.dict();
+  EXPECT_EQ(*dict.at("civil_no").string(), "CAL-24-0117");
+  EXPECT_EQ(*dict.at("teskcalFromValue").string(), "teskcalFromValue");
+  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "distance");
+  EXPECT_EQ(*dict.at("combinedBasicOblicgation").string(), "0");
+  EXPECT_EQ(dict.count("tf_preparer"), 0u);
+  EXPECT_NE(dict.at("commentNote").dict(), nullptr);
+  EXPECT_NE(dict.at("footerNote").dict(), nullptr);
+}
+
+struct PercentCase {
+  const char* overnights;
+  const char* saved;
+};
+// 237 and 128 are the shared defaults quoted for the file; a text that is no
+// number reads 0.
+const PercentCase kPercentCases[] = {
+    {"237", "64.93"}, {"128", "35.07"}, {"200", "54.79"}, {"165", "45.21"}, {"365", "100.00"},
+    {"0", "0.00"},    {"", "0.00"},     {"abc", "0.00"},  {"400", "109.59"}, {"-35", "-9.59"},
+};
+
+class OvernightPercentage : public testing::TestWithParam<PercentCase> {};
+TEST_P(OvernightPercentage, FormatsTheShareOfTheYear) {
+  EXPECT_EQ(casefile::overnightPercentage(GetParam().overnights), GetParam().saved);
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, OvernightPercentage, testing::ValuesIn(kPercentCases));
+
+TEST(CaseFile, AwkwardNamesSurviveSaveAndRead) {
+  TempDir dir;
+  const char* const names[] = {
+      "O\"Brien", "back\\slash", "two\nlines", "tab\there", "Jos\xC3\xA9", "\xF0\x9F\x98\x80 smile",
+      "", "{ a = b; }", "\\U00e9 literally", "/* not a comment */", "\r\n",
+  };
+  for (const char* name : names) {
+    worksheet::CaseRecord record = sampleRecord();
+    record[Field::tf_plaintiff_name] = name;
+    record[Field::txtFldChild6] = name;
+    casefile::FieldNotes notes;
+    notes.dictFootNotes["2"] = name;
+    const auto path = dir.path() / "names.cml";
+    ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, notes)));
+    const std::string text = slurp(path);
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
+        << "the file should be plain ASCII";
+    const auto read = casefile::readCaseFile(path);
+    ASSERT_EQ(read.status, CaseFileStatus::Ok) << read.errorDescription;
+    EXPECT_EQ(read.contents->fields.at(Field::tf_plaintiff_name), name);
+    EXPECT_EQ(read.contents->fields.at(Field::txtFldChild6), name);
+    EXPECT_EQ(read.contents->notes.dictFootNotes.at("2"), name);
+  }
+}
+
+TEST(CaseFile, EveryStoredFieldAndNoteComesBack) {
+  TempDir dir;
+  worksheet::CaseRecord record = sampleRecord();
+  for (const auto& entry : casefile::kCaseFileFieldKeys)
+    record[entry.field] = std::string(worksheet::fieldName(entry.field)) + " text";
+  const auto path = dir.path() / "all.cml";
+  ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, sampleNotes())));
+  const auto read = casefile::readCaseFile(path);
+  ASSERT_EQ(read.status, CaseFileStatus::Ok);
+  for (const auto& entry : casefile::kCaseFileFieldKeys)
+    EXPECT_EQ(read.contents->fields.at(entry.field), record[entry.field]) << entry.key;
+  EXPECT_EQ(read.contents->county, "Howard County, Maryland");
+  EXPECT_EQ(read.contents->custodyType, "Shared");
+  EXPECT_EQ(read.contents->courtJurisdiction, "distance");
+  EXPECT_EQ(read.contents->notes.dictCommentsNotes, sampleNotes().dictCommentsNotes);
+  EXPECT_EQ(read.contents->notes.dictFootNotes, sampleNotes().dictFootNotes);
+}
+
+// Made with Python's plistlib (an independent writer) from the same dictionary.
+class OtherEncodings : public testing::TestWithParam<const char*> {};
+TEST_P(OtherEncodings, OpenAsACase) {
+  const auto read = casefile::readCaseFile(std::string("fixtures/") + GetParam());
+  ASSERT_EQ(read.status, CaseFileStatus::Ok) << read.errorDescription;
+  const auto& c = *read.contents;
+  EXPECT_EQ(c.fields.at(Field::tf_plaintiff_name), "Zo\xC3\xAB O'Neil \"Jr.\"");
+  EXPECT_EQ(c.fields.at(Field::tf_defendant_name), "Sam \xF0\x9F\x98\x80 Lee");
+  EXPECT_EQ(c.fields.at(Field::tf_mother_no_overnights), "200");
+  EXPECT_EQ(c.fields.count(Field::txtFldChild2), 0u) << "a missing key stays absent";
+  EXPECT_EQ(c.county, "Howard County, Maryland");
+  EXPECT_EQ(c.courtJurisdiction, "distance");
+  EXPECT_EQ(c.notes.dictCommentsNotes.at("1001"), "Salary\nplus bonus");
+  EXPECT_EQ(c.notes.dictFootNotes.at("1010"), "");
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, OtherEncodings, testing::Values("case-xml.cml", "case-binary.cml"));
+
+struct RefusedCase {
+  const char* name;
+  std::string contents;
+  CaseFileStatus status;
+};
+
+class RefusedFile : public testing::TestWithParam<RefusedCase> {};
+TEST_P(RefusedFile, GivesItsStatus) {
+  TempDir dir;
+  const auto path = dir.path() / "x.cml";
+  std::ofstream(path, std::ios::binary) << GetParam().contents;
+  const auto read = casefile::readCaseFile(path);
+  EXPECT_EQ(read.status, GetParam().status);
+  EXPECT_FALSE(read.contents.has_value());
+  if (read.status == CaseFileStatus::NotPropertyList) {
+    EXPECT_FALSE(read.errorDescription.empty());
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    CaseFile, RefusedFile,
+    testing::Values(RefusedCase{"NoMarker", "{ \"case_number\" = 12; }", CaseFileStatus::NotCaseFile},
+                    RefusedCase{"MarkerInANestedMap", "{ a = { teskcalFromValue = x; }; }", CaseFileStatus::NotCaseFile},
+                    RefusedCase{"NotADictionary", "( teskcalFromValue )", CaseFileStatus::NotCaseFile},
+                    RefusedCase{"BareWord", "teskcalFromValue", CaseFileStatus::NotCaseFile},
+                    RefusedCase{"Garbage", "%PDF-1.4 \x01\x02", CaseFileStatus::NotPropertyList},
+                    RefusedCase{"Truncated", "{ teskcalFromValue = teskcalFromValue; \"case_", CaseFileStatus::NotPropertyList},
+                    RefusedCase{"Empty", "", CaseFileStatus::NotPropertyList}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaseFile, MarkerWithAnyValueIsACaseFile) {
+  const auto read = casefile::caseFileContents(*casefile::readPropertyList("{ teskcalFromValue = 1; }").value);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->fields.empty());
+  EXPECT_FALSE(read->county);
+}
+
+TEST(CaseFile, MissingFileIsUnreadableWithADescription) {
+  const auto read = casefile::readCaseFile("/nonexistent/folder/case.cml");
+  EXPECT_EQ(read.status, CaseFileStatus::Unreadable);
+  EXPECT_NE(read.errorDescription.find("case.cml"), std::string::npos);
+  TempDir dir;
+  EXPECT_EQ(casefile::readCaseFile(dir.path()).status, CaseFileStatus::Unreadable) << "a folder is not a file";
+}
+
+struct FilterCase {
+  const char* name;
+  bool shown;
+};
+const FilterCase kFilterCases[] = {
+    {"a.cml", true},  {"A.CML", true},          {"case.Cml", true},  {"notes", true},
+    {"Cases", true},  {"/home/u/My.Folder/x.cml", true}, {"trailing.", true},
+    {"a.pdf", false}, {"a.cml.txt", false},     {"a.cmlx", false},   {"/home/u/dir.cml/notes.txt", false},
+};
+class OpenPanelFilter : public testing::TestWithParam<FilterCase> {};
+TEST_P(OpenPanelFilter, ListsCaseFilesAndFolders) {
+  EXPECT_EQ(casefile::shouldShowFilename(GetParam().name), GetParam().shown) << GetParam().name;
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, OpenPanelFilter, testing::ValuesIn(kFilterCases));
+
+TEST(CaseFile, AlertTexts) {
+  EXPECT_EQ(casefile::savingErrorMessage("X"), "Error saving document.\n X");
+  EXPECT_EQ(casefile::openingErrorMessage("X"), "Error opening CML document.\n X");
+  EXPECT_EQ(casefile::readingErrorMessage("X"), "Error reading CML document.\n X");
+}
+
+// Every prefix and many single-byte corruptions of a real case file either
+// read or fail with an error; none crashes (the sanitizer build checks more).
+TEST(CaseFile, TruncatedAndCorruptedFilesFailCleanly) {
+  const std::string text =
+      casefile::caseFileText(casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes()));
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const auto read = casefile::readPropertyList(std::string_view(text).substr(0, n));
+    EXPECT_FALSE(read) << "a prefix of " << n << " bytes should not read";
+  }
+  std::size_t readable = 0;
+  for (std::size_t i = 0; i < text.size(); i += 3) {
+    for (const char replacement : {'\0', '"', '{', '}', ';', '\\', '\xFF'}) {
+      std::string damaged = text;
+      damaged[i] = replacement;
+      const auto read = casefile::readPropertyList(damaged);
+      if (read) ++readable;
+      else EXPECT_FALSE(read.error.empty());
+    }
+  }
+  EXPECT_GT(readable, 0u) << "some replacements land inside quoted text and still read";
+}
+
+}  // namespace

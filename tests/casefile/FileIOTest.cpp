@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FileIO.h"
+#include "TempDir.h"
+
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+  TempDir dir;
+  const auto path = dir.path() / "case.cml";
+  ASSERT_FALSE(casefile::writeFileAtomically(path, "first"));
+  ASSERT_FALSE(casefile::writeFileAtomically(path, "second, longer"));
+  EXPECT_EQ(slurp(path), "second, longer");
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicWrite, KeepsThePermissionsOfTheFileItReplaces) {
+  TempDir dir;
+  const auto path = dir.path() / "case.cml";
+  std::ofstream(path) << "old";
+  ::chmod(path.c_str(), 0640);
+  ASSERT_FALSE(casefile::writeFileAtomically(path, "new"));
+  EXPECT_EQ(modeOf(path), 0640u);
+}
+
+TEST(AtomicWrite, NewFileGetsTheUsualPermissions) {
+  TempDir dir;
+  const mode_t mask = ::umask(022);
+  const auto path = dir.path() / "new.cml";
+  ASSERT_FALSE(casefile::writeFileAtomically(path, "x"));
+  ::umask(mask);
+  EXPECT_EQ(modeOf(path), 0644u) << "not the 0600 of a temporary file";
+}
+
+TEST(AtomicWrite, WritesThroughASymbolicLink) {
+  TempDir dir;
+  const auto real = dir.path() / "real.cml";
+  const auto link = dir.path() / "link.cml";
+  std::ofstream(real) << "old";
+  std::filesystem::create_symlink(real, link);
+  ASSERT_FALSE(casefile::writeFileAtomically(link, "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(slurp(real), "new");
+}
+
+TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const auto folder = dir.path() / "locked";
+  std::filesystem::create_directory(folder);
+  const auto path = folder / "case.cml";
+  std::ofstream(path) << "the user's work";
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder.c_str(), 0555);
+  const bool failedWithPermission = runWithoutRootPrivileges([&] {
+    const auto error = casefile::writeFileAtomically(path, "replacement");
+    return error && error->code == EACCES &&
+           error->description ==
+               "You don\u2019t have permission to save the file \u201Ccase.cml\u201D in the folder \u201Clocked\u201D.";
+  });
+  EXPECT_TRUE(failedWithPermission);
+  EXPECT_EQ(slurp(path), "the user's work");
+  EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+TEST(AtomicWrite, MissingFolderAndFolderTargetFail) {
+  TempDir dir;
+  const auto missing = casefile::writeFileAtomically(dir.path() / "nope" / "case.cml", "x");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->code, ENOENT);
+  const auto intoFolder = casefile::writeFileAtomically(dir.path(), "x");
+  ASSERT_TRUE(intoFolder);
+  EXPECT_EQ(intoFolder->code, EISDIR);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST(ReadWholeFile, ReadsBytesExactly) {
+  TempDir dir;
+  const std::string bytes("a\0b\r\n\xFF", 6);
+  std::ofstream(dir.path() / "f", std::ios::binary) << bytes;
+  const auto read = casefile::readWholeFile(dir.path() / "f", 100);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read.contents, bytes);
+}
+
+TEST(ReadWholeFile, RefusesLargeFilesFoldersAndDevices) {
+  TempDir dir;
+  std::ofstream(dir.path() / "big") << std::string(101, 'x');
+  const auto big = casefile::readWholeFile(dir.path() / "big", 100);
+  EXPECT_FALSE(big);
+  EXPECT_NE(big.error.description.find("too large"), std::string::npos);
+  EXPECT_FALSE(casefile::readWholeFile(dir.path(), 100));
+  EXPECT_FALSE(casefile::readWholeFile("/dev/zero", 100)) << "would never end";
+  const auto missing = casefile::readWholeFile(dir.path() / "none.cml", 100);
+  EXPECT_EQ(missing.error.description,
+            "The file \u201Cnone.cml\u201D couldn\u2019t be opened because there is no such file.");
+}
+
+}  // namespace

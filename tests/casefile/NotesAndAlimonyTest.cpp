@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "AlimonyFile.h"
+#include "FieldNotes.h"
+#include "PropertyList.h"
+#include "TempDir.h"
+
+using worksheet::Field;
+
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// ---- field tags --------------------------------------------------------
+
+TEST(FieldTags, AreDistinctAndPositive) {
+  std::set<int> tags;
+  std::set<Field> fields;
+  for (const auto& entry : casefile::kFieldTags) {
+    EXPECT_GT(entry.tag, 0);
+    EXPECT_TRUE(tags.insert(entry.tag).second) << "tag " << entry.tag << " used twice";
+    EXPECT_TRUE(fields.insert(entry.field).second) << worksheet::fieldName(entry.field) << " tagged twice";
+  }
+}
+
+// Tags are stored in users' files: these values must never change.
+TEST(FieldTags, FixedValues) {
+  EXPECT_EQ(casefile::fieldTag(Field::tf_cash_medical_support), 1010);
+  EXPECT_EQ(casefile::fieldTag(Field::tf_father_cash_medical_support), 1022);
+  EXPECT_EQ(casefile::fieldTag(Field::tf_mother_monthly_income), 1001);
+  EXPECT_EQ(casefile::fieldTag(Field::tf_father_monthly_income), 1013);
+  EXPECT_EQ(casefile::fieldTag(Field::txtFldChild3), 103);
+  EXPECT_EQ(casefile::fieldTag(Field::tf_case_number), 1);
+  EXPECT_EQ(casefile::fieldTag(Field::combinedIncome), 0) << "labels carry no notes";
+  EXPECT_EQ(casefile::fieldForTag(1022), Field::tf_father_cash_medical_support);
+  EXPECT_FALSE(casefile::fieldForTag(0));
+  EXPECT_EQ(casefile::noteKey(1010), "1010");
+}
+
+// ---- note maps ---------------------------------------------------------
+
+TEST(FieldNotes, MissingNoteReadsEmptyAndDoneStoresEvenEmptyText) {
+  casefile::FieldNotes notes;
+  EXPECT_EQ(notes.text(casefile::NoteKind::Comment, 1001), "");
+  EXPECT_TRUE(notes.dictCommentsNotes.empty()) << "reading does not create an entry";
+  notes.storeFromEditor("Comment", 1001, "");
+  ASSERT_EQ(notes.dictCommentsNotes.count("1001"), 1u);
+  EXPECT_EQ(notes.dictCommentsNotes.at("1001"), "");
+  EXPECT_TRUE(notes.dictFootNotes.empty());
+}
+
+TEST(FieldNotes, FootnoteAndCommentOfAFieldAreIndependent) {
+  casefile::FieldNotes notes;
+  notes.storeFromEditor(casefile::noteTitle(casefile::NoteKind::Footnote), 5, "foot");
+  notes.storeFromEditor(casefile::noteTitle(casefile::NoteKind::Comment), 5, "comment");
+  notes.storeFromEditor("Footnote", 5, "foot again");
+  EXPECT_EQ(notes.text(casefile::NoteKind::Footnote, 5), "foot again");
+  EXPECT_EQ(notes.text(casefile::NoteKind::Comment, 5), "comment");
+  notes.clear();
+  EXPECT_TRUE(notes.dictFootNotes.empty() && notes.dictCommentsNotes.empty());
+}
+
+// ---- alimony file -----------------------------------------------------------
+
+casefile::AlimonyRecord filledRecord() {
+  casefile::AlimonyRecord record;
+  for (const auto& key : casefile::alimonyKeys()) record[std::string(key.key)] = "1";
+  record["PlentifName"] = "Mary O'Hara \"Molly\"";
+  record["CountyState"] = "Fairfax, VA";
+  return record;
+}
+
+TEST(AlimonyFile, KeysAndPaths) {
+  const auto& keys = casefile::alimonyKeys();
+  std::set<std::string_view> names;
+  for (const auto& key : keys) names.insert(key.key);
+  EXPECT_EQ(names.size(), 29u);
+  EXPECT_EQ(casefile::alimonyValueExpression(keys.front()),
+            "document.getElementById(\"headertable\").rows[0].cells[0].children[0].value");
+  EXPECT_EQ(casefile::alimonyValueExpression(keys.back()),
+            "document.getElementById(\"tblDurationFormula\").rows[8].cells[3].children[0].value");
+}
+
+TEST(AlimonyFile, SetValueScriptCannotBreakOutOfItsString) {
+  const auto& key = casefile::alimonyKeys().front();
+  EXPECT_EQ(casefile::alimonySetValueScript(key, "a\"); alert(1); (\"\\\n</script>\xC3\xA9"),
+            casefile::alimonyValueExpression(key) +
+                " = \"a\\u0022); alert(1); (\\u0022\\u005c\\u000a\\u003c/script>\\u00e9\";");
+}
+
+TEST(AlimonyFile, AllEmptyWritesTwentyNineQuotedEmptyEntries) {
+  const std::string text = casefile::writeAlimonyText({});
+  EXPECT_EQ(text.rfind("{\n    AAMLh = \"\";\n    AAMLw = \"\";\n    AAMLwk = \"\";\n    AAMmDuration = \"\";\n", 0), 0u)
+      << "keys in UTF-16 order: AAMLh before AAMmDuration";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+  EXPECT_EQ(text.back(), '}');
+}
+
+TEST(AlimonyFile, SaveThenOpenGivesTheSameTexts) {
+  TempDir dir;
+  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), filledRecord()));
+  const auto path = dir.path() / "Cal-Alominy.cml";
+  // The folder name "tesk-test-XXXXXX" holds no dot, so the path passes.
+  const auto opened = casefile::openAlimonyFile(path);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(*opened, filledRecord());
+  // A second save replaces the file without asking.
+  auto changed = filledRecord();
+  changed["YearsMrg"] = "12";
+  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), changed));
+  EXPECT_EQ(casefile::openAlimonyFile(path)->at("YearsMrg"), "12");
+}
+
+TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
+  TempDir dir;
+  std::ofstream(dir.path() / "file") << "keep";
+  EXPECT_TRUE(casefile::saveAlimonyFile(dir.path() / "file", filledRecord()));
+  EXPECT_EQ(slurp(dir.path() / "file"), "keep");
+}
+
+struct PathCase {
+  const char* path;
+  bool accepted;
+};
+// The path split at every "." must give exactly two parts, the second "cml".
+const PathCase kPathCases[] = {
+    {"/home/u/Cal-Alominy.cml", true},   {"/home/u/x.cml", true},
+    {"/home/u/my.cases/Cal-Alominy.cml", false}, {"/home/u/Cal-Alominy.CML", false},
+    {"/home/u/Cal-Alominy", false},       {"/home/u/a.cml.bak", false},
+    {"/home/u/a.txt", false},
+};
+class AlimonyOpenPath : public testing::TestWithParam<PathCase> {};
+TEST_P(AlimonyOpenPath, FollowsTheOneDotRule) {
+  EXPECT_EQ(casefile::alimonyOpenPathAccepted(GetParam().path), GetParam().accepted) << GetParam().path;
+}
+INSTANTIATE_TEST_SUITE_P(AlimonyFile, AlimonyOpenPath, testing::ValuesIn(kPathCases));
+
+TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
+  TempDir dir;
+  const auto path = dir.path() / "a.cml";
+  std::ofstream(path) << "( not, a, dictionary )";
+  EXPECT_FALSE(casefile::openAlimonyFile(path));
+  std::ofstream(path, std::ios::trunc) << "{ teskcalFromValue = teskcalFromValue; TXa = 12; }";
+  const auto opened = casefile::openAlimonyFile(path);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->size(), 29u);
+  EXPECT_EQ(opened->at("TXa"), "12");
+  EXPECT_EQ(opened->at("CaseNumber"), "");
+  EXPECT_FALSE(casefile::openAlimonyFile(dir.path() / "missing.cml"));
+}
+
+}  // namespace
