@@ -64,6 +64,11 @@ std::string readingErrorMessage(std::string_view description) {
   return "Error reading CML document.\n " + std::string(description);
 }
 
+std::string parseErrorDescription(std::string_view readerError) {
+  return "The data couldn\u2019t be read because it isn\u2019t in the correct format: " + std::string(readerError) +
+         ".";
+}
+
 std::string overnightPercentage(std::string_view overnightsText) {
   const float overnights = worksheet::floatValue(overnightsText);
   // Computed in double and kept in single precision before formatting.
@@ -157,8 +162,7 @@ CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
   const PlistReadResult parsed = readPropertyList(*file.contents, limits);
   if (!parsed) {
     result.status = CaseFileStatus::NotPropertyList;
-    result.errorDescription = "The data couldn\u2019t be read because it isn\u2019t in the correct format: " +
-                              parsed.error + ".";
+    result.errorDescription = parseErrorDescription(parsed.error);
     return result;
   }
   result.contents = caseFileContents(*parsed.value);

@@ -27,6 +27,8 @@ inline constexpr std::string_view kNotACaseFileMessage = "Please select valid fi
 std::string savingErrorMessage(std::string_view description);   // "Error saving document.\n %@"
 std::string openingErrorMessage(std::string_view description);  // "Error opening CML document.\n %@"
 std::string readingErrorMessage(std::string_view description);  // "Error reading CML document.\n %@"
+// The "%@" of a file that is not a property list, from the reader's error.
+std::string parseErrorDescription(std::string_view readerError);
 
 // A text field's key in the case file.
 struct CaseFileFieldKey {

@@ -2,6 +2,7 @@
 // What the worksheet form needs from its window. The wxWidgets window
 // implements it; tests implement it with a recorder.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,18 @@ class FormView : public worksheet::AlertSink {
   virtual Rect fieldFrame(worksheet::Field field) = 0;
   virtual void setButtonBar(bool visible, const Rect& frame) = 0;
   virtual void setWindowTitle(const std::string& title) = 0;
+
+  // Modal panels of the case-file and note commands; nothing returned means
+  // the user cancelled. The open panel lists files only, one at a time, with
+  // the prompt "Select" and TeskCalFormController::panelShouldShowFilename as
+  // its filter; the save panel proposes the given name.
+  virtual std::optional<std::string> runOpenPanel() { return std::nullopt; }
+  virtual std::optional<std::string> runSavePanel(const std::string& /*proposedName*/) { return std::nullopt; }
+  // The note editor titled "Footnote" or "Comment", starting with text;
+  // returns the whole edited text on Done.
+  virtual std::optional<std::string> runNoteEditor(const std::string& /*title*/, const std::string& /*text*/) {
+    return std::nullopt;
+  }
 };
 
 // The application side the form talks to (menu bar, documents, pickers).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseFile.h"
 #include "CaseRecord.h"
 #include "FormView.h"
 #include "Schedule.h"
@@ -65,6 +66,20 @@ class TeskCalFormController {
   // Custody type bookkeeping without overwriting the overnights or recomputing.
   void applyCustodySelection(int index);
 
+  // --- case files (TeskCalFormController_CaseFile.cpp)
+  void menuNewClick();
+  void menuOpenClick();
+  void menuSaveClick();
+  void menuSaveAsClk();
+  bool saveToURL(const std::string& path);
+  casefile::FormData getAllTheFormData();
+  std::optional<casefile::PlistValue> getDicValueFromPatch();
+  static bool panelShouldShowFilename(std::string_view filename);
+
+  // --- field notes (TeskCalFormController_Notes.cpp)
+  void btnCommentClicked();
+  void btnFootNoteBesidesInputieldClicked();
+
   std::string getCurrentYear() const;
   // 1 when the Circuit Court button is on, else 2.
   int courtType() const { return record_.circuitCourt ? 1 : 2; }
@@ -96,6 +111,8 @@ class TeskCalFormController {
   void showMedSupportLists();
   void pushChangedFields();
   std::tm now() const;
+  void restoreCaseFile(const casefile::CaseFileContents& contents);
+  void openNote(casefile::NoteKind kind);
 
   FormView& view_;
   const worksheet::Schedule& schedule_;

@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "FakeFormView.h"
+#include "PropertyList.h"
+#include "TeskCalFormController.h"
+#include "TempDir.h"
+
+namespace form {
+namespace {
+
+using test::Alert;
+using worksheet::Field;
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::tm fixedDay() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  return t;
+}
+
+// B = 1000 for a combined adjusted income of 5000 with one child.
+const worksheet::Schedule& testSchedule() {
+  static const worksheet::Schedule s = worksheet::Schedule::fromText("5000,1000,0,0,0,0,0\n");
+  return s;
+}
+
+// The fake window, with panels and a note editor that answer from queues.
+class PanelView : public test::FakeFormView {
+ public:
+  std::optional<std::string> runOpenPanel() override {
+    ++openPanels;
+    return next(openAnswers);
+  }
+  std::optional<std::string> runSavePanel(const std::string& proposedName) override {
+    savePanelNames.push_back(proposedName);
+    return next(saveAnswers);
+  }
+  std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override {
+    editorTitle = title;
+    editorText = text;
+    if (whileEditorOpen) whileEditorOpen();
+    return next(editorAnswers);
+  }
+
+  std::deque<std::optional<std::string>> openAnswers, saveAnswers, editorAnswers;
+  int openPanels = 0;
+  std::vector<std::string> savePanelNames;
+  std::string editorTitle, editorText;
+  std::function<void()> whileEditorOpen;
+
+ private:
+  static std::optional<std::string> next(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+const Alert kNoChildren{"Warning", "Please enter your children detail.", "OK"};
+const Alert kNotACaseFile{"Warning", "Please select valid file.", "OK"};
+
+class CaseFileCommands : public ::testing::Test {
+ protected:
+  CaseFileCommands() : form(view, testSchedule(), fixedDay) { form.viewDidLoad(); }
+
+  void type(Field field, const std::string& text) {
+    form.controlDidBecomeFirstResponder(field);
+    form.controlTextDidBeginEditing(field);
+    view.texts[field] = text;
+    form.setFieldText(field, text);
+    form.controlTextDidEndEditing(field);
+  }
+  // A shared case whose overnights differ from the shared defaults.
+  void enterSharedCase() {
+    type(Field::tf_case_number, "CAL-1");
+    type(Field::tf_plaintiff_name, "Zo\xC3\xAB \"Z\" O'Neil");
+    type(Field::txtFldChild1, "Ann");
+    type(Field::tf_mother_monthly_income, "3000");
+    type(Field::tf_father_monthly_income, "2000");
+    type(Field::tf_mother_no_overnights, "200");
+    form.countyDidSelect(13);
+    form.btnCircuitOrDistanceClicked(CourtButton::District);
+  }
+  std::filesystem::path saveAs(const std::string& name) {
+    const auto path = dir.path() / name;
+    view.saveAnswers.push_back(path.string());
+    form.menuSaveAsClk();
+    return path;
+  }
+  void open(const std::filesystem::path& path) {
+    view.openAnswers.push_back(path.string());
+    form.menuOpenClick();
+  }
+  std::string text(Field field) const { return form.record()[field]; }
+
+  TempDir dir;
+  PanelView view;
+  TeskCalFormController form;
+};
+
+TEST_F(CaseFileCommands, SaveWithoutAFileRunsSaveAsThenWritesToThatFile) {
+  enterSharedCase();
+  form.menuSaveClick();  // cancelled panel
+  EXPECT_EQ(view.savePanelNames, std::vector<std::string>{"child_support.cml"});
+  EXPECT_TRUE(form.currentFilePath.empty());
+
+  const auto path = dir.path() / "case.cml";
+  view.saveAnswers.push_back(path.string());
+  form.menuSaveClick();
+  EXPECT_EQ(form.currentFilePath, path.string());
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  type(Field::tf_defendant_name, "Later");
+  form.menuSaveClick();
+  EXPECT_EQ(view.savePanelNames.size(), 2u) << "no panel once the case has a file";
+  EXPECT_NE(slurp(path).find("\"defendant_name\" = Later;"), std::string::npos);
+}
+
+TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
+  enterSharedCase();
+  form.menuNewClick();
+  view.alerts.clear();
+  const auto path = saveAs("new.cml");
+  EXPECT_EQ(view.alerts, std::vector<Alert>{kNoChildren});
+  const auto read = casefile::readPropertyList(slurp(path));
+  ASSERT_TRUE(read);
+  const auto& dict = *read.value->dict();
+  EXPECT_EQ(dict.size(), 54u);
+  for (const char* key : {"case_number", "civil_no", "plentiff_name", "defendant_name", "child_name1",
+                          "birth_date6", "no_of_overnight_mther"})
+    EXPECT_EQ(*dict.at(key).string(), "") << key;
+  EXPECT_EQ(*dict.at("country").string(), "Allegany County, Maryland");
+  EXPECT_EQ(*dict.at("custody_type").string(), "Shared");
+  EXPECT_EQ(*dict.at("combinedBasicOblicgation").string(), "0");
+  EXPECT_EQ(*dict.at("percntg_overnight_mther").string(), "0.00");
+  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "distance") << "New keeps the court";
+  EXPECT_TRUE(dict.at("commentNote").dict()->empty());
+  EXPECT_TRUE(dict.at("footerNote").dict()->empty());
+}
+
+// The mended fault: Open used to reset the overnights to the custody type's
+// defaults (237 and 128), changing the recommended order without a word.
+TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
+  enterSharedCase();
+  form.dictCommentsNotes["1001"] = "Salary\nand bonus";
+  form.dictFootNotes["103"] = "";
+  const worksheet::CaseRecord saved = form.record();
+  ASSERT_EQ(saved[Field::tf_father_no_overnights], "165");
+  const auto path = saveAs("shared.cml");
+  EXPECT_NE(slurp(path).find("\"percntg_overnight_mther\" = \"54.79\";"), std::string::npos);
+
+  form.menuNewClick();
+  view.alerts.clear();
+  open(path);
+  EXPECT_TRUE(view.alerts.empty()) << "a case with a child opens without a warning";
+  EXPECT_EQ(form.currentFilePath, path.string());
+  for (const auto& entry : casefile::kCaseFileFieldKeys)
+    EXPECT_EQ(text(entry.field), saved[entry.field]) << entry.key;
+  EXPECT_EQ(view.texts[Field::tf_mother_no_overnights], "200");
+  EXPECT_EQ(view.texts[Field::tf_father_no_overnights], "165");
+  EXPECT_EQ(form.record().county, "Howard County, Maryland");
+  EXPECT_EQ(view.county, 13);
+  EXPECT_EQ(form.selectedIndexCustodyType(), 0);
+  EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary\nand bonus");
+  EXPECT_EQ(form.dictFootNotes.at("103"), "");
+  EXPECT_FALSE(form.record().circuitCourt) << "the court is not restored: it stays as New left it";
+}
+
+TEST_F(CaseFileCommands, SoleCaseReopensWithItsTypeAndLocks) {
+  enterSharedCase();
+  form.custodyTypeDidSelected(2);  // Sole Father: 0 and 365, mother's field locked
+  type(Field::tf_father_no_overnights, "300");
+  const worksheet::CaseRecord saved = form.record();
+  const auto path = saveAs("sole.cml");
+  form.menuNewClick();
+  EXPECT_TRUE(form.isFieldEnabled(Field::tf_mother_no_overnights));
+  open(path);
+  EXPECT_EQ(form.selectedIndexCustodyType(), 2);
+  EXPECT_EQ(form.strSharedType(), "Sole Father");
+  EXPECT_EQ(view.custody, 2);
+  EXPECT_FALSE(form.isFieldEnabled(Field::tf_mother_no_overnights));
+  EXPECT_TRUE(form.isFieldEnabled(Field::tf_father_no_overnights));
+  EXPECT_EQ(text(Field::tf_father_no_overnights), "300");
+  EXPECT_EQ(text(Field::tf_mother_recomend_child_support), saved[Field::tf_mother_recomend_child_support]);
+}
+
+TEST_F(CaseFileCommands, CaseWithoutChildrenWarnsOnceOnOpen) {
+  type(Field::tf_mother_monthly_income, "3000");
+  const auto path = saveAs("nochild.cml");
+  view.alerts.clear();
+  open(path);
+  EXPECT_EQ(view.alerts, std::vector<Alert>{kNoChildren});
+}
+
+TEST_F(CaseFileCommands, OpenIgnoresTheFieldBeingEdited) {
+  // A stored alimony award must not be mirrored from the field that happened
+  // to be current when Open was chosen.
+  enterSharedCase();
+  type(Field::tf_mother_alimony_awarded, "500");
+  form.setFieldText(Field::tf_father_alimony_awarded, "300");  // not mirrored: editing did not end
+  const auto path = saveAs("alimony.cml");
+  form.menuNewClick();
+  form.controlDidBecomeFirstResponder(Field::tf_mother_alimony_awarded);
+  form.controlTextDidBeginEditing(Field::tf_mother_alimony_awarded);
+  open(path);
+  EXPECT_EQ(text(Field::tf_mother_alimony_awarded), "500");
+  EXPECT_EQ(text(Field::tf_father_alimony_awarded), "300");
+}
+
+TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
+  enterSharedCase();
+  const auto good = saveAs("good.cml");
+  const auto bad = dir.path() / "other.cml";
+  std::ofstream(bad) << "{ \"case_number\" = X; country = \"Kent County, Maryland\"; }";
+  const worksheet::CaseRecord before = form.record();
+  const auto notesBefore = form.dictCommentsNotes;
+  view.alerts.clear();
+  open(bad);
+  EXPECT_EQ(view.alerts, std::vector<Alert>{kNotACaseFile});
+  EXPECT_TRUE(form.currentFilePath.empty());
+  EXPECT_EQ(form.record().texts, before.texts);
+  EXPECT_EQ(form.record().county, before.county);
+  // With the path forgotten, Save asks for a location again.
+  form.menuSaveClick();
+  EXPECT_EQ(view.savePanelNames.size(), 2u);
+  EXPECT_NE(good, bad);
+}
+
+struct OpenFailure {
+  const char* name;
+  std::string contents;  // nothing written when empty and missing is set
+  bool missing;
+  std::string messageStart;
+};
+
+class OpenFailures : public CaseFileCommands, public testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFailures, AlertAndLeaveFormAndPathAlone) {
+  enterSharedCase();
+  const auto good = saveAs("good.cml");
+  const auto path = dir.path() / "broken.cml";
+  if (!GetParam().missing) std::ofstream(path, std::ios::binary) << GetParam().contents;
+  const worksheet::CaseRecord before = form.record();
+  view.alerts.clear();
+  open(path);
+  ASSERT_EQ(view.alerts.size(), 1u);
+  EXPECT_EQ(view.alerts[0].title, "TESK Zizo");
+  EXPECT_EQ(view.alerts[0].button, "OK");
+  EXPECT_EQ(view.alerts[0].message.rfind(GetParam().messageStart, 0), 0u) << view.alerts[0].message;
+  EXPECT_EQ(form.currentFilePath, good.string());
+  EXPECT_EQ(form.record().texts, before.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaseFileCommands, OpenFailures,
+    testing::Values(
+        OpenFailure{"Missing", "", true,
+                    "Error opening CML document.\n The file \u201Cbroken.cml\u201D couldn\u2019t be opened because "
+                    "there is no such file."},
+        OpenFailure{"NotAPropertyList", "%PDF-1.7\n", false, "Error reading CML document.\n The data couldn\u2019t"},
+        OpenFailure{"Truncated", "{ teskcalFromValue = teskcalFromValue; \"case_num", false,
+                    "Error reading CML document.\n "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaseFileCommands, CancelledOpenChangesNothing) {
+  enterSharedCase();
+  const worksheet::CaseRecord before = form.record();
+  form.menuOpenClick();
+  EXPECT_EQ(view.openPanels, 1);
+  EXPECT_TRUE(view.alerts.empty() || view.alerts.back() != kNotACaseFile);
+  EXPECT_EQ(form.record().texts, before.texts);
+}
+
+TEST_F(CaseFileCommands, OtherEncodingsOpen) {
+  for (const char* name : {"case-xml.cml", "case-binary.cml"}) {
+    form.menuNewClick();
+    open(std::filesystem::path(TESK_CASEFILE_FIXTURES) / name);
+    EXPECT_EQ(text(Field::tf_plaintiff_name), "Zo\xC3\xAB O'Neil \"Jr.\"") << name;
+    EXPECT_EQ(text(Field::tf_mother_no_overnights), "200") << name;
+    EXPECT_EQ(text(Field::tf_father_no_overnights), "165") << name;
+    EXPECT_EQ(text(Field::txtFldChild2), "") << "missing keys open empty";
+    EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary\nplus bonus");
+  }
+}
+
+TEST_F(CaseFileCommands, UnknownCountyAndCustodySelectFirstEntriesWithOneWarning) {
+  const auto path = dir.path() / "odd.cml";
+  std::ofstream(path) << "{ teskcalFromValue = teskcalFromValue; \"child_name1\" = Ann; "
+                         "country = \"Atlantis County\"; \"custody_type\" = Joint; "
+                         "\"no_of_overnight_mther\" = 100; \"no_of_overnight_fther\" = 265; }";
+  form.countyDidSelect(5);
+  form.custodyTypeDidSelected(2);
+  view.alerts.clear();
+  open(path);
+  ASSERT_EQ(view.alerts.size(), 1u);
+  EXPECT_EQ(view.alerts[0],
+            (Alert{"Warning",
+                   "The county \u201CAtlantis County\u201D was not recognised; \u201CAllegany County, Maryland\u201D "
+                   "is selected.\nThe custody type \u201CJoint\u201D was not recognised; \u201CShared\u201D is "
+                   "selected.",
+                   "OK"}));
+  EXPECT_EQ(form.selectedCountyIndex(), 0);
+  EXPECT_EQ(form.selectedIndexCustodyType(), 0);
+  EXPECT_TRUE(form.isFieldEnabled(Field::tf_mother_no_overnights));
+  EXPECT_EQ(text(Field::tf_father_no_overnights), "265");
+  EXPECT_EQ(text(Field::tf_case_number), "");
+}
+
+TEST_F(CaseFileCommands, NewAfterOpenClearsTheCaseButKeepsPreparerAndCourt) {
+  enterSharedCase();
+  form.custodyTypeDidSelected(1);
+  form.dictFootNotes["1"] = "note";
+  form.setFieldText(Field::tf_preparer, "J. Smith");
+  const auto path = saveAs("case.cml");
+  open(path);
+  view.alerts.clear();
+  form.menuNewClick();
+  EXPECT_TRUE(view.alerts.empty()) << "New does not recompute";
+  EXPECT_TRUE(form.currentFilePath.empty());
+  for (const auto& entry : casefile::kCaseFileFieldKeys) {
+    EXPECT_EQ(text(entry.field), "") << entry.key;
+    EXPECT_EQ(view.texts[entry.field], "") << entry.key;
+  }
+  EXPECT_EQ(form.selectedCountyIndex(), 0);
+  EXPECT_EQ(view.county, 0);
+  EXPECT_EQ(view.custody, 0);
+  EXPECT_EQ(form.selectedIndexCustodyType(), 0) << "the form computes with the type it shows";
+  EXPECT_EQ(form.strSharedType(), "Shared");
+  EXPECT_TRUE(form.isFieldEnabled(Field::tf_father_no_overnights));
+  EXPECT_TRUE(form.dictFootNotes.empty());
+  EXPECT_TRUE(form.dictCommentsNotes.empty());
+  EXPECT_EQ(text(Field::tf_preparer), "J. Smith");
+  EXPECT_FALSE(form.record().circuitCourt);
+  // Typing into the new case mirrors overnights as a shared case does.
+  type(Field::tf_mother_no_overnights, "100");
+  EXPECT_EQ(text(Field::tf_father_no_overnights), "265");
+}
+
+TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  enterSharedCase();
+  ::chmod(dir.path().c_str(), 0755);
+  const auto folder = dir.path() / "locked";
+  std::filesystem::create_directory(folder);
+  const auto path = folder / "case.cml";
+  std::ofstream(path) << "the old case";
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder.c_str(), 0555);
+  form.currentFilePath = "/somewhere/else.cml";
+  const bool behaved = runWithoutRootPrivileges([&] {
+    view.alerts.clear();
+    view.saveAnswers.push_back(path.string());
+    form.menuSaveAsClk();
+    const Alert expected{"TESK Zizo",
+                         "Error saving document.\n You don\u2019t have permission to save the file \u201Ccase.cml\u201D "
+                         "in the folder \u201Clocked\u201D.",
+                         "OK"};
+    return view.alerts == std::vector<Alert>{expected} && form.currentFilePath == "/somewhere/else.cml";
+  });
+  EXPECT_TRUE(behaved);
+  EXPECT_EQ(slurp(path), "the old case");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(CaseFileCommands, OpenPanelFilter) {
+  EXPECT_TRUE(TeskCalFormController::panelShouldShowFilename("a.cml"));
+  EXPECT_TRUE(TeskCalFormController::panelShouldShowFilename("A.CML"));
+  EXPECT_TRUE(TeskCalFormController::panelShouldShowFilename("notes"));
+  EXPECT_FALSE(TeskCalFormController::panelShouldShowFilename("a.pdf"));
+  EXPECT_FALSE(TeskCalFormController::panelShouldShowFilename("a.cml.txt"));
+}
+
+// ---- notes -----------------------------------------------------------------
+
+TEST_F(CaseFileCommands, NoteEditorOpensEmptyAndCancelStoresNothing) {
+  form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
+  form.btnCommentClicked();
+  EXPECT_EQ(view.editorTitle, "Comment");
+  EXPECT_EQ(view.editorText, "");
+  EXPECT_TRUE(form.dictCommentsNotes.empty());
+}
+
+TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
+  form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
+  view.whileEditorOpen = [&] { form.currentField = Field::tf_father_cash_medical_support; };
+  view.editorAnswers.push_back("Agreed at 1.5%");
+  form.btnFootNoteBesidesInputieldClicked();
+  EXPECT_EQ(view.editorTitle, "Footnote");
+  EXPECT_EQ(form.dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
+  EXPECT_TRUE(form.dictCommentsNotes.empty()) << "the comment of the field is separate";
+
+  view.whileEditorOpen = nullptr;
+  form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
+  view.editorAnswers.push_back("");
+  form.btnFootNoteBesidesInputieldClicked();
+  EXPECT_EQ(view.editorText, "Agreed at 1.5%");
+  EXPECT_EQ(form.dictFootNotes.at("1010"), "") << "an empty note stays as an empty entry";
+}
+
+TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
+  enterSharedCase();
+  form.controlDidBecomeFirstResponder(Field::txtFldChild1);
+  view.editorAnswers.push_back("Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
+  form.btnCommentClicked();
+  const auto path = saveAs("notes.cml");
+  form.menuNewClick();
+  EXPECT_TRUE(form.dictCommentsNotes.empty());
+  open(path);
+  EXPECT_EQ(form.dictCommentsNotes.at("101"), "Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
+  form.controlDidBecomeFirstResponder(Field::txtFldChild1);
+  view.editorAnswers.push_back("edited");
+  form.btnCommentClicked();
+  EXPECT_EQ(form.dictCommentsNotes.at("101"), "edited");
+}
+
+}  // namespace
+}  // namespace form
