@@ -1,0 +1,53 @@
+// teskcalc-cli: the worksheet without windows, for scripts and checks.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Compute.h"
+
+namespace {
+
+using Runner = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+struct Subcommand {
+  std::string_view name;
+  Runner run;
+  std::string_view usage;
+};
+
+// One line per subcommand.
+const Subcommand kSubcommands[] = {
+    {"compute", cli::runCompute, "compute CASE [--court circuit|district] [--preparer NAME]"},
+    {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf [--court circuit|district] [--preparer NAME]"},
+};
+
+int usage(std::ostream& err, std::string_view problem) {
+  if (!problem.empty()) err << "teskcalc-cli: " << problem << "\n";
+  err << "usage:\n";
+  for (const Subcommand& command : kSubcommands) err << "  teskcalc-cli " << command.usage << "\n";
+  return cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage(std::cerr, "");
+  const std::string_view name = argv[1];
+  if (name == "-h" || name == "--help" || name == "help") {
+    usage(std::cout, "");
+    return cli::kExitOk;
+  }
+  for (const Subcommand& command : kSubcommands) {
+    if (command.name != name) continue;
+    try {
+      return command.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    } catch (const cli::Usage& wrong) {
+      return usage(std::cerr, wrong.message);
+    } catch (const std::exception& e) {
+      std::cerr << "teskcalc-cli: " << e.what() << "\n";
+      return cli::kExitFailure;
+    }
+  }
+  return usage(std::cerr, "unknown command \"" + std::string(name) + "\"");
+}

@@ -1,0 +1,138 @@
+// Runs teskcalc-cli as a process, as a script would.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+CliRun runCli(const std::vector<std::string>& args) {
+  TempDir dir;
+  const std::string outPath = (dir.path() / "out").string(), errPath = (dir.path() / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all{TESK_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  CliRun run;
+  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = slurp(outPath);
+  run.err = slurp(errPath);
+  return run;
+}
+
+std::string fixture(const char* name) { return std::string(TESK_CLI_FIXTURES) + "/" + name; }
+
+TEST(Cli, ComputeSoleCase) {
+  const CliRun run = runCli({"compute", fixture("sole-mother.cml"), "--preparer", "J. Smith"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["custody_index"], 1);
+  EXPECT_EQ(json["custody_type"], "Sole Mother");
+  EXPECT_EQ(json["county"], "Kent County, Maryland");
+  EXPECT_EQ(json["fields"].size(), 45u);
+  EXPECT_EQ(json["fields"]["tf_preparer"], "J. Smith");
+  EXPECT_EQ(json["fields"]["lblPercentgAdjustedActIncomFather"], "40.0%");
+  // B = 924 (schedule row 5000, one child); father pays lrintf(924 x 40 / 100) = 370.
+  EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "370");
+  EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "0");
+  EXPECT_EQ(json["alerts"], nlohmann::json::array());
+  ASSERT_TRUE(json.contains("pdf"));
+}
+
+TEST(Cli, ComputeSharedCaseKeepsItsOvernights) {
+  const CliRun run = runCli({"compute", fixture("shared-200-165.cml")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["custody_index"], 0);
+  EXPECT_EQ(json["custody_type"], "Shared");
+  EXPECT_EQ(json["fields"]["tf_plaintiff_name"], "Zo\xC3\xAB \"Z\" O'Neil");
+  EXPECT_EQ(json["fields"]["tf_mother_no_overnights"], "200");
+  EXPECT_EQ(json["fields"]["tf_father_no_overnights"], "165");
+  // T = 1386, Sm = 832, Sf = 554; Xm = rintf(832 x 165/365) = 376, Xf = rintf(554 x 200/365) = 304:
+  // the mother pays 72. (With the defaults 237/128 it would have been the father, 68.)
+  EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "72");
+  EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "0");
+}
+
+TEST(Cli, CaseWithoutChildrenReportsTheWarningOnce) {
+  const CliRun run = runCli({"compute", fixture("no-children.cml"), "--court", "district"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["alerts"], nlohmann::json::array({"Please enter your children detail."}));
+  EXPECT_EQ(json["custody_type"], "Sole Father");
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* errStart;
+};
+
+class CliFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailures, ExitStatusAndMessageNothingOnStandardOutput) {
+  const CliRun run = runCli(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind(GetParam().errStart, 0), 0u) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliFailures,
+    testing::Values(
+        FailureCase{"Missing", {"compute", "/nonexistent/case.cml"}, 1, "Error opening CML document.\n The file"},
+        FailureCase{"NotAPlist", {"compute", TESK_CLI_FIXTURES "/README.md"}, 1, "Error reading CML document.\n "},
+        FailureCase{"NoMarker", {"compute", TESK_CLI_FIXTURES "/no-marker.cml"}, 1, "Please select valid file.\n"},
+        FailureCase{"NoCommand", {}, 2, "usage:"},
+        FailureCase{"UnknownCommand", {"frobnicate"}, 2, "teskcalc-cli: unknown command"},
+        FailureCase{"NoCase", {"compute"}, 2, "teskcalc-cli: no case file given"},
+        FailureCase{"BadCourt", {"compute", "x.cml", "--court", "supreme"}, 2, "teskcalc-cli: --court takes"},
+        FailureCase{"UnknownOption", {"compute", "x.cml", "--fast"}, 2, "teskcalc-cli: unknown option"},
+        FailureCase{"TwoCases", {"compute", "a.cml", "b.cml"}, 2, "teskcalc-cli: more than one"},
+        FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, FailedPdfWritesNothing) {
+  TempDir dir;
+  const auto out = dir.path() / "out.pdf";
+  const CliRun run = runCli({"pdf", fixture("no-marker.cml"), "-o", out.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
