@@ -2,6 +2,7 @@
 // hostile file from driving it into deep recursion or a memory blow-up.
 #include <plist/plist.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -105,6 +106,11 @@ class BinaryCheck {
       if (length > (table_ - offset) / unit) return "the binary property list is truncated";
       // UTF-16 text can grow by half again as UTF-8.
       payload = static_cast<std::size_t>(length * (type == 0x6 ? 3 : 1));
+      // libplist cuts text at a NUL, or aborts on one in a key: refuse it.
+      if (type != 0x4)
+        for (std::uint64_t i = 0; i < length; ++i)
+          if (readBigEndian(bytes_, offset + static_cast<std::size_t>(i * unit), static_cast<std::size_t>(unit)) == 0)
+            return "the binary property list holds a NUL character";
     } else if (type == 0xA || type == 0xC || type == 0xD) {
       const std::uint64_t refs = type == 0xD ? length * 2 : length;
       if (length > (table_ - offset) / refSize_ || refs > (table_ - offset) / refSize_)
@@ -140,6 +146,20 @@ class BinaryCheck {
 // The deepest nesting of <dict> and <array> elements, found by a plain scan of
 // the tags (comments, CDATA and processing instructions skipped).
 std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
+  // A NUL, raw or as a character reference, is not XML text; libplist would
+  // also abort on one inside a key.
+  if (text.find('\0') != std::string_view::npos) return "the XML property list holds a NUL byte";
+  for (std::size_t ref = text.find("&#"); ref != std::string_view::npos; ref = text.find("&#", ref + 2)) {
+    std::size_t i = ref + 2;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    std::size_t digits = 0;
+    while (i + digits < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[i + digits]))
+                                            : std::isdigit(static_cast<unsigned char>(text[i + digits]))))
+      ++digits;
+    if (digits == 0 || digits > (hex ? 6u : 7u)) return "the XML property list has a bad character reference";
+  }
   int depth = 0;
   std::size_t pos = 0;
   const auto skipPast = [&](std::string_view end) {
@@ -217,11 +237,13 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
         array.push_back(convert(plist_array_get_item(node, i), depth + 1, limits, values));
       return PlistValue(std::move(array));
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-      char* text = nullptr;
-      plist_get_string_val(node, &text);
-      return PlistValue(takeString(text));
+    case PLIST_STRING: {
+      // The pointer form keeps a NUL inside the text (the copying accessor
+      // asserts on one).
+      std::uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return PlistValue(text ? utf::sanitizeUtf8(std::string_view(text, static_cast<std::size_t>(length)))
+                             : std::string());
     }
     case PLIST_DATA: {
       char* raw = nullptr;

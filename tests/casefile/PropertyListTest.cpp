@@ -341,3 +341,28 @@ TEST(XmlPlist, DamagedXmlGivesAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// libplist asserts (and so aborts the program) on a NUL inside a key, and
+// its copying string accessor on a NUL inside a string.
+TEST(PlistReaderRegression, NulInsideXmlIsRefusedNotAborted) {
+  const std::string raw = std::string("<?xml version=\"1.0\"?><plist><dict><key>a\0b</key><string>c\0d</string></dict></plist>", 80);
+  EXPECT_FALSE(readPropertyList(raw));
+  EXPECT_FALSE(readPropertyList("<plist><dict><key>a&#0;b</key><string>c</string></dict></plist>"));
+  EXPECT_FALSE(readPropertyList("<plist><dict><key>a&#x0000;b</key><string>c</string></dict></plist>"));
+  EXPECT_FALSE(readPropertyList("<plist><dict><key>a</key><string>&#x100000000;</string></dict></plist>"));
+  const auto ok = readPropertyList("<plist><dict><key>a</key><string>&#233;&#xe9;</string></dict></plist>");
+  ASSERT_TRUE(ok) << ok.error;
+  EXPECT_EQ(*ok.value->dict()->at("a").string(), "\xC3\xA9\xC3\xA9");
+}
+
+TEST(PlistReaderRegression, NulInBinaryTextIsRefused) {
+  const std::string dict = std::string("\xD1\x01\x02", 3);
+  EXPECT_FALSE(readPropertyList(binaryPlist({dict, std::string("\x53k\0k", 4), "\x51v"})));
+  EXPECT_FALSE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x53v\0v", 4)})));
+  EXPECT_FALSE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x61\0\0", 3)})));
+  EXPECT_TRUE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x61\0v", 3)})));
+}
+
+}  // namespace
