@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/protocol/http.h>
 #include <wx/stream.h>
@@ -137,7 +138,13 @@ bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, 
         return false;
     }
 
+    // Without an active event loop wxWidgets makes blocking sockets, whose connect()
+    // ignores the time-out and can hang for minutes. Non-blocking ones bound it.
+    // With the loop set aside for the request, every wait polls the socket instead
+    // of running other events: the check stays one synchronous step.
+    wxEventLoopActivator noEventDispatch(nullptr);
     wxHTTP http;
+    http.SetFlags(wxSOCKET_NONE);
     http.SetTimeout(m_timeoutSeconds);
     http.SetHeader("Content-type", "application/json; charset=utf-8");
     http.SetHeader("User-Agent", "tesk-calc-mac-v1.0");
