@@ -193,8 +193,13 @@ bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, 
     }
     stream.reset();
 
+    return readJson(body, out);
+}
+
+bool UpdateService::readJson(const std::string& text, nlohmann::json& out)
+{
     try {
-        out = nlohmann::json::parse(body, nullptr, true, true);
+        out = nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::exception& error) {
         fail("Error parsing server response", wxString("JSON Errors:\n") + wxString::FromUTF8(error.what()) + "\n");
         return false;
@@ -261,6 +266,12 @@ void UpdateService::checkForUpdates(bool includeSkipped)
         return;
     }
 
+    selectUpdate(package, includeSkipped);
+    m_failed = false;
+}
+
+void UpdateService::selectUpdate(const RemotePackage& package, bool includeSkipped)
+{
     const wxString os = m_osCode.toString();
     for (const auto& product : package) {
         if (product.code.CmpNoCase(m_productCode) != 0) {
@@ -289,7 +300,6 @@ void UpdateService::checkForUpdates(bool includeSkipped)
             m_foundVersion = *best;
         }
     }
-    m_failed = false;
 }
 
 void UpdateService::initialCheck()

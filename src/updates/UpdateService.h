@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,8 +56,12 @@ public:
     void appendSkippedVersions(const wxString& code);
     void resetSkippedVersions();
 
+    // The steps of a check: fetch and read the feed, build the package from it,
+    // pick the update (sets `updateAvailable` and `foundVersion`).
     bool jsonHttpRequest(const wxString& host, const wxString& path, nlohmann::json& out);
+    bool readJson(const std::string& text, nlohmann::json& out);
     bool parseJson(const nlohmann::json& json, RemotePackage& out);
+    void selectUpdate(const RemotePackage& package, bool includeSkipped);
 
     // The dialog that initialCheck and showUpdates open; not owned.
     void setView(UpdateView* view) { m_view = view; }
