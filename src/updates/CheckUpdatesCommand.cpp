@@ -4,6 +4,7 @@
 
 #include <wx/init.h>
 
+#include "HostAddress.h"
 #include "UpdateReport.h"
 #include "UpdateService.h"
 
@@ -50,6 +51,11 @@ int runCheckUpdatesCommand(const std::vector<std::string>& args, std::ostream& o
         }
         if (value.empty()) {
             err << "check-updates: " << optionName << " needs a value\n" << checkUpdatesUsage() << "\n";
+            return 2;
+        }
+        if (target == &host && !HostAddress::parse(wxString::FromUTF8(value))) {
+            err << "check-updates: --host wants HOST or HOST:PORT, not '" << value << "'\n"
+                << checkUpdatesUsage() << "\n";
             return 2;
         }
         *target = value;

@@ -1,3 +1,4 @@
+#include <wx/log.h>
 #include <wx/module.h>
 
 #include "UpdateService.h"
@@ -17,7 +18,12 @@ class UpdateServiceSettingsModule : public wxModule {
 public:
     bool OnInit() override
     {
+        // The program's own log target is not set yet; a complaint about the
+        // settings file goes to stderr rather than to a window at start-up.
+        wxLogStderr toStderr;
+        wxLog* const previous = wxLog::SetActiveTarget(&toStderr);
         theService->loadSettings(Settings::user());
+        wxLog::SetActiveTarget(previous);
         return true;
     }
     void OnExit() override {}

@@ -81,7 +81,7 @@ TEST(CheckUpdatesCommandTest, WrongUsageExitsWithTwo)
 {
     testing_support::TempConfigHome home;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--host"}, {"--channel"}, {"--host="}, {"--bogus"}, {"extra"}, {"--include-skipped=yes"}}) {
+             {"--host"}, {"--channel"}, {"--host="}, {"--host", "bad host"}, {"--host=h:99999"}, {"--bogus"}, {"extra"}, {"--include-skipped=yes"}}) {
         const CommandRun run = runCommand(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(run.out, "");
