@@ -2,6 +2,7 @@
 // modally and drives it from inside its own modal loop, as a user would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -285,6 +286,26 @@ TEST(UpdatesFormTest, ManualCheckShowsNoUpdateOrTheError)
             f.Close();
         });
     }
+}
+
+// With the server out of reach the manual check opens after the connect time-out.
+TEST(UpdatesFormTest, ManualCheckAgainstUnreachableHostOpensAfterTheTimeout)
+{
+    testing_support::UnansweredConnectPort port;
+    ServiceFixture fixture(port.hostAndPort());
+    UpdateService service = fixture.service();
+    service.setTimeoutSeconds(2);
+
+    const auto start = std::chrono::steady_clock::now();
+    double openedAfter = 0;
+    ProbedForm form(FormMode::manualCheck, &service, wxSize(400, 300));
+    runModal(form, [&](ProbedForm& f) {
+        openedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(f.message()->GetLabel(), "Error receiving updates:\nCan't connect to update server\n");
+        f.Close();
+    });
+    EXPECT_GE(openedAfter, 1.5);
+    EXPECT_LT(openedAfter, 5.0);
 }
 
 TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes)
