@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "MenuOptionsController.h"
 #include "TeskCalFromWindow.h"
+#include "UpdateService.h"
 
 namespace app {
 
@@ -64,6 +66,8 @@ wxFrame* makeSplash() {
 }  // namespace
 
 void AppDelegate::applicationDidFinishLaunching() {
+  // Runs to the end (dialog included) before the splash; its failures are only logged.
+  if (runStartupUpdateCheck) Updates::updateService().initialCheck();
   clientPdfFilePath_ = makeClientPdfFilePath();
   closeRootWindow();
   objRootWindow_ = makeSplash();
@@ -94,6 +98,7 @@ void AppDelegate::fromWindowController() {
   wxLogDebug("AppDelegate: FormWindowController");
   if (objFormWindow_) objFormWindow_->Destroy();
   objFormWindow_ = new TeskCalFromWindow(this);
+  MenuOptionsController::install(objFormWindow_);
   refTeskCalForm_ = &objFormWindow_->form();
   objFormWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
     e.Skip();
@@ -115,5 +120,7 @@ void AppDelegate::showMainMenuBar() {
 void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
 
 void AppDelegate::openRelationshipPicker() {}
+
+void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 
 }  // namespace app

@@ -28,6 +28,7 @@ class AppDelegate : public form::FormDelegate {
   void closeSplashScreen();
   void fromWindowController();
   void closeRootWindow();
+  void checkForUpdates();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -45,8 +46,9 @@ class AppDelegate : public form::FormDelegate {
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
 
-  // Splash time in milliseconds (tests shorten it).
+  // Splash time in milliseconds and the start-up update check (tests change them).
   int splashMilliseconds = 1500;
+  bool runStartupUpdateCheck = true;
 
  private:
   form::TeskCalFormController* refTeskCalForm_ = nullptr;

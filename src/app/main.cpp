@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "AppDelegate.h"
+#include "UpdatesForm.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class TeskApp : public wxApp {
     std::setlocale(LC_NUMERIC, "C");
     SetAppName("tesk-zizo");
     SetAppDisplayName("TESK Zizo");
+    Updates::useUpdatesForm(Updates::updateService());
     app::AppDelegate::shared().applicationDidFinishLaunching();
     return true;
   }

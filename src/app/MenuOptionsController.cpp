@@ -1,0 +1,73 @@
+#include "MenuOptionsController.h"
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+
+#include "AppDelegate.h"
+#include "ControlIds.h"
+#include "NotificationCenter.h"
+#include "TeskCalFormController.h"
+
+namespace app {
+
+wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
+  auto* file = new wxMenu;
+  file->Append(ids::FileNew, "&New\tCtrl+N");
+  file->Append(ids::FileOpen, "&Open...\tCtrl+O");
+  file->AppendSeparator();
+  file->Append(ids::FileSave, "&Save\tCtrl+S");
+  file->Append(ids::FileSaveAs, "Save &As...\tCtrl+Shift+S");
+  file->AppendSeparator();
+  file->Append(ids::FileExit, "E&xit\tCtrl+Q");
+
+  auto* help = new wxMenu;
+  help->Append(ids::HelpCheckForUpdates, "Check for &Updates...");
+  help->AppendSeparator();
+  help->Append(ids::HelpAbout, "&About TESK Zizo");
+
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  bar->Append(help, "&Help");
+  frame->SetMenuBar(bar);
+
+  // New and Open share one action and differ by the item's tag (0 is New).
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileNewClk(0); }, ids::FileNew);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileNewClk(1); }, ids::FileOpen);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveClk(); }, ids::FileSave);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveAslk(); }, ids::FileSaveAs);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileExitClk(); }, ids::FileExit);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnCheckForUpdate(); }, ids::HelpCheckForUpdates);
+  frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { btnHelpAboutClk(frame); }, ids::HelpAbout);
+  return bar;
+}
+
+void MenuOptionsController::btnFileNewClk(int tag) {
+  NotificationCenter::defaultCenter().post(tag == 0 ? kNotificationNewClk : kNotificationOpenClk);
+}
+
+void MenuOptionsController::btnFileSaveClk() { NotificationCenter::defaultCenter().post(kNotificationSave); }
+
+void MenuOptionsController::btnFileSaveAslk() { NotificationCenter::defaultCenter().post(kNotificationSaveAs); }
+
+void MenuOptionsController::btnFileExitClk() {
+  // Ends at once, without a save prompt, even while a modal window is open.
+  std::exit(0);
+}
+
+void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }
+
+void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
+  wxMessageDialog about(parent,
+                        "About",
+                        "TESK Zizo", wxOK | wxICON_WARNING | wxCENTRE);
+  about.SetExtendedMessage(wxString::FromUTF8(
+      "Tesk-Zizo Professional " + std::string(form::kFormVersion) +
+      "\nMaryland child support guideline worksheets.\n\u00A9 TESK Zizo. All rights reserved."));
+  about.SetOKLabel("OK");
+  about.ShowModal();
+}
+
+}  // namespace app

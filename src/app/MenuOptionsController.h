@@ -1,0 +1,23 @@
+#pragma once
+// The main menu: each command posts the form's notification or asks the
+// application delegate to do the work.
+
+class wxFrame;
+class wxMenuBar;
+
+namespace app {
+
+class MenuOptionsController {
+ public:
+  // Builds the menu bar and binds its commands on `frame`.
+  static wxMenuBar* install(wxFrame* frame);
+
+  static void btnFileNewClk(int tag);
+  static void btnFileSaveClk();
+  static void btnFileSaveAslk();
+  static void btnFileExitClk();
+  static void btnCheckForUpdate();
+  static void btnHelpAboutClk(wxFrame* parent);
+};
+
+}  // namespace app
