@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CheckUpdatesCommand.h"
 #include "Compute.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"compute", cli::runCompute, "compute CASE [--court circuit|district] [--preparer NAME]"},
     {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf [--court circuit|district] [--preparer NAME]"},
+    {"check-updates", Updates::runCheckUpdatesCommand, "check-updates [--include-skipped] [--host HOST[:PORT]] [--channel NAME]"},
 };
 
 int usage(std::ostream& err, std::string_view problem) {
