@@ -14,7 +14,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESK_SANITIZE=ON -DTESK_GUI=OFF -DTESK_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
 
 if [[ -d tests/fuzz ]]; then
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,0 +1,253 @@
+#include "TeskCalFormController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Format.h"
+#include "ReadingRules.h"
+#include "Worksheet.h"
+
+namespace form {
+
+using worksheet::Field;
+
+namespace {
+
+const std::vector<std::string> kPlainPercentages = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5",
+                                                    "3.0", "3.5", "4.0", "4.5", "5.0"};
+const std::vector<std::string> kPercentTitles = {"0.0%", "0.5%", "1.0%", "1.5%", "2.0%", "2.5%",
+                                                 "3.0%", "3.5%", "4.0%", "4.5%", "5.0%"};
+
+// The overnights a custody type proposes: (mother, father).
+struct OvernightDefaults {
+  const char* mother;
+  const char* father;
+};
+
+}  // namespace
+
+void MedSupportList::addItemsWithTitles(const std::vector<std::string>& more) {
+  for (const std::string& title : more) {
+    titles.erase(std::remove(titles.begin(), titles.end(), title), titles.end());
+    titles.push_back(title);
+  }
+}
+
+TeskCalFormController::TeskCalFormController(FormView& view, const worksheet::Schedule& schedule, Clock clock)
+    : view_(view), schedule_(schedule), clock_(std::move(clock)) {}
+
+std::tm TeskCalFormController::now() const {
+  if (clock_) return clock_();
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+void TeskCalFormController::viewDidLoad() {
+  record_.selectedIndexCustodyType = worksheet::kCustodyShared;
+  record_.strSharedType = worksheet::custodyTitles()[0];
+  view_.selectCustody(worksheet::kCustodyShared);
+  // The layout opens on a shared case: the shared overnights, both fields editable, Circuit Court.
+  writeField(Field::tf_mother_no_overnights, "237");
+  writeField(Field::tf_father_no_overnights, "128");
+  setFieldEnabled(Field::tf_mother_no_overnights, true);
+  setFieldEnabled(Field::tf_father_no_overnights, true);
+  record_.circuitCourt = true;
+  view_.setCourtButtons(true, false);
+
+  designAfterStoryboard();
+  currentFilePath.clear();
+  dictFootNotes.clear();
+  dictCommentsNotes.clear();
+  focusInputField();
+  showMedSupportLists();
+}
+
+void TeskCalFormController::designAfterStoryboard() {
+  const auto& counties = worksheet::countyTitles();
+  view_.setCountyItems(counties);
+  countyDidSelect(0);
+  view_.selectCounty(0);
+
+  const std::tm today = now();
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.tm_mon + 1, today.tm_mday, today.tm_year + 1900);
+  // The date field on the screen (txtFldData) is the worksheet's date, tf_date.
+  writeField(Field::tf_date, date);
+}
+
+void TeskCalFormController::viewDidAppear() {
+  view_.setWindowTitle(std::string(kWindowTitleFormat) + kFormVersion);
+  if (delegate_) delegate_->showMainMenuBar();
+}
+
+void TeskCalFormController::controlDidBecomeFirstResponder(Field field) {
+  currentField = field;
+  designButtonViewForeTextfield(field);
+}
+
+void TeskCalFormController::controlTextDidBeginEditing(Field field) {
+  currentField = field;
+  // The cash medical support fields (tags 1010 and 1022) offer their parent's percentage list.
+  if (field == Field::tf_cash_medical_support) {
+    fatherMedSupportList_.visible = false;
+    motherMedSupportList_.visible = true;
+    motherMedSupportList_.addItemsWithTitles(kPlainPercentages);
+  } else if (field == Field::tf_father_cash_medical_support) {
+    motherMedSupportList_.visible = false;
+    fatherMedSupportList_.visible = true;
+    fatherMedSupportList_.addItemsWithTitles(kPlainPercentages);
+  } else {
+    motherMedSupportList_.visible = false;
+    fatherMedSupportList_.visible = false;
+  }
+  showMedSupportLists();
+}
+
+void TeskCalFormController::controlTextDidEndEditing(Field /*field*/) { refreshUI(); }
+
+void TeskCalFormController::applyCustodySelection(int index) {
+  const auto& titles = worksheet::custodyTitles();
+  if (index < 0 || index >= static_cast<int>(titles.size())) return;
+  record_.selectedIndexCustodyType = index;
+  record_.strSharedType = titles[static_cast<std::size_t>(index)];
+  view_.selectCustody(index);
+  // Under sole custody only the custodial parent's overnights can be edited.
+  setFieldEnabled(Field::tf_mother_no_overnights, !worksheet::isFatherCustodial(index));
+  setFieldEnabled(Field::tf_father_no_overnights, !worksheet::isMotherCustodial(index));
+}
+
+void TeskCalFormController::custodyTypeDidSelected(int index) {
+  const auto& titles = worksheet::custodyTitles();
+  if (index < 0 || index >= static_cast<int>(titles.size())) return;
+  applyCustodySelection(index);
+  OvernightDefaults nights{"237", "128"};
+  if (worksheet::isMotherCustodial(index))
+    nights = {"365", "0"};
+  else if (worksheet::isFatherCustodial(index))
+    nights = {"0", "365"};
+  writeField(Field::tf_mother_no_overnights, nights.mother);
+  writeField(Field::tf_father_no_overnights, nights.father);
+  refreshUI();
+}
+
+void TeskCalFormController::countyDidSelect(int index) {
+  const auto& counties = worksheet::countyTitles();
+  if (index < 0 || index >= static_cast<int>(counties.size())) return;
+  countyIndex_ = index;
+  record_.county = counties[static_cast<std::size_t>(index)];
+}
+
+void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles,
+                                               bool emptyFirst) {
+  MedSupportList& mine = parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
+  MedSupportList& other = parent == Parent::Mother ? fatherMedSupportList_ : motherMedSupportList_;
+  if (emptyFirst) mine.removeAll();
+  other.visible = false;
+  mine.visible = true;
+  mine.addItemsWithTitles(titles);
+  showMedSupportLists();
+}
+
+void TeskCalFormController::btnMotherMed() { fillMedSupportList(Parent::Mother, kPercentTitles, true); }
+void TeskCalFormController::btnFatherMed() { fillMedSupportList(Parent::Father, kPercentTitles, true); }
+
+void TeskCalFormController::cashMedicalSelected(Parent parent, const std::string& title) {
+  const float percent = worksheet::floatValue(title);
+  const Field income = parent == Parent::Mother ? Field::tf_mother_monthly_income : Field::tf_father_monthly_income;
+  const Field cash = parent == Parent::Mother ? Field::tf_cash_medical_support : Field::tf_father_cash_medical_support;
+  // Whole dollars of income; without a positive income the amount is left as it is.
+  const std::int64_t dollars = worksheet::integerValue(record_[income]);
+  if (dollars <= 0) return;
+  writeField(cash, worksheet::format0f((static_cast<float>(dollars) * percent) / 100.0f));
+  calculateForRecommendedChildSupport();
+}
+
+void TeskCalFormController::mothercashmedSelected(const std::string& title) {
+  cashMedicalSelected(Parent::Mother, title);
+}
+void TeskCalFormController::fathercashmedSelected(const std::string& title) {
+  cashMedicalSelected(Parent::Father, title);
+}
+
+void TeskCalFormController::btnCircuitOrDistanceClicked(CourtButton clicked) {
+  view_.setCourtButtons(false, false);
+  record_.circuitCourt = clicked == CourtButton::Circuit;
+  view_.setCourtButtons(record_.circuitCourt, !record_.circuitCourt);
+}
+
+void TeskCalFormController::statuteClicked() {
+  if (delegate_) delegate_->showDocument("statue");
+}
+
+void TeskCalFormController::btnMoreClicked() {
+  if (delegate_) delegate_->openRelationshipPicker();
+}
+
+void TeskCalFormController::focusInputField() {
+  buttonBarVisible_ = false;
+  view_.setButtonBar(false, buttonBarFrame_);
+}
+
+void TeskCalFormController::designButtonViewForeTextfield(std::optional<Field> field) {
+  Rect frame{5, -10, 80, 32};
+  if (field) {
+    const Rect f = view_.fieldFrame(*field);
+    frame = {f.x + f.width + 5, f.y - 10, 80, 32};
+  }
+  buttonBarVisible_ = true;
+  buttonBarFrame_ = frame;
+  view_.setButtonBar(true, frame);
+}
+
+void TeskCalFormController::setFieldText(Field field, const std::string& text) {
+  record_[field] = text;
+  shown_[field] = text;
+}
+
+void TeskCalFormController::writeField(Field field, const std::string& text) {
+  record_[field] = text;
+  pushChangedFields();
+}
+
+void TeskCalFormController::refreshUI() {
+  worksheet::refreshUI(record_, currentField, schedule_, view_);
+  currentField.reset();
+  pushChangedFields();
+}
+
+void TeskCalFormController::calculateForRecommendedChildSupport() {
+  worksheet::calculateForRecommendedChildSupport(record_, schedule_, view_);
+  pushChangedFields();
+}
+
+std::string TeskCalFormController::getCurrentYear() const {
+  return worksheet::formatLong(static_cast<long>(now().tm_year) + 1900);
+}
+
+bool TeskCalFormController::isFieldEnabled(Field field) const {
+  const auto it = disabled_.find(field);
+  return it == disabled_.end() || !it->second;
+}
+
+void TeskCalFormController::setFieldEnabled(Field field, bool enabled) {
+  disabled_[field] = !enabled;
+  view_.setFieldEnabled(field, enabled);
+}
+
+void TeskCalFormController::showMedSupportLists() {
+  view_.setMedSupportList(Parent::Mother, motherMedSupportList_.titles, motherMedSupportList_.visible);
+  view_.setMedSupportList(Parent::Father, fatherMedSupportList_.titles, fatherMedSupportList_.visible);
+}
+
+void TeskCalFormController::pushChangedFields() {
+  for (Field field : worksheet::allFields()) {
+    if (record_[field] != shown_[field]) {
+      shown_[field] = record_[field];
+      view_.showFieldText(field, record_[field]);
+    }
+  }
+}
+
+}  // namespace form

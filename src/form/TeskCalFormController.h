@@ -1,0 +1,114 @@
+#pragma once
+// The worksheet form's behaviour: what each event of the form does to the case
+// record, kept apart from the window so it can be driven and tested without one.
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaseRecord.h"
+#include "FormView.h"
+#include "Schedule.h"
+
+namespace form {
+
+inline const char* const kWindowTitleFormat = "Tesk-Zizo Professional ";
+inline const char* const kFormVersion = "12.03";
+
+// A percentage list as the pop-up keeps it: adding a title already present moves it to the end.
+struct MedSupportList {
+  std::vector<std::string> titles;
+  bool visible = false;
+  void removeAll() { titles.clear(); }
+  void addItemsWithTitles(const std::vector<std::string>& more);
+};
+
+class TeskCalFormController {
+ public:
+  using Clock = std::function<std::tm()>;
+
+  explicit TeskCalFormController(FormView& view, const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
+                                 Clock clock = {});
+
+  void setDelegate(FormDelegate* delegate) { delegate_ = delegate; }
+
+  // --- events of the form
+  void viewDidLoad();
+  void designAfterStoryboard();
+  void viewDidAppear();
+  void controlDidBecomeFirstResponder(worksheet::Field field);
+  void controlTextDidBeginEditing(worksheet::Field field);
+  void controlTextDidEndEditing(worksheet::Field field);
+  void custodyTypeDidSelected(int index);
+  void countyDidSelect(int index);
+  void btnMotherMed();
+  void btnFatherMed();
+  void mothercashmedSelected(const std::string& title);
+  void fathercashmedSelected(const std::string& title);
+  void btnCircuitOrDistanceClicked(CourtButton clicked);
+  void statuteClicked();
+  void btnMoreClicked();
+  void focusInputField();
+
+  // The user typed into a field: the record takes the text, nothing is recomputed yet.
+  void setFieldText(worksheet::Field field, const std::string& text);
+  // The form writes a field: the record and the window both take the text.
+  void writeField(worksheet::Field field, const std::string& text);
+
+  // Recomputes the derived fields and the recommendation, then forgets `currentField`.
+  void refreshUI();
+  void calculateForRecommendedChildSupport();
+  void designButtonViewForeTextfield(std::optional<worksheet::Field> field);
+  // Custody type bookkeeping without overwriting the overnights or recomputing.
+  void applyCustodySelection(int index);
+
+  std::string getCurrentYear() const;
+  // 1 when the Circuit Court button is on, else 2.
+  int courtType() const { return record_.circuitCourt ? 1 : 2; }
+
+  // --- state
+  worksheet::CaseRecord& record() { return record_; }
+  const worksheet::CaseRecord& record() const { return record_; }
+  const worksheet::Schedule& schedule() const { return schedule_; }
+  FormView& view() { return view_; }
+  std::optional<worksheet::Field> currentField;
+  int selectedIndexCustodyType() const { return record_.selectedIndexCustodyType; }
+  const std::string& strSharedType() const { return record_.strSharedType; }
+  int selectedCountyIndex() const { return countyIndex_; }
+  bool isFieldEnabled(worksheet::Field field) const;
+  const MedSupportList& medSupportList(Parent parent) const {
+    return parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
+  }
+  bool isButtonBarVisible() const { return buttonBarVisible_; }
+  const Rect& buttonBarFrame() const { return buttonBarFrame_; }
+
+  std::string currentFilePath;
+  std::map<std::string, std::string> dictFootNotes;
+  std::map<std::string, std::string> dictCommentsNotes;
+
+ private:
+  void setFieldEnabled(worksheet::Field field, bool enabled);
+  void cashMedicalSelected(Parent parent, const std::string& title);
+  void fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst);
+  void showMedSupportLists();
+  void pushChangedFields();
+  std::tm now() const;
+
+  FormView& view_;
+  const worksheet::Schedule& schedule_;
+  Clock clock_;
+  FormDelegate* delegate_ = nullptr;
+  worksheet::CaseRecord record_;
+  worksheet::CaseRecord shown_;  // the texts the window shows, to push only what changed
+  std::map<worksheet::Field, bool> disabled_;
+  int countyIndex_ = 0;
+  MedSupportList motherMedSupportList_;
+  MedSupportList fatherMedSupportList_;
+  bool buttonBarVisible_ = false;
+  Rect buttonBarFrame_;
+};
+
+}  // namespace form

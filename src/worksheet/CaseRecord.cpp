@@ -1,0 +1,85 @@
+#include "CaseRecord.h"
+
+#include <algorithm>
+
+namespace worksheet {
+namespace {
+
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
+#define TESK_NAME_ENTRY(name) #name,
+    TESK_WORKSHEET_FIELDS(TESK_NAME_ENTRY)
+#undef TESK_NAME_ENTRY
+};
+
+}  // namespace
+
+std::string_view fieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+std::optional<Field> fieldByName(std::string_view name) {
+  const auto it = std::find(kFieldNames.begin(), kFieldNames.end(), name);
+  if (it == kFieldNames.end()) return std::nullopt;
+  return static_cast<Field>(it - kFieldNames.begin());
+}
+
+const std::array<Field, kFieldCount>& allFields() {
+  static const std::array<Field, kFieldCount> fields = [] {
+    std::array<Field, kFieldCount> all{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) all[i] = static_cast<Field>(i);
+    return all;
+  }();
+  return fields;
+}
+
+const std::vector<std::string>& custodyTitles() {
+  static const std::vector<std::string> titles = {
+      "Shared",
+      "Sole Mother",
+      "Sole Father",
+      "Shared (P1 & P2)---(Same Sex Parents)",
+      "Sole Parent 1-------(Same Sex Parents)",
+      "Sole Parent 2-------(Same Sex Parents)",
+  };
+  return titles;
+}
+
+const std::vector<std::string>& countyTitles() {
+  static const std::vector<std::string> titles = {
+      "Allegany County, Maryland",
+      "Anne Arundel County, Maryland",
+      "Baltimore City, Maryland",
+      "Baltimore County, Maryland",
+      "Calvert County, Maryland",
+      "Caroline County, Maryland",
+      "Carroll County, Maryland",
+      "Cecil County, Maryland",
+      "Charles County, Maryland",
+      "Dorchester County, Maryland",
+      "Frederick County, Maryland",
+      "Garrett County, Maryland",
+      "Harford County, Maryland",
+      "Howard County, Maryland",
+      "Kent County, Maryland",
+      "Montgomery County, Maryland",
+      "Prince George's County, Maryland",
+      "Queen Anne's County Maryland",
+      "Somerset County, Maryland",
+      "St.Mary 's County, Maryland",
+      "Talbot County, Maryland",
+      "Washington County, Maryland",
+      "Wicomico County, Maryland",
+      "Worcester County, Maryland",
+  };
+  return titles;
+}
+
+bool isSharedCustody(int custodyIndex) {
+  return custodyIndex == kCustodyShared || custodyIndex == kCustodySharedSameSex;
+}
+bool isMotherCustodial(int custodyIndex) {
+  return custodyIndex == kCustodySoleMother || custodyIndex == kCustodySoleParent1;
+}
+bool isFatherCustodial(int custodyIndex) {
+  return custodyIndex == kCustodySoleFather || custodyIndex == kCustodySoleParent2;
+}
+
+}  // namespace worksheet

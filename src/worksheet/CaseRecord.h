@@ -1,0 +1,117 @@
+#pragma once
+// The case record: the worksheet form's texts, held under the form's field
+// names, plus the choices of the form's pop-ups and court buttons.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace worksheet {
+
+// Every text field and label of the form, named exactly as on the form.
+#define TESK_WORKSHEET_FIELDS(X)                   \
+  X(tf_case_number)                                \
+  X(tf_plaintiff_name)                             \
+  X(tf_defendant_name)                             \
+  X(txtFldChild1)                                  \
+  X(txtFldChild2)                                  \
+  X(txtFldChild3)                                  \
+  X(txtFldChild4)                                  \
+  X(txtFldChild5)                                  \
+  X(txtFldChild6)                                  \
+  X(tf_bdate1)                                     \
+  X(tf_bdate2)                                     \
+  X(tf_bdate3)                                     \
+  X(tf_bdate4)                                     \
+  X(tf_bdate5)                                     \
+  X(tf_bdate6)                                     \
+  X(tf_date)                                       \
+  X(tf_preparer)                                   \
+  X(tf_mother_monthly_income)                      \
+  X(tf_father_monthly_income)                      \
+  X(tf_mother_childsupport_payment)                \
+  X(tf_father_childsupport_payment)                \
+  X(tf_mother_alimony_paid)                        \
+  X(tf_father_alimony_paid)                        \
+  X(tf_mother_alimony_awarded)                     \
+  X(tf_father_alimony_awarded)                     \
+  X(tf_mother_wrk_rltd_expense)                    \
+  X(tf_father_wrk_rltd_expense)                    \
+  X(tf_mother_health_insurance_payment)            \
+  X(tf_father_health_insurance_payment)            \
+  X(tf_mother_extraordinary_medical_expense)       \
+  X(tf_father_extraordinary_medical_expense)       \
+  X(tf_cash_medical_support)                       \
+  X(tf_father_cash_medical_support)                \
+  X(tf_mother_additional_expense)                  \
+  X(tf_father_additional_expense)                  \
+  X(tf_mother_no_overnights)                       \
+  X(tf_father_no_overnights)                       \
+  X(tf_mother_adjusted_actual_income)              \
+  X(tf_father_adjusted_actual_income)              \
+  X(combinedIncome)                                \
+  X(adjustedCombinedIncome)                        \
+  X(lblPercentgAdjustedActIncomMother)             \
+  X(lblPercentgAdjustedActIncomFather)             \
+  X(tf_mother_recomend_child_support)              \
+  X(tf_father_recomend_child_support)
+
+enum class Field : std::size_t {
+#define TESK_ENUM_ENTRY(name) name,
+  TESK_WORKSHEET_FIELDS(TESK_ENUM_ENTRY)
+#undef TESK_ENUM_ENTRY
+};
+
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::tf_father_recomend_child_support) + 1;
+
+std::string_view fieldName(Field field);
+std::optional<Field> fieldByName(std::string_view name);
+// All fields in declaration order, for loops over the whole record.
+const std::array<Field, kFieldCount>& allFields();
+
+inline constexpr std::array<Field, 6> kChildNameFields = {Field::txtFldChild1, Field::txtFldChild2,
+                                                          Field::txtFldChild3, Field::txtFldChild4,
+                                                          Field::txtFldChild5, Field::txtFldChild6};
+inline constexpr std::array<Field, 6> kBirthDateFields = {Field::tf_bdate1, Field::tf_bdate2, Field::tf_bdate3,
+                                                          Field::tf_bdate4, Field::tf_bdate5, Field::tf_bdate6};
+
+// The custody pop-up's entries by index; the mother's fields hold Parent 1 and
+// the father's fields Parent 2 in the same-sex types.
+enum CustodyIndex : int {
+  kCustodyShared = 0,
+  kCustodySoleMother = 1,
+  kCustodySoleFather = 2,
+  kCustodySharedSameSex = 3,
+  kCustodySoleParent1 = 4,
+  kCustodySoleParent2 = 5,
+};
+const std::vector<std::string>& custodyTitles();
+const std::vector<std::string>& countyTitles();
+
+bool isSharedCustody(int custodyIndex);       // 0 and 3
+bool isMotherCustodial(int custodyIndex);     // 1 and 4
+bool isFatherCustodial(int custodyIndex);     // 2 and 5
+
+struct CaseRecord {
+  std::array<std::string, kFieldCount> texts{};
+
+  // popup_custody_type: index and title of the selected entry.
+  int selectedIndexCustodyType = kCustodyShared;
+  std::string strSharedType = "Shared";
+  // countryPopUp: the selected county's title.
+  std::string county;
+  // btnCircuitRadio on (Circuit Court), else btnDistanceRadio (District Court).
+  bool circuitCourt = true;
+
+  // Working copies of the percentage labels, refreshed by every recommendation.
+  std::string strLblAdualMotherPercentage;
+  std::string strLblAdualFatherPercentage;
+
+  std::string& operator[](Field f) { return texts[static_cast<std::size_t>(f)]; }
+  const std::string& operator[](Field f) const { return texts[static_cast<std::size_t>(f)]; }
+};
+
+}  // namespace worksheet

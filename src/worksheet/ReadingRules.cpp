@@ -1,0 +1,105 @@
+#include "ReadingRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace worksheet {
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipSpace(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && isSpace(t[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+float floatValue(std::string_view text) {
+  std::size_t i = skipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t numberStart = i;
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    std::size_t j = i + 1;
+    std::size_t fraction = 0;
+    while (j < text.size() && isDigit(text[j])) ++j, ++fraction;
+    if (digits + fraction > 0) {
+      i = j;
+      digits += fraction;
+    }
+  }
+  if (digits == 0) return 0.0f;
+  // The exponent belongs to the number only when digits follow it ("1e3x" is 1000, "1e" is 1).
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && isDigit(text[j])) {
+      while (j < text.size() && isDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  // from_chars is locale-independent and correctly rounded; the text handed to
+  // it has been checked to be a plain decimal, so no inf, nan or hex reaches it.
+  std::string_view number = text.substr(numberStart, i - numberStart);
+  std::string buffer;
+  if (!number.empty() && number.front() == '.') {
+    buffer = "0";
+    buffer.append(number);
+    number = buffer;
+  }
+  float value = 0.0f;
+  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                         std::chars_format::general);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    // Same outcome as the C library: overflow is infinite, underflow is zero.
+    const std::size_t e = number.find_first_of("eE");
+    const bool negativeExponent = e != std::string_view::npos && number[e + 1] == '-';
+    double wide = 0.0;
+    const auto wideResult = std::from_chars(number.data(), number.data() + number.size(), wide);
+    const bool tiny = wideResult.ec == std::errc() ? std::fabs(wide) < 1.0 : negativeExponent;
+    value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+  }
+  return negative ? -value : value;
+}
+
+std::int64_t integerValue(std::string_view text) {
+  std::size_t i = skipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  std::int64_t value = 0;  // accumulated as a negative number so INT64_MIN fits
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    const int d = text[i] - '0';
+    if (value < (kMin + d) / 10) return negative ? kMin : kMax;
+    value = value * 10 - d;
+  }
+  if (negative) return value;
+  return value == kMin ? kMax : -value;
+}
+
+std::int32_t intValue(std::string_view text) {
+  const std::int64_t v = integerValue(text);
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace worksheet

@@ -1,0 +1,14 @@
+#pragma once
+// Finds the installation's resource files (schedule table, layouts, documents).
+
+#include <filesystem>
+#include <string_view>
+
+namespace worksheet {
+
+// The file "<name>.<type>" in the first resource folder that has it:
+// $TESK_RESOURCE_DIR, then "resources" beside the running program or up to
+// two folders above it. Empty when none has it.
+std::filesystem::path resourcePath(std::string_view name, std::string_view type);
+
+}  // namespace worksheet

@@ -1,0 +1,85 @@
+#include "Schedule.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "ReadingRules.h"
+#include "Resources.h"
+
+namespace worksheet {
+
+Schedule Schedule::fromText(std::string_view text) {
+  Schedule schedule;
+  std::size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+
+    Row row;
+    std::size_t fieldStart = 0;
+    int field = 0;
+    while (true) {
+      std::size_t fieldEnd = line.find(',', fieldStart);
+      const bool last = fieldEnd == std::string_view::npos;
+      if (last) fieldEnd = line.size();
+      const std::string_view value = line.substr(fieldStart, fieldEnd - fieldStart);
+      if (field == 0) {
+        row.income = integerValue(value);
+      } else if (field <= 6) {
+        row.values[static_cast<std::size_t>(field - 1)] = floatValue(value);
+        row.fieldCount = static_cast<std::uint8_t>(field);
+      }
+      ++field;
+      if (last) break;
+      fieldStart = fieldEnd + 1;
+    }
+    schedule.rows_.push_back(row);
+
+    if (lineEnd == text.size()) break;
+    lineStart = lineEnd + 1;
+  }
+
+  if (const Row* top = schedule.findRow(static_cast<float>(kTopIncome))) {
+    for (int n = 1; n <= 6; ++n) {
+      if (n <= top->fieldCount)
+        schedule.fractions_[static_cast<std::size_t>(n - 1)] =
+            static_cast<double>(top->values[static_cast<std::size_t>(n - 1)]) / kTopIncome;
+    }
+  }
+  return schedule;
+}
+
+Schedule Schedule::fromFile(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return {};
+  return fromText(content.str());
+}
+
+const Schedule& Schedule::standard() {
+  static const Schedule schedule = fromFile(resourcePath("mdtables2010decrypted", "txt"));
+  return schedule;
+}
+
+const Schedule::Row* Schedule::findRow(float t) const {
+  // The first row, in file order, whose income equals t exactly.
+  for (const Row& row : rows_) {
+    if (static_cast<float>(row.income) == t) return &row;
+  }
+  return nullptr;
+}
+
+float Schedule::lookup(float t, int children) const {
+  if (children < 1 || children > 6) return 0.0f;
+  const Row* row = findRow(t);
+  if (!row || row->fieldCount < children) return 0.0f;
+  return row->values[static_cast<std::size_t>(children - 1)];
+}
+
+}  // namespace worksheet

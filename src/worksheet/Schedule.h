@@ -1,0 +1,48 @@
+#pragma once
+// The Maryland schedule of basic child support obligations, and the lookup of
+// the basic obligation (worksheet line 4) for the case's combined income.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace worksheet {
+
+struct CaseRecord;
+class AlertSink;
+
+class Schedule {
+ public:
+  static constexpr int kTopIncome = 30000;
+
+  // Rows "income,c1,...,c6" separated by "\n"; lines that are not rows simply never match.
+  static Schedule fromText(std::string_view text);
+  // A missing or unreadable file gives an empty schedule (every lookup 0).
+  static Schedule fromFile(const std::filesystem::path& path);
+  // The installation's table, resource "mdtables2010decrypted" of type "txt", read once.
+  static const Schedule& standard();
+
+  // The obligation for a rounded income t and 1..6 children; 0 when no row matches.
+  float lookup(float t, int children) const;
+
+  // Above the table the obligation continues as a fixed fraction of income per
+  // number of children: the top row's value divided by its income.
+  double fractionAboveTable(int children) const { return fractions_[static_cast<std::size_t>(children - 1)]; }
+
+  bool empty() const { return rows_.empty(); }
+
+ private:
+  struct Row {
+    std::int64_t income = 0;
+    std::uint8_t fieldCount = 0;  // fields after the income
+    std::array<float, 6> values{};
+  };
+  const Row* findRow(float t) const;
+
+  std::vector<Row> rows_;
+  std::array<double, 6> fractions_{};
+};
+
+}  // namespace worksheet

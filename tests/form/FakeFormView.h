@@ -1,0 +1,57 @@
+#pragma once
+// A window stand-in that records what the form shows.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FormView.h"
+
+namespace form::test {
+
+struct Alert {
+  std::string title, message, button;
+  bool operator==(const Alert&) const = default;
+};
+
+class FakeFormView : public FormView {
+ public:
+  void showAlert(const std::string& title, const std::string& message, const std::string& button) override {
+    alerts.push_back({title, message, button});
+  }
+  void showFieldText(worksheet::Field field, const std::string& text) override { texts[field] = text; }
+  void setFieldEnabled(worksheet::Field field, bool enabled) override { enabledFields[field] = enabled; }
+  void setCountyItems(const std::vector<std::string>& titles) override { counties = titles; }
+  void selectCounty(int index) override { county = index; }
+  void selectCustody(int index) override { custody = index; }
+  void setCourtButtons(bool circuitOn, bool districtOn) override {
+    circuit = circuitOn;
+    district = districtOn;
+  }
+  void setMedSupportList(Parent parent, const std::vector<std::string>& titles, bool visible) override {
+    auto& list = parent == Parent::Mother ? motherList : fatherList;
+    list = titles;
+    (parent == Parent::Mother ? motherListVisible : fatherListVisible) = visible;
+  }
+  Rect fieldFrame(worksheet::Field field) override { return frames.count(field) ? frames[field] : Rect{}; }
+  void setButtonBar(bool visible, const Rect& frame) override {
+    barVisible = visible;
+    barFrame = frame;
+  }
+  void setWindowTitle(const std::string& title) override { windowTitle = title; }
+
+  std::vector<Alert> alerts;
+  std::map<worksheet::Field, std::string> texts;
+  std::map<worksheet::Field, bool> enabledFields;
+  std::vector<std::string> counties;
+  int county = -1, custody = -1;
+  bool circuit = false, district = false;
+  std::vector<std::string> motherList, fatherList;
+  bool motherListVisible = false, fatherListVisible = false;
+  std::map<worksheet::Field, Rect> frames;
+  bool barVisible = false;
+  Rect barFrame;
+  std::string windowTitle;
+};
+
+}  // namespace form::test

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "Format.h"
+#include "ReadingRules.h"
+
+namespace worksheet {
+namespace {
+
+struct ReadCase {
+  const char* text;
+  float asFloat;
+  std::int64_t asInteger;
+};
+
+// Expected values follow the reading rules: the number at the start of the text, else 0.
+const ReadCase kReadCases[] = {
+    {"", 0.0f, 0},
+    {"inf", 0.0f, 0},
+    {"nan", 0.0f, 0},
+    {"-infinity", 0.0f, 0},
+    {"0x10", 0.0f, 0},
+    {"1,250", 1.0f, 1},
+    {"45.3%", 45.3f, 45},
+    {"1e3x", 1000.0f, 1},
+    {"1e", 1.0f, 1},
+    {"1e+", 1.0f, 1},
+    {"2E-1", 0.2f, 2},
+    {"123.75", 123.75f, 123},
+    {"  -12.5abc", -12.5f, -12},
+    {"\n\t 7", 7.0f, 7},
+    {"+3", 3.0f, 3},
+    {".5", 0.5f, 0},
+    {"5.", 5.0f, 5},
+    {"-", 0.0f, 0},
+    {".", 0.0f, 0},
+    {"$100", 0.0f, 0},
+    {"\xD9\xA1\xD9\xA2", 0.0f, 0},  // Arabic-Indic digits are not decimal digits here
+    {"1e-999", 0.0f, 1},
+    {"99999999999999999999", 1e20f, std::numeric_limits<std::int64_t>::max()},
+    {"-99999999999999999999", -1e20f, std::numeric_limits<std::int64_t>::min()},
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingRules, ReadsTheNumberAtTheStartOrZero) {
+  const ReadCase& c = GetParam();
+  EXPECT_EQ(floatValue(c.text), c.asFloat) << '"' << c.text << '"';
+  EXPECT_EQ(integerValue(c.text), c.asInteger) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadingRules, ::testing::ValuesIn(kReadCases));
+
+TEST(ReadingRulesLimits, IntValueSaturatesAt32Bits) {
+  EXPECT_EQ(intValue("99999999999"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(intValue("-99999999999"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(intValue("-2147483648"), std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(ReadingRulesLimits, OverflowingExponentIsInfiniteNotNan) {
+  EXPECT_TRUE(std::isinf(floatValue("1e999")));
+  EXPECT_TRUE(std::isinf(floatValue("-1e999")));
+}
+
+struct FormatCase {
+  double value;
+  const char* whole;
+  const char* percent;
+};
+
+// Values as printf("%.0f") and printf("%.1f%%") print them in the C locale.
+const FormatCase kFormatCases[] = {
+    {3749.5, "3750", "3749.5%"},
+    {2.5, "2", "2.5%"},
+    {3.5, "4", "3.5%"},
+    {-0.0, "-0", "-0.0%"},
+    {-0.4, "-0", "-0.4%"},
+    {64.93150684931507, "65", "64.9%"},
+    {0.05, "0", "0.1%"},  // 0.05 is stored just above a half
+    {-500.0, "-500", "-500.0%"},
+};
+
+TEST(Format, MatchesPrintf) {
+  for (const FormatCase& c : kFormatCases) {
+    EXPECT_EQ(format0f(c.value), c.whole) << c.value;
+    EXPECT_EQ(formatPercent1(c.value), c.percent) << c.value;
+  }
+  EXPECT_EQ(format2f(64.93150684931507), "64.93");
+  EXPECT_EQ(formatLong(-35), "-35");
+}
+
+}  // namespace
+}  // namespace worksheet
