@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <memory>
+
 #include "TextCodec.h"
 
 namespace testsupport {
@@ -44,6 +49,46 @@ std::string readFile(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+const Word* PdfContent::find(int page, std::string_view text) const {
+  if (page < 0 || page >= static_cast<int>(words.size())) return nullptr;
+  for (const Word& word : words[static_cast<std::size_t>(page)]) {
+    if (word.text == text) return &word;
+  }
+  return nullptr;
+}
+
+PdfContent readPdf(const std::string& bytes) {
+  PdfContent content;
+  std::unique_ptr<poppler::document> document(
+      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+  if (!document) return content;
+  content.valid = true;
+  content.pages = document->pages();
+  for (int i = 0; i < content.pages; ++i) {
+    std::unique_ptr<poppler::page> page(document->create_page(i));
+    std::vector<Word> words;
+    for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
+      const poppler::byte_array utf8 = box.text().to_utf8();
+      const poppler::rectf r = box.bbox();
+      words.push_back({std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom(),
+                       box.get_font_name(), box.get_font_size()});
+    }
+    content.words.push_back(std::move(words));
+  }
+  return content;
+}
+
+std::string pdfTextLayout(const std::string& path) { return runCommand("pdftotext -layout '" + path + "' -"); }
+
+std::string lineWith(const std::string& layoutText, std::string_view label) {
+  std::istringstream lines(layoutText);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(label) != std::string::npos) return line;
+  }
+  return "";
 }
 
 }  // namespace testsupport
