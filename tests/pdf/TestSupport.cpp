@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,14 +21,35 @@ namespace testsupport {
 
 std::string utf8(std::wstring_view text) { return pdf::toUtf8(text); }
 
-std::string tempPath(const std::string& name) {
+namespace {
+
+const std::filesystem::path& scratchFolder() {
   static const std::filesystem::path folder = [] {
     auto path = std::filesystem::temp_directory_path() / ("tesk_pdf_tests." + std::to_string(getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();
-  return (folder / name).string();
+  return folder;
 }
+
+// Removes the scratch folder after the run, unless TESK_KEEP_TEST_OUTPUT is
+// set (to look at the PDFs the tests wrote).
+class ScratchCleanup : public testing::Environment {
+ public:
+  void TearDown() override {
+    if (std::getenv("TESK_KEEP_TEST_OUTPUT")) {
+      std::printf("Test output kept in %s\n", scratchFolder().c_str());
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
+  }
+};
+[[maybe_unused]] testing::Environment* const kCleanup = testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+}  // namespace
+
+std::string tempPath(const std::string& name) { return (scratchFolder() / name).string(); }
 
 std::string runCommand(const std::string& command) {
   std::string output;
