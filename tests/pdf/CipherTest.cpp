@@ -59,6 +59,8 @@ struct DesVector {
   const char* cipher;
 };
 
+void PrintTo(const DesVector& v, std::ostream* os) { *os << v.key << " " << v.plain; }
+
 class DesKnownAnswer : public testing::TestWithParam<DesVector> {};
 
 TEST_P(DesKnownAnswer, EncryptsAndDecrypts) {
@@ -75,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Fips46, DesKnownAnswer,
                                          DesVector{"0101010101010101", "8000000000000000", "95F8A5E5DD31D900"},
                                          DesVector{"0101010101010101", "0000000000000001", "166B40B44ABA4BD6"},
                                          DesVector{"8001010101010101", "0000000000000000", "95A8D72813DAA94D"},
-                                         DesVector{"0101010101010102", "0000000000000000", "869EFD7F9F265A09"}));
+                                         DesVector{"0101010101010102", "0000000000000000", "869EFD7F9F265A09"}),
+                         [](const testing::TestParamInfo<DesVector>& info) {
+                           return std::string("key_") + info.param.key + "_plain_" + info.param.plain;
+                         });
 
 TEST(McbDESImpl, LowBitOfEachKeyByteIsIgnored) {
   const auto a = McbDESImpl::McbCreateSubKeys(blockFromHex("133457799BBCDFF1"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 #include "LayoutRecord.h"
@@ -90,6 +91,8 @@ const CommandCase kCommandCases[] = {
     {"value lacking its key", L"\"DT\",\"1\",\"2\",\"\",\"a\",\"10\",\"\",\"\",\"\",\"d\"", {}},
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
+
 class LayoutCommand : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(LayoutCommand, Draws) {
@@ -97,7 +100,12 @@ TEST_P(LayoutCommand, Draws) {
   EXPECT_EQ(run(c.record, {{L"name", L"Ann  "}, {L"comments", L"one\r\ntwo"}}), c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, LayoutCommand, testing::ValuesIn(kCommandCases));
+INSTANTIATE_TEST_SUITE_P(Records, LayoutCommand, testing::ValuesIn(kCommandCases),
+                         [](const testing::TestParamInfo<CommandCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name;
+                         });
 
 TEST(LayoutCommand, TwoPageBreaksInARowLeaveAnEmptyPage) {
   RecordingSurface surface;
