@@ -1,0 +1,18 @@
+#pragma once
+// Every modal alert of the program goes through here, so that tests can
+// record alerts instead of blocking on a dialog.
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+namespace app {
+
+using AlertHandler = std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
+
+// Replaces the modal dialog (tests); an empty handler restores it.
+void setAlertHandler(AlertHandler handler);
+void showAlert(wxWindow* parent, const std::string& title, const std::string& message, const std::string& button);
+
+}  // namespace app

@@ -1,0 +1,119 @@
+#include "AppDelegate.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TeskCalFromWindow.h"
+
+namespace app {
+
+AppDelegate& AppDelegate::shared() {
+  static AppDelegate delegate;
+  return delegate;
+}
+
+std::string AppDelegate::makeClientPdfFilePath() {
+  std::filesystem::path base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    base = data;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::filesystem::path(home) / ".local" / "share";
+  else
+    base = std::filesystem::temp_directory_path();
+  const auto folder = base / "TeskCalc";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) wxLogError("Cannot create %s: %s", folder.string(), ec.message());
+  return (folder / "client.pdf").string();
+}
+
+namespace {
+
+wxFrame* makeSplash() {
+  auto* splash = new wxFrame(nullptr, wxID_ANY, "TESK Zizo", wxDefaultPosition, wxSize(460, 260),
+                             wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+  splash->SetName("SplashWindowController");
+  auto* panel = new wxPanel(splash);
+  panel->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* title = new wxStaticText(panel, wxID_ANY, "Tesk-Zizo Professional");
+  title->SetForegroundColour(*wxWHITE);
+  wxFont big = title->GetFont();
+  big.SetPointSize(22);
+  big.MakeBold();
+  title->SetFont(big);
+  auto* subtitle = new wxStaticText(panel, wxID_ANY, "Maryland Child Support Guidelines");
+  subtitle->SetForegroundColour(wxColour(0xDD, 0xE6, 0xF0));
+  sizer->AddStretchSpacer();
+  sizer->Add(title, 0, wxALIGN_CENTER | wxBOTTOM, 8);
+  sizer->Add(subtitle, 0, wxALIGN_CENTER);
+  sizer->AddStretchSpacer();
+  panel->SetSizer(sizer);
+  splash->Centre();
+  return splash;
+}
+
+}  // namespace
+
+void AppDelegate::applicationDidFinishLaunching() {
+  clientPdfFilePath_ = makeClientPdfFilePath();
+  closeRootWindow();
+  objRootWindow_ = makeSplash();
+  objRootWindow_->Show();
+  objRootWindow_->Raise();
+
+  delete splashTimer_;
+  splashTimer_ = new wxTimer();
+  splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { closeSplashScreen(); });
+  splashTimer_->StartOnce(splashMilliseconds);
+  wxLogDebug("AppDelegate: timer started");
+}
+
+void AppDelegate::closeSplashScreen() {
+  wxLogDebug("AppDelegate: closeSplashScreen");
+  closeRootWindow();
+  fromWindowController();
+}
+
+void AppDelegate::closeRootWindow() {
+  if (objRootWindow_) {
+    objRootWindow_->Destroy();
+    objRootWindow_ = nullptr;
+  }
+}
+
+void AppDelegate::fromWindowController() {
+  wxLogDebug("AppDelegate: FormWindowController");
+  if (objFormWindow_) objFormWindow_->Destroy();
+  objFormWindow_ = new TeskCalFromWindow(this);
+  refTeskCalForm_ = &objFormWindow_->form();
+  objFormWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetWindow() == objFormWindow_) {
+      objFormWindow_ = nullptr;
+      refTeskCalForm_ = nullptr;
+    }
+  });
+  objFormWindow_->Centre();
+  objFormWindow_->Show();
+  objFormWindow_->Raise();
+  showMainMenuBar();
+}
+
+void AppDelegate::showMainMenuBar() {
+  // The worksheet window carries the menu bar on this platform; it is always visible.
+}
+
+void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
+
+void AppDelegate::openRelationshipPicker() {}
+
+}  // namespace app

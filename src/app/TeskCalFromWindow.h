@@ -1,0 +1,65 @@
+#pragma once
+// The worksheet window: the form's widgets, bound to TeskCalFormController
+// through the FormView interface.
+
+#include <wx/frame.h>
+
+#include <map>
+#include <memory>
+
+#include "FocusableTextField.h"
+#include "FormView.h"
+#include "TeskCalFormController.h"
+
+class wxChoice;
+class wxRadioButton;
+class wxScrolledWindow;
+class wxStaticText;
+class wxPanel;
+class wxButton;
+
+namespace app {
+
+class TeskCalFromWindow : public wxFrame, public form::FormView {
+ public:
+  explicit TeskCalFromWindow(form::FormDelegate* delegate = nullptr,
+                             const worksheet::Schedule& schedule = worksheet::Schedule::standard());
+  ~TeskCalFromWindow() override;
+
+  form::TeskCalFormController& form() { return *form_; }
+
+  // FormView
+  void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+  void showFieldText(worksheet::Field field, const std::string& text) override;
+  void setFieldEnabled(worksheet::Field field, bool enabled) override;
+  void setCountyItems(const std::vector<std::string>& titles) override;
+  void selectCounty(int index) override;
+  void selectCustody(int index) override;
+  void setCourtButtons(bool circuitOn, bool districtOn) override;
+  void setMedSupportList(form::Parent parent, const std::vector<std::string>& titles, bool visible) override;
+  form::Rect fieldFrame(worksheet::Field field) override;
+  void setButtonBar(bool visible, const form::Rect& frame) override;
+  void setWindowTitle(const std::string& title) override;
+
+ private:
+  void buildForm();
+  FocusableTextField* addField(wxWindow* parent, worksheet::Field field, int width, bool readOnly = false,
+                               long style = 0);
+  FocusableTextField* addMoneyField(wxWindow* parent, worksheet::Field field, bool readOnly = false);
+  wxStaticText* addLabelField(wxWindow* parent, worksheet::Field field);
+
+  std::unique_ptr<form::TeskCalFormController> form_;
+  FocusableTextField::Listener listener_;
+  wxScrolledWindow* scrlVwWindow_ = nullptr;
+  std::map<worksheet::Field, FocusableTextField*> fields_;
+  std::map<worksheet::Field, wxStaticText*> labels_;
+  wxChoice* popupCustodyType_ = nullptr;
+  wxChoice* countryPopUp_ = nullptr;
+  wxChoice* motherMedSupportList_ = nullptr;
+  wxChoice* fatherMedSupportList_ = nullptr;
+  wxRadioButton* btnCircuitRadio_ = nullptr;
+  wxRadioButton* btnDistanceRadio_ = nullptr;
+  wxPanel* viewButton_ = nullptr;
+};
+
+}  // namespace app

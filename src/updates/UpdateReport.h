@@ -1,0 +1,22 @@
+#pragma once
+
+#include <wx/string.h>
+
+namespace Updates {
+
+class UpdateService;
+
+// The three lines on the installed version, channel and system (no final line feed).
+wxString informationText(const UpdateService& service);
+
+// The outcome of the last check: the error, the update found, or none.
+wxString messageText(const UpdateService& service);
+
+// Only http and https addresses from the feed are opened or shown as a link:
+// anything else (file:, javascript:, a command) could act on this machine.
+bool isWebAddress(const wxString& url);
+
+// Added under the update found when its address is not a web address.
+wxString unusableLinkText();
+
+}  // namespace Updates

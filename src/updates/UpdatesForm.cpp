@@ -1,0 +1,91 @@
+#include "UpdatesForm.h"
+
+#include <wx/utils.h>
+
+#include "UpdateReport.h"
+
+namespace Updates {
+
+UpdatesForm::UpdatesForm(const FormMode& mode, UpdateService* service, const wxSize& size)
+    : UiUpdatesForm(nullptr, wxID_ANY, "TESK Zizo Update", wxDefaultPosition, size),
+      m_mode(mode),
+      m_service(service),
+      m_openUrl([](const wxString& url) { return wxLaunchDefaultBrowser(url); })
+{
+}
+
+void UpdatesForm::OnInitDialog(wxInitDialogEvent& event)
+{
+    m_hyperlink->Hide();
+    m_remindLaterButton->Disable();
+    m_skipVersionButton->Disable();
+
+    if (m_mode == FormMode::manualCheck) {
+        m_headingText->SetLabel("Remote update");
+        m_remindLaterButton->Hide();
+        m_skipVersionButton->Hide();
+        wxBusyCursor busy;
+        m_messageText->SetLabel("Checking for updates");
+        m_service->checkForUpdates(true);
+        refreshView();
+    } else {
+        m_headingText->SetLabel("Software update available");
+        m_remindLaterButton->Show();
+        m_skipVersionButton->Show();
+        refreshView();
+    }
+    Layout();
+    event.Skip();
+}
+
+void UpdatesForm::refreshView()
+{
+    m_infoText->SetLabel(informationText(*m_service));
+    if (!m_service->failed() && m_service->updateAvailable()) {
+        const wxString& url = m_service->foundVersion().url;
+        // An address that is not http or https is never offered as a link.
+        if (isWebAddress(url)) {
+            m_hyperlink->SetURL(url);
+            m_hyperlink->Show();
+        }
+        m_remindLaterButton->Enable();
+        m_skipVersionButton->Enable();
+    }
+    m_messageText->SetLabel(messageText(*m_service));
+    Layout();
+}
+
+void UpdatesForm::OnHyperlinkClick(wxHyperlinkEvent& event)
+{
+    // Not skipped: the control would otherwise open the address a second time.
+    m_service->resetSkippedVersions();
+    const wxString url = event.GetURL();
+    if (isWebAddress(url)) {
+        m_openUrl(url);
+    }
+}
+
+void UpdatesForm::OnRemindLaterButtonClicked(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+void UpdatesForm::OnSkipVersionButtonClicked(wxCommandEvent&)
+{
+    m_service->appendSkippedVersions(m_service->foundVersion().code);
+    EndModal(wxID_CANCEL);
+}
+
+void UpdatesFormView::runUpdatesForm(FormMode mode, UpdateService& service, int width, int height)
+{
+    UpdatesForm form(mode, &service, wxSize(width, height));
+    form.ShowModal();
+}
+
+void useUpdatesForm(UpdateService& service)
+{
+    static UpdatesFormView view;
+    service.setView(&view);
+}
+
+}  // namespace Updates

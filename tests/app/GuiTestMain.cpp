@@ -1,0 +1,22 @@
+// Starts wxWidgets (GTK) once for all window tests; needs a display (xvfb-run).
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Test discovery lists the tests without a display.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  wxApp::SetInstance(new wxApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::fputs("cannot start wxWidgets (no display?)\n", stderr);
+    return 1;
+  }
+  // A wxLogError must not open a modal dialog in an unattended run.
+  delete wxLog::SetActiveTarget(new wxLogStderr());
+  const int status = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return status;
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "Alerts.h"
+#include "TeskCalFromWindow.h"
+
+namespace app {
+namespace {
+
+using worksheet::Field;
+
+struct RecordedAlert {
+  std::string title, message, button;
+};
+
+class WorksheetWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setAlertHandler([this](const std::string& t, const std::string& m, const std::string& b) {
+      alerts.push_back({t, m, b});
+    });
+    schedule = worksheet::Schedule::fromText("5000,1000,1500,0,0,0,0\n");
+    window = new TeskCalFromWindow(nullptr, schedule);
+    window->Show();
+  }
+  void TearDown() override {
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+    setAlertHandler({});
+  }
+
+  template <typename T>
+  T* find(const char* name) {
+    auto* w = dynamic_cast<T*>(wxWindow::FindWindowByName(name, window));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Types into a field the way a user does, then presses Enter.
+  void type(const char* name, const char* text) {
+    auto* field = find<wxTextCtrl>(name);
+    field->SetValue(text);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+    enter.SetEventObject(field);
+    field->ProcessWindowEvent(enter);
+  }
+  void choose(const char* name, int index) {
+    auto* choice = find<wxChoice>(name);
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+  }
+  std::string text(const char* name) { return find<wxTextCtrl>(name)->GetValue().utf8_string(); }
+
+  worksheet::Schedule schedule;
+  TeskCalFromWindow* window = nullptr;
+  std::vector<RecordedAlert> alerts;
+};
+
+TEST_F(WorksheetWindowTest, OpensWithTitleCountiesAndSharedDefaults) {
+  EXPECT_EQ(window->GetTitle(), "Tesk-Zizo Professional 12.03");
+  EXPECT_EQ(find<wxChoice>("countryPopUp")->GetCount(), 24u);
+  EXPECT_EQ(find<wxChoice>("popup_custody_type")->GetStringSelection(), "Shared");
+  EXPECT_EQ(text("tf_mother_no_overnights"), "237");
+  EXPECT_TRUE(find<wxRadioButton>("btnCircuitRadio")->GetValue());
+  EXPECT_EQ(text("tf_date").size(), 10u);
+}
+
+TEST_F(WorksheetWindowTest, TypingRecomputesTheForm) {
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  EXPECT_EQ(find<wxStaticText>("lblPercentgAdjustedActIncomMother")->GetLabel(), "60.0%");
+  EXPECT_EQ(text("adjustedCombinedIncome"), "5000");
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "74");
+  type("tf_mother_no_overnights", "200");
+  EXPECT_EQ(text("tf_father_no_overnights"), "165");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(WorksheetWindowTest, CustodyChoiceLocksOvernightsAndRecomputes) {
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  choose("popup_custody_type", worksheet::kCustodySoleFather);
+  EXPECT_EQ(text("tf_mother_no_overnights"), "0");
+  EXPECT_EQ(text("tf_father_no_overnights"), "365");
+  EXPECT_FALSE(find<wxTextCtrl>("tf_mother_no_overnights")->IsEnabled());
+  EXPECT_EQ(text("tf_mother_recomend_child_support"), "600");
+}
+
+TEST_F(WorksheetWindowTest, MissingChildrenWarnOnEachEdit) {
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].title, "Warning");
+  EXPECT_EQ(alerts[0].message, "Please enter your children detail.");
+  EXPECT_EQ(alerts[0].button, "OK");
+}
+
+TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {
+  type("tf_mother_monthly_income", "4000.75");
+  alerts.clear();
+  wxCommandEvent click(wxEVT_BUTTON, find<wxWindow>("btnMotherMed")->GetId());
+  find<wxWindow>("btnMotherMed")->ProcessWindowEvent(click);
+  auto* list = find<wxChoice>("motherMedSupportList");
+  ASSERT_EQ(list->GetCount(), 11u);
+  EXPECT_TRUE(list->IsShown());
+  EXPECT_FALSE(find<wxChoice>("fatherMedSupportList")->IsShown());
+  choose("motherMedSupportList", 3);  // "1.5%"
+  EXPECT_EQ(text("tf_cash_medical_support"), "60");
+}
+
+}  // namespace
+}  // namespace app

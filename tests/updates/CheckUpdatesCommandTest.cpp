@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "CheckUpdatesCommand.h"
+#include "Feeds.h"
+#include "LoopbackHttpServer.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "Version.h"
+
+using testing_support::feedVersion;
+using testing_support::feedWithVersions;
+using testing_support::LoopbackHttpServer;
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun runCommand(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Updates::runCheckUpdatesCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string informationLines(const char* channel)
+{
+    return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: " + std::string(channel) +
+           "\nmacOS Version: " + std::string(Updates::MacOSCode::running().toString().utf8_str()) + "\n";
+}
+
+TEST(CheckUpdatesCommandTest, PrintsWhatTheDialogWouldShow)
+{
+    testing_support::TempConfigHome home;
+    LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628", {"beta"},
+                                                                  {std::string(Updates::MacOSCode::running().toString().utf8_str())})})});
+
+    const CommandRun found = runCommand({"--host", server.hostAndPort(), "--channel", "beta"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, informationLines("beta") +
+                             "Remote Version: 12.03.18.0628\nDescription: Release 12.3.18.628\n"
+                             "Download: https://downloads.example.com/tesk-zizo\n");
+
+    const CommandRun none = runCommand({"--host=" + server.hostAndPort()});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, informationLines("stable") + "No updates available\n");
+
+    // The options are for this run only.
+    EXPECT_FALSE(std::filesystem::exists(home.settingsFile()));
+}
+
+TEST(CheckUpdatesCommandTest, SkippedVersionsNeedIncludeSkipped)
+{
+    testing_support::TempConfigHome home;
+    const std::string os(Updates::MacOSCode::running().toString().utf8_str());
+    LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628", {"stable"}, {os})})});
+    Updates::Settings::user().setSkippedVersions("12.3.18.628;");
+
+    EXPECT_NE(runCommand({"--host", server.hostAndPort()}).out.find("No updates available"), std::string::npos);
+    EXPECT_NE(runCommand({"--host", server.hostAndPort(), "--include-skipped"}).out.find("Remote Version: 12.03.18.0628"),
+              std::string::npos);
+    EXPECT_EQ(Updates::Settings::user().skippedVersions(), "12.3.18.628;");
+}
+
+TEST(CheckUpdatesCommandTest, FailedCheckExitsWithOne)
+{
+    testing_support::TempConfigHome home;
+    const CommandRun run = runCommand({"--host", "127.0.0.1:" + std::to_string(testing_support::closedPort())});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, informationLines("stable") + "Error receiving updates:\nCan't connect to update server\n");
+}
+
+TEST(CheckUpdatesCommandTest, WrongUsageExitsWithTwo)
+{
+    testing_support::TempConfigHome home;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--host"}, {"--channel"}, {"--host="}, {"--host", "bad host"}, {"--host=h:99999"}, {"--bogus"}, {"extra"}, {"--include-skipped=yes"}}) {
+        const CommandRun run = runCommand(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: teskcalc-cli check-updates"), std::string::npos);
+    }
+}
+
+}  // namespace

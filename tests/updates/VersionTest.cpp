@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HostAddress.h"
+#include "TestSupport.h"
+#include "UpdateReport.h"
+#include "UpdateService.h"
+#include "Version.h"
+
+using Updates::HostAddress;
+using Updates::MacOSCode;
+using Updates::Version;
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    Version expected;
+    const char* shown;
+};
+
+// Reading follows sscanf("%d.%d.%d.%d"): it stops at the first piece that does
+// not match; components not read are 0 (our choice for short codes).
+const ParseCase parseCases[] = {
+    {"12.3.18.627", {12, 3, 18, 627}, "12.03.18.0627"},
+    {"1.2.3.4", {1, 2, 3, 4}, "01.02.03.0004"},
+    {"12.3", {12, 3, 0, 0}, "12.03.00.0000"},
+    {"", {0, 0, 0, 0}, "00.00.00.0000"},
+    {"12.x.3.4", {12, 0, 0, 0}, "12.00.00.0000"},
+    {"12.3.18.627-beta", {12, 3, 18, 627}, "12.03.18.0627"},
+    {" 12. 3.18.627", {12, 3, 18, 627}, "12.03.18.0627"},  // %d skips leading blanks
+    {"12 .3.18.627", {12, 0, 0, 0}, "12.00.00.0000"},      // a literal "." does not
+    {"-1.+2.3.4", {-1, 2, 3, 4}, "-1.02.03.0004"},
+    {"99999999999.1.1.1", {2147483647, 1, 1, 1}, "2147483647.01.01.0001"},  // clamped, not wrapped
+    {"123.45.678.12345", {123, 45, 678, 12345}, "123.45.678.12345"},
+};
+
+TEST(VersionTest, ReadsAndShowsCodes)
+{
+    for (const auto& c : parseCases) {
+        const Version v{wxString(c.text)};
+        EXPECT_EQ(v, c.expected) << c.text;
+        EXPECT_EQ(v.toString(), c.shown) << c.text;
+    }
+}
+
+struct OrderCase {
+    Version a;
+    Version b;
+    bool aLessOrEqual;
+};
+
+// The component-wise rule: equal, or some component of a below b's.
+const OrderCase orderCases[] = {
+    {{12, 3, 18, 627}, {12, 3, 18, 627}, true},
+    {{12, 3, 18, 628}, {12, 3, 18, 627}, false},
+    {{12, 3, 19, 0}, {12, 3, 18, 627}, true},   // build 0 < 627
+    {{13, 0, 0, 0}, {12, 3, 18, 627}, true},    // minor 0 < 3, although 13 > 12
+    {{12, 4, 19, 700}, {12, 5, 20, 800}, true},
+    {{12, 5, 20, 800}, {12, 4, 19, 700}, false},
+    {{12, 5, 19, 900}, {12, 4, 20, 800}, true},  // neither dominates: both are <=
+    {{12, 4, 20, 800}, {12, 5, 19, 900}, true},
+    {{0, 0, 0, 0}, {0, 0, 0, 0}, true},
+};
+
+TEST(VersionTest, LessOrEqualIsComponentWise)
+{
+    for (const auto& c : orderCases) {
+        EXPECT_EQ(c.a <= c.b, c.aLessOrEqual) << c.a.toString() << " <= " << c.b.toString();
+    }
+}
+
+struct OsReleaseCase {
+    const char* content;
+    MacOSCode expected;
+    const char* shown;
+};
+
+const OsReleaseCase osReleaseCases[] = {
+    {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\nID=debian\n", {12, 0}, "12.0"},
+    {"NAME=Ubuntu\nVERSION_ID=\"22.04\"\n", {22, 4}, "22.4"},
+    {"VERSION_ID='3.18.4'\n", {3, 18}, "3.18"},
+    {"VERSION_ID=39\n", {39, 0}, "39.0"},
+    {"ID=debian\nVERSION_CODENAME=trixie\n", {0, 0}, "0.0"},  // testing releases have no VERSION_ID
+    {"XVERSION_ID=7\n", {0, 0}, "0.0"},
+};
+
+TEST(MacOSCodeTest, ReadsVersionIdFromOsRelease)
+{
+    testing_support::TempConfigHome dir;
+    const auto file = dir.path() / "os-release";
+    for (const auto& c : osReleaseCases) {
+        std::ofstream(file) << c.content;
+        const MacOSCode code = MacOSCode::fromOsRelease(file.string());
+        EXPECT_EQ(code.major, c.expected.major) << c.content;
+        EXPECT_EQ(code.minor, c.expected.minor) << c.content;
+        EXPECT_EQ(code.toString(), c.shown) << c.content;
+    }
+    EXPECT_EQ(MacOSCode::fromOsRelease((dir.path() / "missing").string()).toString(), "0.0");
+}
+
+struct SplitCase {
+    const char* stored;
+    std::vector<wxString> codes;
+};
+
+const SplitCase splitCases[] = {
+    {"", {}},
+    {"a;b;", {"a", "b"}},
+    {"12.3.18.628;", {"12.3.18.628"}},
+    {"a;;b;", {"a", "", "b"}},  // an empty piece between two ";" is an entry
+    {";", {""}},
+    {"a;b", {"a", "b"}},  // a last piece without ";" still counts
+};
+
+TEST(SkippedVersionsTest, SplitsStoredText)
+{
+    for (const auto& c : splitCases) {
+        EXPECT_EQ(Updates::splitSkippedVersions(c.stored), c.codes) << c.stored;
+    }
+    EXPECT_EQ(Updates::joinSkippedVersions({"a", "b"}), "a;b;");
+    EXPECT_EQ(Updates::joinSkippedVersions({}), "");
+}
+
+struct HostCase {
+    const char* text;
+    bool valid;
+    const char* host;
+    unsigned short port;
+    const char* header;
+};
+
+const HostCase hostCases[] = {
+    {"updates.teskzizo.com", true, "updates.teskzizo.com", 80, "updates.teskzizo.com"},
+    {"127.0.0.1:8080", true, "127.0.0.1", 8080, "127.0.0.1:8080"},
+    {"localhost:80", true, "localhost", 80, "localhost"},
+    {"host:0", false, "", 0, ""},
+    {"host:65536", false, "", 0, ""},
+    {"host:", false, "", 0, ""},
+    {"host:http", false, "", 0, ""},
+    {"", false, "", 0, ""},
+    {":8080", false, "", 0, ""},
+    {"bad host", false, "", 0, ""},
+    {"host\r\nX-Injected: 1", false, "", 0, ""},
+};
+
+TEST(HostAddressTest, ParsesHostAndPort)
+{
+    for (const auto& c : hostCases) {
+        const auto address = HostAddress::parse(c.text);
+        ASSERT_EQ(address.has_value(), c.valid) << c.text;
+        if (address) {
+            EXPECT_EQ(address->host, c.host);
+            EXPECT_EQ(address->port, c.port);
+            EXPECT_EQ(address->hostHeader(), c.header);
+        }
+    }
+}
+
+TEST(HostAddressTest, ResolvesNumericAndLocalNames)
+{
+    EXPECT_EQ(Updates::resolveIPv4("127.0.0.1", std::chrono::seconds(1)), "127.0.0.1");
+    EXPECT_EQ(Updates::resolveIPv4("localhost", std::chrono::seconds(5)), "127.0.0.1");
+    EXPECT_FALSE(Updates::resolveIPv4("no-such-host.invalid", std::chrono::seconds(5)).has_value());
+}
+
+struct AddressCase {
+    const char* url;
+    bool web;
+};
+
+const AddressCase addressCases[] = {
+    {"https://downloads.example.com/tesk-zizo", true},
+    {"http://example.com", true},
+    {"HTTPS://EXAMPLE.COM/x", true},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"/usr/bin/xterm", false},
+    {"xterm -e rm", false},
+    {"ftp://example.com/file", false},
+    {"https://", false},
+    {"http:///path", false},
+    {"https://example.com/a b", false},
+    {"https://example.com/\nfile:///x", false},
+    {"", false},
+};
+
+TEST(UpdateReportTest, OnlyHttpAndHttpsAreWebAddresses)
+{
+    for (const auto& c : addressCases) {
+        EXPECT_EQ(Updates::isWebAddress(c.url), c.web) << c.url;
+    }
+}
+
+}  // namespace
