@@ -3,6 +3,7 @@
 #include <hpdf_doc.h>
 #include <hpdf_objects.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -89,7 +90,9 @@ double HaruSurface::widthOf(const std::string& cp1252) const {
 double HaruSurface::stringWidth(std::wstring_view text) { return widthOf(toCp1252(text)); }
 
 void HaruSurface::showText(double x, double y, const std::string& cp1252, double wordSpacing) {
-  if (!m_page || cp1252.empty()) return;
+  // Sizes the library refuses draw nothing; word spacing is kept to its range.
+  if (!m_page || cp1252.empty() || !(m_fontSize > 0 && m_fontSize <= HPDF_MAX_FONTSIZE)) return;
+  wordSpacing = std::clamp(wordSpacing, 0.0, static_cast<double>(HPDF_MAX_WORDSPACE));
   HPDF_Page_BeginText(m_page);
   HPDF_Page_SetFontAndSize(m_page, m_font, static_cast<HPDF_REAL>(m_fontSize));
   if (wordSpacing != 0) HPDF_Page_SetWordSpace(m_page, static_cast<HPDF_REAL>(wordSpacing));
