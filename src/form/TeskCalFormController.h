@@ -62,6 +62,9 @@ class TeskCalFormController {
   // Recomputes the derived fields and the recommendation, then forgets `currentField`.
   void refreshUI();
   void calculateForRecommendedChildSupport();
+  // Recomputes the form and writes the worksheet PDF of the case to `path`
+  // (UTF-8); the result is the writer's (false when the file cannot be written).
+  bool preparePDF(const std::string& path);
   void designButtonViewForeTextfield(std::optional<worksheet::Field> field);
   // Custody type bookkeeping without overwriting the overnights or recomputing.
   void applyCustodySelection(int index);

@@ -1,0 +1,110 @@
+#include "PDF.h"
+
+#include <cstdio>
+
+#include "HaruSurface.h"
+#include "LayoutKeys.h"
+#include "LayoutRecord.h"
+#include "LayoutRunner.h"
+#include "LayoutTemplates.h"
+#include "Security.h"
+#include "TemplateKeys.h"
+#include "TextCodec.h"
+
+namespace {
+
+bool gRepeatableOutput = false;
+
+bool isSoleMode(int mode) { return mode >= PDF::SoleMother && mode <= PDF::SoleParent2; }
+bool isSharedMode(int mode) { return mode == PDF::Shared || mode == PDF::SharedSameSex; }
+bool isSameSexMode(int mode) {
+  return mode == PDF::SoleParent1 || mode == PDF::SoleParent2 || mode == PDF::SharedSameSex;
+}
+
+std::wstring wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+}  // namespace
+
+PDF::PDF(Mode mode, CourtType courtType, std::string_view path)
+    : m_path(path),
+      m_document(std::make_unique<pdf::HaruSurface>(gRepeatableOutput)),
+      m_mode(mode),
+      m_courtType(courtType) {
+  initializeSharedTemplate();
+  initializeSoleTemplate();
+  initializeDefaultValue();
+}
+
+PDF::~PDF() = default;
+
+void PDF::setRepeatableOutput(bool repeatable) { gRepeatableOutput = repeatable; }
+bool PDF::repeatableOutput() { return gRepeatableOutput; }
+
+void PDF::initializeSoleTemplate() {
+  const auto records = pdf::soleLayoutRecords();
+  m_soleTemplate.insert(m_soleTemplate.end(), records.begin(), records.end());
+}
+
+void PDF::initializeSharedTemplate() {
+  const auto records = pdf::sharedLayoutRecords();
+  m_sharedTemplate.insert(m_sharedTemplate.end(), records.begin(), records.end());
+}
+
+void PDF::initializeDefaultValue() {
+  const bool withLabels = isSoleMode(m_mode) || isSharedMode(m_mode);
+  for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
+  if (!withLabels) return;
+  const bool sameSex = isSameSexMode(m_mode);
+  m_values[L"plaintiff_m"] = sameSex ? L"Plaintiff  (Parent 1)" : L"Plaintiff";
+  m_values[L"defendant_d"] = sameSex ? L"Defendant (Parent 2)" : L"Defendant";
+  m_values[L"parent1_m"] = sameSex ? L"Parent 1" : L"Mother";
+  m_values[L"parent2_d"] = sameSex ? L"Parent 2" : L"Father";
+}
+
+void PDF::addValue(std::string_view key, std::string_view value) {
+  addValueI(pdf::fromUtf8(key), pdf::fromUtf8(value));
+}
+
+void PDF::addValueI(const std::wstring& key, const std::wstring& value) {
+  if (!m_values.contains(key)) {
+    std::fprintf(stderr, "\nWARNING!!! PDFDocument: trying to add unknown field: %s", pdf::toUtf8(key).c_str());
+  }
+  m_values[key] = value;
+}
+
+std::wstring PDF::getValue(const std::wstring& key) const {
+  const auto found = m_values.find(key);
+  if (found == m_values.end()) return {};
+  if (key == L"court") {
+    const wchar_t* courtName = m_courtType == CircuitCourt ? L"Circuit" : m_courtType == DistrictCourt ? L"District" : L"";
+    return L"In the " + std::wstring(courtName) + L" Court for " + found->second;
+  }
+  return found->second;
+}
+
+void PDF::layOut() {
+  m_document->addPage();
+  const std::vector<std::wstring_view>* records = nullptr;
+  if (isSoleMode(m_mode)) records = &m_soleTemplate;
+  if (isSharedMode(m_mode)) records = &m_sharedTemplate;
+  if (!records) return;
+  const pdf::ValueLookup lookup = [this](const std::wstring& key) { return getValue(key); };
+  for (std::wstring_view stored : *records) {
+    // Each record is deciphered as it is drawn; nothing plain is kept.
+    const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
+    if (record.empty()) continue;
+    const std::vector<std::wstring> fields = pdf::readLayoutFields(record);
+    if (fields.empty()) continue;
+    pdf::runLayoutRecord(fields, *m_document, lookup);
+  }
+}
+
+bool PDF::save() {
+  layOut();
+  return m_document->saveAsFile(m_path);
+}
+
+std::string PDF::saveToMemory() {
+  layOut();
+  return m_document->saveToMemory();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The worksheet PDF writer: holds the printable values by key and lays out the
+// sole- or shared-custody worksheet from its enciphered layout records.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pdf {
+class HaruSurface;
+}
+
+// Value key to value text.
+using FormDataHash = std::unordered_map<std::wstring, std::wstring>;
+
+class PDF {
+ public:
+  // An integer: the values below choose a layout and party labels, any other
+  // value gives one blank page.
+  enum Mode : int {
+    SoleMother = 1,
+    SoleFather = 2,
+    SoleParent1 = 3,
+    SoleParent2 = 4,
+    Shared = 5,
+    SharedSameSex = 6,
+  };
+  enum CourtType : int {
+    CircuitCourt = 1,
+    DistrictCourt = 2,
+  };
+
+  // `path` is UTF-8. Fills both template lists and the default values; adds
+  // no page.
+  PDF(Mode mode, CourtType courtType, std::string_view path);
+  ~PDF();
+  PDF(const PDF&) = delete;
+  PDF& operator=(const PDF&) = delete;
+
+  void initializeDefaultValue();
+  void initializeSoleTemplate();
+  void initializeSharedTemplate();
+
+  // Key and value in UTF-8.
+  void addValue(std::string_view key, std::string_view value);
+  // Stores `value` under `key`; a key that is not in the map yet is reported
+  // on standard error and stored all the same.
+  void addValueI(const std::wstring& key, const std::wstring& value);
+  // The stored text; "court" reads as the whole court line.
+  std::wstring getValue(const std::wstring& key) const;
+
+  // Lays out the worksheet and writes the file. False when the file cannot
+  // be written.
+  bool save();
+  // The same document as bytes, for callers that do not want a file.
+  std::string saveToMemory();
+
+  Mode mode() const { return m_mode; }
+  CourtType courtType() const { return m_courtType; }
+  const FormDataHash& values() const { return m_values; }
+  const std::vector<std::wstring_view>& soleTemplate() const { return m_soleTemplate; }
+  const std::vector<std::wstring_view>& sharedTemplate() const { return m_sharedTemplate; }
+
+  // Process-wide switch for tests and golden files: a fixed creation date and
+  // file identifier, so equal input gives byte-for-byte equal files.
+  static void setRepeatableOutput(bool repeatable);
+  static bool repeatableOutput();
+
+ private:
+  void layOut();
+
+  std::vector<std::wstring_view> m_soleTemplate;
+  std::vector<std::wstring_view> m_sharedTemplate;
+  std::string m_path;
+  std::unique_ptr<pdf::HaruSurface> m_document;
+  FormDataHash m_values;
+  Mode m_mode;
+  CourtType m_courtType;
+};

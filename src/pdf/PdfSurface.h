@@ -1,0 +1,34 @@
+#pragma once
+// The drawing operations the layout language needs from a PDF library, in
+// page points measured from the top-left corner (x right, y down).
+
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+enum class FontStyle { Regular, Bold };
+
+class PdfSurface {
+ public:
+  virtual ~PdfSurface() = default;
+
+  virtual void addPage() = 0;
+  virtual void line(double x1, double y1, double x2, double y2) = 0;
+  // Outline of the box with top-left corner (x, y).
+  virtual void rect(double x, double y, double width, double height) = 0;
+  virtual void setFont(std::wstring_view family, FontStyle style, double size) = 0;
+  // Width of `text` in the current font and size.
+  virtual double stringWidth(std::wstring_view text) = 0;
+  // One line of text whose baseline starts at (x, y).
+  virtual void text(double x, double y, std::wstring_view text) = 0;
+  virtual void moveTo(double x, double y) = 0;
+  // A justified paragraph from the current position: lines `lineHeight`
+  // apart, `width` wide (0: up to the right margin), breaking at the margin
+  // and at the line breaks of `text`.
+  virtual void multiCellJustified(double width, double lineHeight, std::wstring_view text) = 0;
+  // False when the file cannot be opened for writing.
+  virtual bool saveAsFile(const std::string& path) = 0;
+};
+
+}  // namespace pdf

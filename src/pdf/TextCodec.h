@@ -1,0 +1,27 @@
+#pragma once
+// Conversions between the wide strings the writer keeps, the UTF-8 the rest of
+// the program speaks, and the single-byte WinAnsi (CP1252) text that the PDF
+// core fonts understand.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+// Wide string to UTF-8. Code points that Unicode does not allow (surrogates,
+// values above U+10FFFF) become U+FFFD.
+std::string toUtf8(std::wstring_view text);
+
+// UTF-8 to wide string; every malformed sequence becomes one U+FFFD.
+std::wstring fromUtf8(std::string_view bytes);
+
+// UTF-8 to wide string, or nothing when the bytes are not well-formed UTF-8
+// (overlong forms, surrogates and truncated sequences included).
+std::optional<std::wstring> fromUtf8Strict(std::string_view bytes);
+
+// Wide string to CP1252 for the core fonts. Anything CP1252 cannot hold
+// (and any control character) becomes '?'.
+std::string toCp1252(std::wstring_view text);
+
+}  // namespace pdf

@@ -1,0 +1,35 @@
+#pragma once
+// The worksheet's values for the PDF writer: which mode and court type the
+// case prints as, and the (key, text) pairs in the order the writer gets them.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "AlertSink.h"
+#include "CaseRecord.h"
+#include "PDF.h"
+#include "Schedule.h"
+
+namespace pdf {
+
+// Custody index to writer mode; an index outside 0..5 prints as shared (5).
+PDF::Mode pdfModeForCustody(int custodyIndex);
+// Circuit Court 1, District Court 2.
+PDF::CourtType pdfCourtType(const worksheet::CaseRecord& record);
+
+using ValueSink = std::function<void(std::string_view key, std::string_view value)>;
+
+// Hands every worksheet value to `add`, in the writer's order, for a record
+// that the form has just recomputed. Computes the basic obligation again,
+// which alerts through `alerts` when no child is named (the PDF then uses 0).
+void addWorksheetValues(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                        worksheet::AlertSink& alerts, const ValueSink& add);
+
+// The headless part of preparing the worksheet PDF: chooses mode and court
+// type, fills a writer with the values and saves it to `path` (UTF-8).
+// Returns the writer's result.
+bool writeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                       worksheet::AlertSink& alerts, const std::string& path);
+
+}  // namespace pdf

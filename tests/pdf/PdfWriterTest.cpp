@@ -1,0 +1,276 @@
+// The PDF writer: its value map, the court line, the warning for unknown
+// keys, saving, and what the drawing commands put on a real page.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "HaruSurface.h"
+#include "LayoutRecord.h"
+#include "LayoutRunner.h"
+#include "PDF.h"
+#include "Security.h"
+#include "TemplateKeys.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::readPdf;
+
+struct LabelCase {
+  int mode;
+  const wchar_t* plaintiff;
+  const wchar_t* defendant;
+  const wchar_t* parent1;
+  const wchar_t* parent2;
+};
+
+// The party labels by mode; outside 1..6 the keys do not exist and read empty.
+TEST(PdfValues, PartyLabelsFollowTheMode) {
+  const LabelCase cases[] = {
+      {1, L"Plaintiff", L"Defendant", L"Mother", L"Father"},
+      {2, L"Plaintiff", L"Defendant", L"Mother", L"Father"},
+      {5, L"Plaintiff", L"Defendant", L"Mother", L"Father"},
+      {3, L"Plaintiff  (Parent 1)", L"Defendant (Parent 2)", L"Parent 1", L"Parent 2"},
+      {4, L"Plaintiff  (Parent 1)", L"Defendant (Parent 2)", L"Parent 1", L"Parent 2"},
+      {6, L"Plaintiff  (Parent 1)", L"Defendant (Parent 2)", L"Parent 1", L"Parent 2"},
+      {0, L"", L"", L"", L""},
+      {7, L"", L"", L"", L""},
+  };
+  for (const LabelCase& c : cases) {
+    PDF pdf(static_cast<PDF::Mode>(c.mode), PDF::CircuitCourt, testsupport::tempPath("labels.pdf"));
+    EXPECT_EQ(pdf.getValue(L"plaintiff_m"), c.plaintiff) << c.mode;
+    EXPECT_EQ(pdf.getValue(L"defendant_d"), c.defendant) << c.mode;
+    EXPECT_EQ(pdf.getValue(L"parent1_m"), c.parent1) << c.mode;
+    EXPECT_EQ(pdf.getValue(L"parent2_d"), c.parent2) << c.mode;
+    EXPECT_EQ(pdf.values().contains(L"parent1_m"), c.mode >= 1 && c.mode <= 6) << c.mode;
+  }
+}
+
+TEST(PdfValues, CourtLineByCourtType) {
+  const std::pair<int, const wchar_t*> cases[] = {
+      {1, L"In the Circuit Court for Howard County, Maryland"},
+      {2, L"In the District Court for Howard County, Maryland"},
+      {3, L"In the  Court for Howard County, Maryland"},  // no court name: two blanks
+  };
+  for (const auto& [courtType, line] : cases) {
+    PDF pdf(PDF::Shared, static_cast<PDF::CourtType>(courtType), testsupport::tempPath("court.pdf"));
+    pdf.addValue("court", "Howard County, Maryland");
+    EXPECT_EQ(pdf.getValue(L"court"), line);
+  }
+}
+
+TEST(PdfValues, UnknownKeyIsReportedAndStoredAllTheSame) {
+  PDF pdf(PDF::SoleMother, PDF::CircuitCourt, testsupport::tempPath("unknown.pdf"));
+  testing::internal::CaptureStderr();
+  pdf.addValue("line4_ca", "300");
+  pdf.addValue("line4_ca", "301");  // known by now: no second warning
+  pdf.addValue("plaintiff", "José Núñez");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nWARNING!!! PDFDocument: trying to add unknown field: line4_ca");
+  EXPECT_EQ(pdf.getValue(L"line4_ca"), L"301");
+  EXPECT_EQ(pdf.getValue(L"plaintiff"), L"José Núñez");
+  EXPECT_EQ(pdf.getValue(L"no_such_key"), L"");
+  EXPECT_EQ(pdf.getValue(L"fnn3"), L"");
+}
+
+// Both lists are filled for every mode; every stored record deciphers with
+// the build's keys to a record the encipherer's checks accept, and fits the
+// stored form's size (vector block plus 1 to 22 cipher blocks, in base64).
+TEST(PdfTemplates, EveryStoredRecordDeciphersToAGoodRecord) {
+  PDF pdf(static_cast<PDF::Mode>(0), PDF::CircuitCourt, testsupport::tempPath("templates.pdf"));
+  ASSERT_FALSE(pdf.soleTemplate().empty());
+  ASSERT_FALSE(pdf.sharedTemplate().empty());
+  for (const auto* list : {&pdf.soleTemplate(), &pdf.sharedTemplate()}) {
+    for (std::wstring_view stored : *list) {
+      EXPECT_GE(stored.size(), 24u);
+      EXPECT_LE(stored.size(), 248u);
+      const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
+      ASSERT_FALSE(record.empty());
+      EXPECT_FALSE(pdf::checkLayoutRecord(record).has_value()) << testsupport::utf8(record);
+    }
+  }
+}
+
+std::set<std::string> valueKeysOf(const std::vector<std::wstring_view>& list) {
+  std::set<std::string> keys;
+  for (std::wstring_view stored : list) {
+    const auto fields = pdf::readLayoutFields(Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2));
+    if (fields.size() >= 11 && fields[9] == L"d") keys.insert(testsupport::utf8(fields[10]));
+  }
+  return keys;
+}
+
+// Every value the value map fills for a worksheet has a place on it.
+TEST(PdfTemplates, EachWorksheetPrintsItsValues) {
+  const std::set<std::string> common = {
+      "court", "casenum", "plaintiff", "defendant", "plaintiff_m", "defendant_d", "parent1_m", "parent2_d",
+      "childn1", "childn2", "childn3", "childn4", "childn5", "childn6", "bday1", "bday2", "bday3", "bday4",
+      "bday5", "bday6", "monthly_income_m", "monthly_income_f", "existing_child_supp_pay_m",
+      "existing_child_supp_pay_f", "alimony_paid_m", "alimony_paid_f", "alimony_awarded_m", "alimony_awarded_f",
+      "line1_c", "line2_m", "line2_f", "line2_c", "line3_m", "line3_f", "line4_c", "line5_c", "line6_m",
+      "line6_f", "line7_m", "line7_f", "line8_m", "line8_f", "work_related_child_exp_m",
+      "work_related_child_exp_f", "health_ins_pay_m", "health_ins_pay_f", "extraordinary_m", "extraordinary_f",
+      "cmedsup_m", "cmedsup_f", "add_expenses_m", "add_expenses_f", "prepost", "preparer", "date", "comments"};
+  std::set<std::string> sole = common;
+  sole.insert({"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce", "line7a_m", "line7a_f"});
+  std::set<std::string> shared = common;
+  shared.insert({"line9_m", "line9_f", "line10_m", "line10_f", "line11_ca", "line11_cb", "line11_cc", "line11_cd",
+                 "line11_ce", "line12_m", "line12_f", "line13_m", "line13_f", "line14_m", "line14_f"});
+  for (const char* letter : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}) {
+    shared.insert(std::string("line") + letter + "_m");
+    shared.insert(std::string("line") + letter + "_f");
+  }
+  PDF pdf(PDF::Shared, PDF::CircuitCourt, testsupport::tempPath("keys.pdf"));
+  EXPECT_EQ(valueKeysOf(pdf.soleTemplate()), sole);
+  EXPECT_EQ(valueKeysOf(pdf.sharedTemplate()), shared);
+}
+
+TEST(PdfSave, ModeOutsideTheTableGivesOneBlankPage) {
+  const std::string path = testsupport::tempPath("blank.pdf");
+  PDF pdf(static_cast<PDF::Mode>(9), PDF::CircuitCourt, path);
+  pdf.addValue("plaintiff", "Somebody");
+  ASSERT_TRUE(pdf.save());
+  testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
+  const auto content = readPdf(testsupport::readFile(path));
+  ASSERT_TRUE(content.valid);
+  EXPECT_EQ(content.pages, 1);
+  EXPECT_TRUE(content.words[0].empty());
+}
+
+TEST(PdfSave, FileThatCannotBeOpenedGivesFalse) {
+  const std::string path = testsupport::tempPath("no-such-folder/client.pdf");
+  PDF pdf(PDF::Shared, PDF::CircuitCourt, path);
+  EXPECT_FALSE(pdf.save());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PdfSave, LetterPagesWithUncompressedContent) {
+  PDF pdf(PDF::SoleMother, PDF::CircuitCourt, "");
+  const std::string bytes = pdf.saveToMemory();
+  EXPECT_NE(bytes.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  EXPECT_EQ(bytes.find("/Filter"), std::string::npos);
+  EXPECT_NE(bytes.find("/BaseFont /Helvetica-Bold"), std::string::npos);
+}
+
+TEST(PdfSave, RepeatableOutputIsTheSameByteForByte) {
+  const auto make = [] {
+    PDF pdf(PDF::Shared, PDF::DistrictCourt, "");
+    pdf.addValue("plaintiff", "Ann Example");
+    return pdf.saveToMemory();
+  };
+  PDF::setRepeatableOutput(true);
+  const std::string first = make();
+  const std::string second = make();
+  PDF::setRepeatableOutput(false);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find("/CreationDate (D:20000101000000Z"), std::string::npos);
+  EXPECT_NE(first.find("/ID ["), std::string::npos);
+  // Ordinary files get a new identifier each time.
+  EXPECT_NE(make(), make());
+}
+
+// --- drawing on a real page
+
+class DrawnPage : public testing::Test {
+ protected:
+  testsupport::PdfContent draw(std::initializer_list<const wchar_t*> records) {
+    pdf::HaruSurface surface(true);
+    surface.addPage();
+    for (const wchar_t* record : records) {
+      pdf::runLayoutRecord(pdf::readLayoutFields(record), surface, [&](const std::wstring& key) {
+        const auto found = values.find(key);
+        return found == values.end() ? std::wstring() : found->second;
+      });
+    }
+    const std::string path = testsupport::tempPath("drawn.pdf");
+    EXPECT_TRUE(surface.saveAsFile(path));
+    testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
+    return readPdf(testsupport::readFile(path));
+  }
+  std::map<std::wstring, std::wstring> values;
+};
+
+TEST_F(DrawnPage, TextSitsOnItsBaselineWithItsAlignmentAndWeight) {
+  const auto content = draw({
+      L"\"TB\",\"100\",\"100\",\"\",\"Left\",\"10\",\"b\",\"\",\"\",\"\"",
+      L"\"TB\",\"300\",\"140\",\"\",\"Right\",\"10\",\"b \",\"\",\"br\",\"\"",
+      L"\"TB\",\"306\",\"180\",\"\",\"Middle\",\"10\",\"\",\"\",\"bc\",\"\"",
+      L"\"T\",\"50\",\"220\",\"Twelve\",\"30\",\"b\",\"\",\"br\"",
+  });
+  ASSERT_EQ(content.pages, 1);
+  const auto* left = content.find(0, "Left");
+  const auto* right = content.find(0, "Right");
+  const auto* middle = content.find(0, "Middle");
+  const auto* twelve = content.find(0, "Twelve");
+  ASSERT_TRUE(left && right && middle && twelve);
+  EXPECT_NEAR(left->left, 100, 0.5);
+  EXPECT_LT(left->top, 100);
+  EXPECT_GT(left->bottom, 100);  // the descent hangs below the baseline
+  EXPECT_EQ(left->font, "Helvetica-Bold");
+  EXPECT_NEAR(right->right, 300, 0.5);
+  EXPECT_EQ(right->font, "Helvetica");  // "b " is not bold
+  EXPECT_NEAR((middle->left + middle->right) / 2, 306, 0.5);
+  EXPECT_NEAR(twelve->left, 50, 0.5);
+  EXPECT_EQ(twelve->font, "Helvetica");
+  EXPECT_DOUBLE_EQ(twelve->size, 12);
+}
+
+TEST_F(DrawnPage, UnicodeTextPrintsInWinAnsiWithQuestionMarksForTheRest) {
+  values[L"plaintiff"] = L"(José) Núñez \\ Zoë € Ω";
+  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+  std::vector<std::string> words;
+  for (const auto& word : content.words[0]) words.push_back(word.text);
+  EXPECT_EQ(words, (std::vector<std::string>{"(José)", "Núñez", "\\", "Zoë", "€", "?"}));
+}
+
+TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {
+  const auto content = draw({L"\"TB\",\"40\",\"100\",\"\",\"one\",\"10\",\"\",\"\",\"\",\"\"", L"\"BPG\"", L"\"BPG\"",
+                             L"\"TB\",\"40\",\"100\",\"\",\"three\",\"10\",\"\",\"\",\"\",\"\""});
+  ASSERT_EQ(content.pages, 3);
+  EXPECT_TRUE(content.find(0, "one"));
+  EXPECT_TRUE(content.words[1].empty());
+  EXPECT_TRUE(content.find(2, "three"));
+}
+
+// The comments paragraph: justified to the right margin (1 cm, less the
+// cell's inner margin), its own line breaks kept, the last line of each
+// paragraph flush left.
+TEST_F(DrawnPage, CommentsAreAJustifiedParagraph) {
+  values[L"comments"] =
+      L"The parties agree that the father pays the child care directly to the provider and that "
+      L"the mother keeps the children on the health insurance of her employer.\r\nSecond paragraph.";
+  const auto content = draw({L"\"DT\",\"40\",\"600\",\"\",\"\",\"9\",\"\",\"\",\"\",\"d\",\"comments\""});
+  const double textLeft = 40 + pdf::HaruSurface::kMargin / 10;
+  const double textRight = 612 - pdf::HaruSurface::kMargin - pdf::HaruSurface::kMargin / 10;
+  const auto* first = content.find(0, "The");
+  const auto* second = content.find(0, "Second");
+  const auto* last = content.find(0, "employer.");
+  ASSERT_TRUE(first && second && last);
+  EXPECT_NEAR(first->left, textLeft, 0.5);
+  EXPECT_NEAR(second->left, textLeft, 0.5);
+  EXPECT_GT(second->top, last->top + 8);  // the break starts a new line, 9 pt on
+  double firstLineRight = 0;
+  for (const auto& word : content.words[0]) {
+    EXPECT_LE(word.right, textRight + 0.5) << word.text;
+    if (std::abs(word.top - first->top) < 1) firstLineRight = std::max(firstLineRight, word.right);
+  }
+  EXPECT_NEAR(firstLineRight, textRight, 1.0);  // spread to the margin
+  EXPECT_LT(last->right, textRight - 50);       // a paragraph's last line is not
+}
+
+TEST_F(DrawnPage, LongNamesStayInTheirColumn) {
+  values[L"plaintiff"] = L"Maximiliana Wolfeschlegelsteinhausen-Bergerdorff de la Cruz Y";  // 60 characters
+  values[L"casenum"] = L"C-15-FM-24-001234";
+  const auto content = draw({L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"290\",\"\",\"d\",\"plaintiff\"",
+                             L"\"DT\",\"364\",\"86\",\"\",\"\",\"11\",\"\",\"204\",\"\",\"d\",\"casenum\""});
+  double right = 0;
+  for (const auto& word : content.words[0]) {
+    if (word.text != "C-15-FM-24-001234") right = std::max(right, word.right);
+  }
+  EXPECT_LE(right, 330.5);
+  EXPECT_TRUE(content.find(0, "Y"));  // shrunk, not cut
+}
+
+}  // namespace

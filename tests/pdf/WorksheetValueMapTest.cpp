@@ -1,0 +1,386 @@
+// The worksheet value map: mode and court type, the values and their order,
+// and the printed worksheets of realistic cases of every custody type.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Schedule.h"
+#include "TestSupport.h"
+#include "Worksheet.h"
+#include "WorksheetValueMap.h"
+
+namespace {
+
+using worksheet::CaseRecord;
+using worksheet::Field;
+
+class RecordingAlerts : public worksheet::AlertSink {
+ public:
+  void showAlert(const std::string& title, const std::string& message, const std::string& button) override {
+    alerts.push_back(title + "|" + message + "|" + button);
+  }
+  std::vector<std::string> alerts;
+};
+
+const worksheet::Schedule& mdSchedule() {
+  static const worksheet::Schedule schedule =
+      worksheet::Schedule::fromFile(std::string(TESK_TEST_RESOURCE_DIR) + "/mdtables2010decrypted.txt");
+  return schedule;
+}
+
+CaseRecord makeCase(int custody, std::initializer_list<std::pair<Field, const char*>> texts) {
+  CaseRecord r;
+  r.selectedIndexCustodyType = custody;
+  r.strSharedType = worksheet::custodyTitles()[static_cast<std::size_t>(custody)];
+  r.county = "Montgomery County, Maryland";
+  for (const auto& [field, text] : texts) r[field] = text;
+  return r;
+}
+
+// As the form leaves it before Preview: recomputed.
+CaseRecord recomputed(CaseRecord r, const worksheet::Schedule& schedule = mdSchedule()) {
+  RecordingAlerts alerts;
+  worksheet::refreshUI(r, std::nullopt, schedule, alerts);
+  return r;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs valuesOf(const CaseRecord& r, const worksheet::Schedule& schedule = mdSchedule(),
+               RecordingAlerts* alerts = nullptr) {
+  RecordingAlerts ignored;
+  Pairs pairs;
+  pdf::addWorksheetValues(r, schedule, alerts ? *alerts : ignored,
+                          [&](std::string_view key, std::string_view value) { pairs.emplace_back(key, value); });
+  return pairs;
+}
+
+std::vector<std::string> keysOf(const Pairs& pairs) {
+  std::vector<std::string> keys;
+  for (const auto& pair : pairs) keys.push_back(pair.first);
+  return keys;
+}
+
+// The writer keeps the last text given for a key.
+std::map<std::string, std::string> finalValues(const Pairs& pairs) {
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : pairs) values[key] = value;
+  return values;
+}
+
+TEST(WorksheetValueMap, ModeByCustodyIndex) {
+  const std::pair<int, int> cases[] = {{0, 5}, {1, 1}, {2, 2}, {3, 6}, {4, 3}, {5, 4}, {-1, 5}, {6, 5}};
+  for (const auto& [custody, mode] : cases) EXPECT_EQ(pdf::pdfModeForCustody(custody), mode) << custody;
+}
+
+TEST(WorksheetValueMap, DistrictCourtKeepsTheCountyUnderCourt) {
+  CaseRecord r = makeCase(0, {{Field::txtFldChild1, "Ann"}});
+  EXPECT_EQ(pdf::pdfCourtType(r), PDF::CircuitCourt);
+  r.circuitCourt = false;
+  EXPECT_EQ(pdf::pdfCourtType(r), PDF::DistrictCourt);
+  EXPECT_EQ(finalValues(valuesOf(recomputed(r)))["court"], "Montgomery County, Maryland");
+}
+
+// The order in which the writer receives the values; the alimony-awarded
+// keys come twice when the field is empty.
+const std::vector<std::string> kSharedOrder = {
+    "casenum", "court", "plaintiff", "defendant", "childn1", "childn2", "childn3", "childn4", "childn5", "childn6",
+    "bday1", "bday2", "bday3", "bday4", "bday5", "bday6", "monthly_income_m", "monthly_income_f",
+    "existing_child_supp_pay_m", "existing_child_supp_pay_f", "alimony_paid_m", "alimony_paid_f",
+    "alimony_awarded_m", "alimony_awarded_m", "alimony_awarded_f", "alimony_awarded_f", "line1_c", "line2_m",
+    "line2_f", "line2_c", "line3_m", "line3_f", "line4_c", "line5_c", "line6_m", "line6_f", "line7_m", "line7_f",
+    "line8_m", "line8_f", "line9_m", "line9_f", "work_related_child_exp_m", "work_related_child_exp_f",
+    "line11_ca", "health_ins_pay_m", "health_ins_pay_f", "line11_cb", "extraordinary_m", "extraordinary_f",
+    "line11_cc", "cmedsup_m", "cmedsup_f", "line11_cd", "add_expenses_m", "add_expenses_f", "line11_ce",
+    "lineA_m", "lineA_f", "lineB_m", "lineB_f", "lineC_m", "lineC_f", "lineD_m", "lineD_f", "lineE_m", "lineE_f",
+    "lineF_m", "lineF_f", "lineG_m", "lineG_f", "lineH_m", "lineH_f", "lineI_m", "lineI_f", "lineJ_m", "lineJ_f",
+    "lineK_m", "lineK_f", "lineL_m", "lineL_f", "line12_m", "line12_f", "line10_m", "line10_f", "line13_m",
+    "line13_f", "line14_m", "line14_f"};
+const std::vector<std::string> kSoleMiddle = {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce",
+                                              "line5_c",  "line6_m",  "line6_f",  "line7_m",  "line7_f",
+                                              "line7a_m", "line7a_f"};
+const std::vector<std::string> kTail = {"prepost", "preparer", "date", "comments"};
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Realistic cases, adjusted incomes 2000 (mother) and 5000 (father), two
+// children (schedule row 7000: B = 1597), the mother paying child care 300
+// and the father health insurance 200. Hand-worked sole lines:
+//   shares 0.286 / 0.714; line 5 = 1597 + 300 + 200 = 2097;
+//   line 6 = lrintf(599.742) = 600 / lrintf(1497.258) = 1497; M7 = 300, F7 = 200.
+// Mother custodial: line 8 father = 1497 - 200 = 1297. Father custodial:
+// line 8 mother = 600 - 300 = 300.
+CaseRecord soleCase(int custody) {
+  const bool motherCustodial = custody == worksheet::kCustodySoleMother || custody == worksheet::kCustodySoleParent1;
+  return recomputed(makeCase(custody, {{Field::tf_case_number, "C-15-FM-25-000123"},
+                                       {Field::tf_plaintiff_name, "Jane Q. Sample"},
+                                       {Field::tf_defendant_name, "John R. Sample"},
+                                       {Field::txtFldChild1, "Ann Sample"},
+                                       {Field::tf_bdate1, "01/02/2015"},
+                                       {Field::txtFldChild2, "Bo Sample"},
+                                       {Field::tf_bdate2, "12/31/2018"},
+                                       {Field::tf_mother_monthly_income, "2000"},
+                                       {Field::tf_father_monthly_income, "5000"},
+                                       {Field::tf_mother_wrk_rltd_expense, "300"},
+                                       {Field::tf_father_health_insurance_payment, "200"},
+                                       {Field::tf_mother_no_overnights, motherCustodial ? "365" : "0"},
+                                       {Field::tf_father_no_overnights, motherCustodial ? "0" : "365"},
+                                       {Field::tf_preparer, "Alex Preparer, Esq."},
+                                       {Field::tf_date, "03/15/2025"}}));
+}
+
+// Shared: adjusted incomes 6000 and 4000, two children (row 10000: B = 1881),
+// 237 and 128 overnights, the mother paying child care 400 and the father
+// health insurance 150. Hand-worked lines: T = lrintf(2821.5) = 2822;
+// line 8 = 1693 / 1129; line 9 = lrintf(1693 x 128/365) = 594 /
+// lrintf(1129 x 237/365) = 733; line 10 father 139; A 240/160, B 160/0;
+// C 90/60, D 0/90; K 160/90; L father 70; line 14 father 139 + 70 = 209.
+CaseRecord sharedCase(int custody) {
+  return recomputed(makeCase(custody, {{Field::tf_case_number, "C-15-FM-25-000456"},
+                                       {Field::tf_plaintiff_name, "Jane Q. Sample"},
+                                       {Field::tf_defendant_name, "John R. Sample"},
+                                       {Field::txtFldChild1, "Ann Sample"},
+                                       {Field::tf_bdate1, "01/02/2015"},
+                                       {Field::txtFldChild2, "Bo Sample"},
+                                       {Field::tf_bdate2, "12/31/2018"},
+                                       {Field::tf_mother_monthly_income, "6000"},
+                                       {Field::tf_father_monthly_income, "4000"},
+                                       {Field::tf_mother_wrk_rltd_expense, "400"},
+                                       {Field::tf_father_health_insurance_payment, "150"},
+                                       {Field::tf_mother_no_overnights, "237"},
+                                       {Field::tf_father_no_overnights, "128"},
+                                       {Field::tf_preparer, "Alex Preparer, Esq."},
+                                       {Field::tf_date, "03/15/2025"}}));
+}
+
+TEST(WorksheetValueMap, OrderOfTheValues) {
+  EXPECT_EQ(keysOf(valuesOf(sharedCase(0))), concat({kSharedOrder, kTail}));
+  // Mother custodial, the father owes: line 8 mother blanked, then the father's amount.
+  EXPECT_EQ(keysOf(valuesOf(soleCase(1))), concat({kSharedOrder, kSoleMiddle, {"line8_m", "line8_f"}, kTail}));
+  // Father custodial, the mother owes: line 8 father blanked, then the mother's amount.
+  EXPECT_EQ(keysOf(valuesOf(soleCase(2))), concat({kSharedOrder, kSoleMiddle, {"line8_f", "line8_m"}, kTail}));
+}
+
+TEST(WorksheetValueMap, SharedCaseValues) {
+  auto v = finalValues(valuesOf(sharedCase(0)));
+  const std::map<std::string, std::string> expected = {
+      {"line1_c", "10000"}, {"line2_m", "6000"},   {"line2_f", "4000"},   {"line2_c", "10000"},
+      {"line3_m", "60.0%"}, {"line3_f", "40.0%"},  {"line4_c", "1881"},   {"line5_c", "2822"},
+      {"line6_m", "237"},   {"line6_f", "128"},    {"line7_m", "64.9%"},  {"line7_f", "35.1%"},
+      {"line8_m", "1693"},  {"line8_f", "1129"},   {"line9_m", "594"},    {"line9_f", "733"},
+      {"line10_m", "0"},    {"line10_f", "139"},   {"line11_ca", "400"},  {"line11_cb", "150"},
+      {"line11_cc", "0"},   {"lineA_m", "240"},    {"lineA_f", "160"},    {"lineB_m", "160"},
+      {"lineB_f", "0"},     {"lineC_m", "90"},     {"lineC_f", "60"},     {"lineD_m", "0"},
+      {"lineD_f", "90"},    {"lineH_m", "0"},      {"lineH_f", "0"},      {"lineK_m", "160"},
+      {"lineK_f", "90"},    {"lineL_m", "0"},      {"lineL_f", "70"},     {"line12_f", "70"},
+      {"line13_m", "0"},    {"line13_f", "139"},   {"line14_m", "0"},     {"line14_f", "209"},
+      {"alimony_awarded_m", "0"}, {"alimony_awarded_f", "0"}, {"comments", ""}, {"prepost", ""},
+      {"preparer", "Alex Preparer, Esq."}, {"court", "Montgomery County, Maryland"}};
+  for (const auto& [key, value] : expected) EXPECT_EQ(v[key], value) << key;
+  EXPECT_FALSE(v.contains("line7a_m"));
+}
+
+TEST(WorksheetValueMap, SoleCaseValues) {
+  auto mother = finalValues(valuesOf(soleCase(1)));
+  const std::map<std::string, std::string> expected = {
+      {"line3_m", "28.6%"}, {"line3_f", "71.4%"}, {"line4_c", "1597"},  {"line4_ca", "300"}, {"line4_cb", "200"},
+      {"line4_cc", "0"},    {"line5_c", "2097"},  {"line6_m", "600"},   {"line6_f", "1497"}, {"line7_m", "0"},
+      {"line7_f", "1497"},  {"line7a_m", "-300"}, {"line7a_f", "-200"}, {"line8_m", ""},     {"line8_f", "1297"}};
+  for (const auto& [key, value] : expected) EXPECT_EQ(mother[key], value) << key;
+  auto father = finalValues(valuesOf(soleCase(2)));
+  EXPECT_EQ(father["line7_m"], "600");
+  EXPECT_EQ(father["line7_f"], "0");
+  EXPECT_EQ(father["line8_m"], "300");
+  EXPECT_EQ(father["line8_f"], "");
+}
+
+TEST(WorksheetValueMap, EdgeCases) {
+  // Sole Mother, no direct payments: line 7a prints plain zeros.
+  auto v = finalValues(valuesOf(recomputed(makeCase(1, {{Field::txtFldChild1, "Ann"},
+                                                        {Field::tf_mother_monthly_income, "3000"},
+                                                        {Field::tf_father_monthly_income, "2000"}}))));
+  EXPECT_EQ(v["line7a_m"], "0");
+  EXPECT_EQ(v["line7a_f"], "0");
+  EXPECT_EQ(v["line3_m"], "60.0%");
+  EXPECT_EQ(v["line3_f"], "40.0%");
+
+  // Sole Father, line 6 of the mother 400 = M7 400: the father's side gets 0.
+  // B = 600 (one-row table), shares 0.4 / 0.6, the mother's child care 400:
+  // line 5 = 1000, line 6 mother = 400.
+  const auto schedule = worksheet::Schedule::fromText("5000,600,0,0,0,0,0\n");
+  v = finalValues(valuesOf(recomputed(makeCase(2, {{Field::txtFldChild1, "Ann"},
+                                                   {Field::tf_mother_monthly_income, "2000"},
+                                                   {Field::tf_father_monthly_income, "3000"},
+                                                   {Field::tf_mother_wrk_rltd_expense, "400"}}),
+                                      schedule),
+                           schedule));
+  EXPECT_EQ(v["line6_m"], "400");
+  EXPECT_EQ(v["line8_m"], "");
+  EXPECT_EQ(v["line8_f"], "0");
+
+  // Typed alimony awarded is passed on as typed.
+  v = finalValues(valuesOf(recomputed(makeCase(0, {{Field::txtFldChild1, "Ann"},
+                                                   {Field::tf_mother_alimony_awarded, "500"},
+                                                   {Field::tf_father_alimony_awarded, "-500"}}))));
+  EXPECT_EQ(v["alimony_awarded_m"], "500");
+  EXPECT_EQ(v["alimony_awarded_f"], "-500");
+}
+
+TEST(WorksheetValueMap, NoChildrenWarnsAndPrintsWithoutABasicObligation) {
+  RecordingAlerts alerts;
+  auto v = finalValues(valuesOf(recomputed(makeCase(0, {{Field::tf_mother_monthly_income, "6000"}})), mdSchedule(),
+                                &alerts));
+  EXPECT_EQ(alerts.alerts, std::vector<std::string>{"Warning|Please enter your children detail.|OK"});
+  EXPECT_EQ(v["line4_c"], "0");
+  EXPECT_EQ(v["line14_f"], "0");
+}
+
+// The five line-4 keys exist only for the sole worksheet; the writer reports
+// them as unknown and prints them all the same.
+TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
+  RecordingAlerts alerts;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(pdf::writeWorksheetPdf(sharedCase(0), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(pdf::writeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
+  std::string expected;
+  for (const char* key : {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"}) {
+    expected += std::string("\nWARNING!!! PDFDocument: trying to add unknown field: ") + key;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+}
+
+// --- the printed worksheets
+
+// The amounts at the end of a pdftotext line, left to right.
+std::vector<std::string> trailingAmounts(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::istringstream words(line);
+  for (std::string word; words >> word;) tokens.push_back(word);
+  std::vector<std::string> amounts;
+  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
+    if (it->find_first_not_of("-0123456789.%") != std::string::npos) break;
+    amounts.insert(amounts.begin(), *it);
+  }
+  return amounts;
+}
+
+struct PrintedLine {
+  const char* label;
+  std::vector<std::string> amounts;
+};
+
+std::string writeAndCheck(const CaseRecord& r, const std::string& name) {
+  const std::string path = testsupport::tempPath(name);
+  RecordingAlerts alerts;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(pdf::writeWorksheetPdf(r, mdSchedule(), alerts, path));
+  testing::internal::GetCapturedStderr();
+  testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
+  return path;
+}
+
+TEST(PrintedWorksheet, SoleCustodyShowsItsLines) {
+  const std::string path = writeAndCheck(soleCase(1), "sole.pdf");
+  const std::string text = testsupport::pdfTextLayout(path);
+  EXPECT_NE(testsupport::lineWith(text, "In the Circuit Court for Montgomery County, Maryland"), "");
+  EXPECT_NE(testsupport::lineWith(text, "C-15-FM-25-000123"), "");
+  const PrintedLine lines[] = {
+      {"Monthly actual income", {"2000", "5000", "7000"}},
+      {"Monthly adjusted actual income", {"2000", "5000", "7000"}},
+      {"Percentage share of income", {"28.6%", "71.4%"}},
+      {"Basic child support obligation", {"1597"}},
+      {"Work-related child care", {"300", "300"}},  // the father's cell is empty
+      {"health insurance", {"200", "200"}},
+      {"Total child support obligation", {"2097"}},
+      {"Each parent's child support obligation", {"600", "1497"}},
+      {"Obligation of the parent without primary custody", {"0", "1497"}},
+      {"Minus expenses that parent pays directly", {"-300", "-200"}},
+      {"RECOMMENDED CHILD SUPPORT ORDER", {"1297"}},
+  };
+  for (const PrintedLine& line : lines) {
+    EXPECT_EQ(trailingAmounts(testsupport::lineWith(text, line.label)), line.amounts) << line.label;
+  }
+  // The order stands in the father's column, right-aligned with line 7's amount.
+  const auto content = testsupport::readPdf(testsupport::readFile(path));
+  ASSERT_EQ(content.pages, 1);
+  const auto* order = content.find(0, "1297");
+  const auto* line7 = content.find(0, "1497");
+  ASSERT_TRUE(order && line7);
+  EXPECT_NEAR(order->right, line7->right, 0.5);
+  EXPECT_EQ(order->font, "Helvetica-Bold");
+}
+
+TEST(PrintedWorksheet, SharedCustodyShowsItsLines) {
+  const std::string path = writeAndCheck(sharedCase(0), "shared.pdf");
+  const std::string text = testsupport::pdfTextLayout(path);
+  const PrintedLine lines[] = {
+      {"Monthly adjusted actual income", {"6000", "4000", "10000"}},
+      {"Percentage share of income", {"60.0%", "40.0%"}},
+      {"Basic child support obligation", {"1881"}},
+      {"Shared-custody basic obligation", {"2822"}},
+      {"Overnights with each parent", {"237", "128"}},
+      {"Percentage of time with each parent", {"64.9%", "35.1%"}},
+      {"Each parent's share of line 5", {"1693", "1129"}},
+      {"Share for the time with the other parent", {"594", "733"}},
+      {"Net basic obligation", {"0", "139"}},
+      {"Work-related child care", {"400", "400"}},  // the father left his cell empty
+      {"Children's health insurance", {"150", "150"}},
+      {"share of child care", {"240", "160"}},
+      {"Child care paid beyond that share", {"160", "0"}},
+      {"Health insurance paid beyond that share", {"0", "90"}},
+      {"Total expense credits", {"160", "90"}},
+      {"Expense balance owed", {"0", "70"}},
+      {"Expense adjustment", {"0", "70"}},
+      {"Net basic child support obligation", {"0", "139"}},
+      {"RECOMMENDED CHILD SUPPORT ORDER", {"0", "209"}},
+  };
+  for (const PrintedLine& line : lines) {
+    EXPECT_EQ(trailingAmounts(testsupport::lineWith(text, line.label)), line.amounts) << line.label;
+  }
+  const auto content = testsupport::readPdf(testsupport::readFile(path));
+  ASSERT_EQ(content.pages, 2);
+  EXPECT_TRUE(content.find(1, "209"));
+}
+
+struct CustodyCase {
+  int custody;
+  int pages;
+  const char* parent1;
+  bool parentNumbers;  // "Plaintiff  (Parent 1)" and "Defendant (Parent 2)"
+  const char* orderLine;  // the recommended order as pdftotext shows it
+  std::vector<std::string> order;
+};
+
+// Every custody type prints its worksheet with its party labels.
+TEST(PrintedWorksheet, EveryCustodyType) {
+  const CustodyCase cases[] = {
+      {0, 2, "Mother", false, "RECOMMENDED CHILD SUPPORT ORDER", {"0", "209"}},
+      {1, 1, "Mother", false, "RECOMMENDED CHILD SUPPORT ORDER", {"1297"}},
+      {2, 1, "Mother", false, "RECOMMENDED CHILD SUPPORT ORDER", {"300"}},
+      {3, 2, "Parent 1", true, "RECOMMENDED CHILD SUPPORT ORDER", {"0", "209"}},
+      {4, 1, "Parent 1", true, "RECOMMENDED CHILD SUPPORT ORDER", {"1297"}},
+      {5, 1, "Parent 1", true, "RECOMMENDED CHILD SUPPORT ORDER", {"300"}},
+  };
+  for (const CustodyCase& c : cases) {
+    const bool shared = worksheet::isSharedCustody(c.custody);
+    const std::string path =
+        writeAndCheck(shared ? sharedCase(c.custody) : soleCase(c.custody), "custody" + std::to_string(c.custody) + ".pdf");
+    const std::string text = testsupport::pdfTextLayout(path);
+    const auto content = testsupport::readPdf(testsupport::readFile(path));
+    EXPECT_EQ(content.pages, c.pages) << c.custody;
+    EXPECT_NE(text.find(shared ? "WORKSHEET B" : "WORKSHEET A"), std::string::npos) << c.custody;
+    EXPECT_EQ(testsupport::lineWith(text, "Plaintiff").find("(Parent 1)") != std::string::npos, c.parentNumbers);
+    EXPECT_EQ(testsupport::lineWith(text, "Defendant").find("(Parent 2)") != std::string::npos, c.parentNumbers);
+    EXPECT_NE(testsupport::lineWith(text, "Line").find(c.parent1), std::string::npos) << c.custody;
+    EXPECT_EQ(trailingAmounts(testsupport::lineWith(text, c.orderLine)), c.order) << c.custody;
+  }
+}
+
+}  // namespace
