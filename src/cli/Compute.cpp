@@ -2,11 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CaseFile.h"
+#include "PDF.h"
 #include "TeskCalFormController.h"
+#include "TextCodec.h"
+#include "WorksheetValueMap.h"
 
 namespace cli {
 
@@ -86,6 +94,25 @@ nlohmann::ordered_json fieldsJson(const worksheet::CaseRecord& record) {
   return fields;
 }
 
+// The worksheet PDF's mode, court type and whole value map, by the steps
+// preparePDF takes (recompute, fill a writer) without laying out a page.
+nlohmann::ordered_json pdfJson(form::TeskCalFormController& form, CommandLineView& view) {
+  form.refreshUI();
+  const worksheet::CaseRecord& record = form.record();
+  PDF writer(pdf::pdfModeForCustody(record.selectedIndexCustodyType), pdf::pdfCourtType(record), "");
+  pdf::addWorksheetValues(record, form.schedule(), view,
+                          [&writer](std::string_view key, std::string_view value) { writer.addValue(key, value); });
+  std::map<std::string, std::string> sorted;
+  for (const auto& [key, value] : writer.values()) sorted.emplace(pdf::toUtf8(key), pdf::toUtf8(value));
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : sorted) values[key] = value;
+  nlohmann::ordered_json result;
+  result["mode"] = static_cast<int>(writer.mode());
+  result["court_type"] = static_cast<int>(writer.courtType());
+  result["values"] = std::move(values);
+  return result;
+}
+
 }  // namespace
 
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput) {
@@ -127,7 +154,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   const CaseOptions options = parseCaseOptions(args, false);
   std::optional<OpenedCase> opened = openCase(options, err);
   if (!opened) return kExitFailure;
-  const form::TeskCalFormController& form = *opened->form;
+  form::TeskCalFormController& form = *opened->form;
   const worksheet::CaseRecord& record = form.record();
 
   nlohmann::ordered_json result;
@@ -135,7 +162,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   result["custody_type"] = record.strSharedType;
   result["county"] = record.county;
   result["fields"] = fieldsJson(record);
-  result["pdf"] = nullptr;
+  result["pdf"] = pdfJson(form, *opened->view);
   result["alerts"] = opened->view->alerts;
   out << result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return kExitOk;
@@ -145,8 +172,30 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const CaseOptions options = parseCaseOptions(args, true);
   std::optional<OpenedCase> opened = openCase(options, err);
   if (!opened) return kExitFailure;
-  err << "The worksheet PDF is not available in this build.\n";
-  return kExitFailure;
+  // The writer saves into a temporary file beside the target, which then
+  // replaces it: a failed run leaves no partial or missing file behind.
+  const std::filesystem::path target = *options.output;
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
+    return kExitFailure;
+  }
+  ::close(fd);
+  const bool saved = opened->form->preparePDF(pattern);
+  std::error_code ec;
+  if (saved) std::filesystem::rename(pattern, target, ec);
+  if (!saved || ec) {
+    std::filesystem::remove(pattern, ec);
+    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
+    return kExitFailure;
+  }
+  // mkstemp makes the file private; a PDF gets the usual permissions.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  std::filesystem::permissions(target, static_cast<std::filesystem::perms>(0666 & ~mask), ec);
+  return kExitOk;
 }
 
 }  // namespace cli

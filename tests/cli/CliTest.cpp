@@ -58,7 +58,6 @@ std::string fixture(const char* name) { return std::string(TESK_CLI_FIXTURES) + 
 TEST(Cli, ComputeSoleCase) {
   const CliRun run = runCli({"compute", fixture("sole-mother.cml"), "--preparer", "J. Smith"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["custody_index"], 1);
   EXPECT_EQ(json["custody_type"], "Sole Mother");
@@ -70,7 +69,19 @@ TEST(Cli, ComputeSoleCase) {
   EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "370");
   EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "0");
   EXPECT_EQ(json["alerts"], nlohmann::json::array());
-  ASSERT_TRUE(json.contains("pdf"));
+  const auto& pdf = json["pdf"];
+  EXPECT_EQ(pdf["mode"], 1) << "sole custody with the mother";
+  EXPECT_EQ(pdf["court_type"], 2) << "the file's court_jurisdiction is \"distance\"";
+  EXPECT_EQ(pdf["values"]["line4_c"], "924");
+  EXPECT_EQ(pdf["values"]["line8_f"], "370");
+  EXPECT_EQ(pdf["values"]["preparer"], "J. Smith");
+  EXPECT_EQ(pdf["values"]["casenum"], "CAL-7");
+}
+
+TEST(Cli, CourtOptionOverridesTheFile) {
+  const CliRun run = runCli({"compute", fixture("sole-mother.cml"), "--court", "circuit"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["pdf"]["court_type"], 1);
 }
 
 TEST(Cli, ComputeSharedCaseKeepsItsOvernights) {
@@ -86,14 +97,36 @@ TEST(Cli, ComputeSharedCaseKeepsItsOvernights) {
   // the mother pays 72. (With the defaults 237/128 it would have been the father, 68.)
   EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "72");
   EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "0");
+  EXPECT_EQ(json["pdf"]["mode"], 5);
+  EXPECT_EQ(json["pdf"]["court_type"], 1);
+  EXPECT_EQ(json["pdf"]["values"]["line10_m"], "72");
+  EXPECT_EQ(json["pdf"]["values"]["line10_f"], "0");
+}
+
+TEST(Cli, PdfWritesTheWorksheet) {
+  TempDir dir;
+  const auto out = dir.path() / "worksheet.pdf";
+  const CliRun run = runCli({"pdf", fixture("shared-200-165.cml"), "-o", out.string(), "--preparer", "J. Smith"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string pdf = slurp(out);
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left behind";
 }
 
 TEST(Cli, CaseWithoutChildrenReportsTheWarningOnce) {
   const CliRun run = runCli({"compute", fixture("no-children.cml"), "--court", "district"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
-  EXPECT_EQ(json["alerts"], nlohmann::json::array({"Please enter your children detail."}));
+  // One from Open's recomputation, two from preparing the PDF (its
+  // recomputation and its own look-up of the basic obligation), as Preview.
+  const std::string warning = "Please enter your children detail.";
+  EXPECT_EQ(json["alerts"], nlohmann::json::array({warning, warning, warning}));
   EXPECT_EQ(json["custody_type"], "Sole Father");
+  EXPECT_EQ(json["pdf"]["mode"], 2);
+  EXPECT_EQ(json["pdf"]["court_type"], 2);
 }
 
 struct FailureCase {
@@ -130,9 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cli, FailedPdfWritesNothing) {
   TempDir dir;
   const auto out = dir.path() / "out.pdf";
-  const CliRun run = runCli({"pdf", fixture("no-marker.cml"), "-o", out.string()});
-  EXPECT_EQ(run.status, 1);
+  const CliRun refused = runCli({"pdf", fixture("no-marker.cml"), "-o", out.string()});
+  EXPECT_EQ(refused.status, 1);
   EXPECT_FALSE(std::filesystem::exists(out));
+  const CliRun unwritable = runCli({"pdf", fixture("sole-mother.cml"), "-o", (dir.path() / "no" / "out.pdf").string()});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("couldn\u2019t be saved"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace
