@@ -17,7 +17,9 @@ void showAlert(wxWindow* parent, const std::string& title, const std::string& me
     handler()(title, message, button);
     return;
   }
-  wxMessageDialog dialog(parent, wxString::FromUTF8(message), wxString::FromUTF8(title), wxOK | wxCENTRE);
+  // The alert's own text is the headline; the detail goes under it, as in the system's alerts.
+  wxMessageDialog dialog(parent, wxString::FromUTF8(title), "TESK Zizo", wxOK | wxCENTRE);
+  dialog.SetExtendedMessage(wxString::FromUTF8(message));
   dialog.SetOKLabel(wxString::FromUTF8(button));
   dialog.ShowModal();
 }

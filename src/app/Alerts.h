@@ -13,6 +13,7 @@ using AlertHandler = std::function<void(const std::string& title, const std::str
 
 // Replaces the modal dialog (tests); an empty handler restores it.
 void setAlertHandler(AlertHandler handler);
+// `title` is the alert's message text ("Warning"), `message` its informative text.
 void showAlert(wxWindow* parent, const std::string& title, const std::string& message, const std::string& button);
 
 }  // namespace app

@@ -6,12 +6,17 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/print.h>
 #include <wx/timer.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "Alerts.h"
 #include "MenuOptionsController.h"
+#include "PdfFromPageWindowController.h"
+#include "PdfPrintout.h"
+#include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
 #include "UpdateService.h"
 
@@ -122,5 +127,40 @@ void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
 void AppDelegate::openRelationshipPicker() {}
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
+
+}  // namespace app
+
+namespace app {
+
+void AppDelegate::openPreviewScreen() {
+  if (!refTeskCalForm_) return;
+  if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
+  // A worksheet that could not be written is reported, never shown from an older file.
+  if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
+    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".", "OK");
+    return;
+  }
+  if (objPdfFormPageWindow_) objPdfFormPageWindow_->Destroy();
+  objPdfFormPageWindow_ = new PdfFromPageWindowController(clientPdfFilePath_);
+  objPdfFormPageWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetWindow() == objPdfFormPageWindow_) objPdfFormPageWindow_ = nullptr;
+  });
+  objPdfFormPageWindow_->Show();
+}
+
+void AppDelegate::printFormOption() {
+  if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
+  PdfPages pages;
+  // No worksheet written yet: nothing to print.
+  if (!pages.load(clientPdfFilePath_)) return;
+  wxLogDebug("AppDelegate: printFormOption: pages count: %li", static_cast<long>(pages.pageCount()));
+  PdfPrintout printout(pages);
+  wxPrintDialogData data;
+  data.SetMinPage(1);
+  data.SetMaxPage(pages.pageCount());
+  wxPrinter printer(&data);
+  printer.Print(objFormWindow_, &printout, true);
+}
 
 }  // namespace app

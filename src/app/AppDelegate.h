@@ -19,6 +19,7 @@ class TeskCalFormController;
 namespace app {
 
 class TeskCalFromWindow;
+class PdfFromPageWindowController;
 
 class AppDelegate : public form::FormDelegate {
  public:
@@ -29,6 +30,10 @@ class AppDelegate : public form::FormDelegate {
   void fromWindowController();
   void closeRootWindow();
   void checkForUpdates();
+  // Writes the worksheet PDF from the form and shows it in a new window.
+  void openPreviewScreen();
+  // Prints the worksheet PDF as the last Preview wrote it.
+  void printFormOption();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -42,9 +47,11 @@ class AppDelegate : public form::FormDelegate {
 
   TeskCalFromWindow* objFormWindow() const { return objFormWindow_; }
   wxFrame* objRootWindow() const { return objRootWindow_; }
+  PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
+  void setClientPdfFilePath(std::string path) { clientPdfFilePath_ = std::move(path); }
 
   // Splash time in milliseconds and the start-up update check (tests change them).
   int splashMilliseconds = 1500;
@@ -55,6 +62,7 @@ class AppDelegate : public form::FormDelegate {
   std::string clientPdfFilePath_;
   wxFrame* objRootWindow_ = nullptr;
   TeskCalFromWindow* objFormWindow_ = nullptr;
+  PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
   wxTimer* splashTimer_ = nullptr;
 };
 

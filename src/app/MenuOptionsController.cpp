@@ -21,6 +21,9 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   file->Append(ids::FileSave, "&Save\tCtrl+S");
   file->Append(ids::FileSaveAs, "Save &As...\tCtrl+Shift+S");
   file->AppendSeparator();
+  file->Append(ids::FilePreview, "Pre&view Worksheet\tCtrl+R");
+  file->Append(ids::FilePrint, "&Print Worksheet...\tCtrl+P");
+  file->AppendSeparator();
   file->Append(ids::FileExit, "E&xit\tCtrl+Q");
 
   auto* help = new wxMenu;
@@ -38,6 +41,8 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileNewClk(1); }, ids::FileOpen);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveClk(); }, ids::FileSave);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveAslk(); }, ids::FileSaveAs);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().openPreviewScreen(); }, ids::FilePreview);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().printFormOption(); }, ids::FilePrint);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileExitClk(); }, ids::FileExit);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnCheckForUpdate(); }, ids::HelpCheckForUpdates);
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { btnHelpAboutClk(frame); }, ids::HelpAbout);

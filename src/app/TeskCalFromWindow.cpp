@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -11,6 +12,8 @@
 #include <wx/stattext.h>
 
 #include "Alerts.h"
+#include "NotificationCenter.h"
+#include "NoteEditorDialog.h"
 
 namespace app {
 
@@ -61,17 +64,29 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   form_ = std::make_unique<form::TeskCalFormController>(*this, schedule);
   form_->setDelegate(delegate);
 
-  listener_.becameFirstResponder = [this](Field f) { form_->controlDidBecomeFirstResponder(f); };
+  listener_.becameFirstResponder = [this](Field f) {
+    buttonBarField_ = f;
+    form_->controlDidBecomeFirstResponder(f);
+  };
   listener_.beganEditing = [this](Field f) { form_->controlTextDidBeginEditing(f); };
   listener_.textChanged = [this](Field f, const std::string& text) { form_->setFieldText(f, text); };
   listener_.endedEditing = [this](Field f) { form_->controlTextDidEndEditing(f); };
 
   buildForm();
   form_->viewDidLoad();
+
+  // The menu's file commands reach the form as notifications.
+  auto& center = NotificationCenter::defaultCenter();
+  observers_ = {center.addObserver(kNotificationNewClk, [this] { form_->menuNewClick(); }),
+                center.addObserver(kNotificationOpenClk, [this] { form_->menuOpenClick(); }),
+                center.addObserver(kNotificationSave, [this] { form_->menuSaveClick(); }),
+                center.addObserver(kNotificationSaveAs, [this] { form_->menuSaveAsClk(); })};
   form_->viewDidAppear();
 }
 
-TeskCalFromWindow::~TeskCalFromWindow() = default;
+TeskCalFromWindow::~TeskCalFromWindow() {
+  for (int token : observers_) NotificationCenter::defaultCenter().removeObserver(token);
+}
 
 FocusableTextField* TeskCalFromWindow::addField(wxWindow* parent, Field field, int width, bool readOnly, long style) {
   auto* text =
@@ -117,10 +132,6 @@ void TeskCalFromWindow::buildForm() {
   court->Add(btnDistanceRadio_, wxGBPosition(0, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(new wxStaticText(p, wxID_ANY, "County"), wxGBPosition(1, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(countryPopUp_, wxGBPosition(1, 1), wxGBSpan(1, 2), wxEXPAND);
-  auto* statute = new wxButton(p, wxID_ANY, "Statute...");
-  statute->SetName("btnStatute");
-  statute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->statuteClicked(); });
-  court->Add(statute, wxGBPosition(1, 3));
   court->Add(new wxStaticText(p, wxID_ANY, "Case number"), wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(addField(p, Field::tf_case_number, 220), wxGBPosition(2, 1), wxGBSpan(1, 2), wxEXPAND);
   court->Add(new wxStaticText(p, wxID_ANY, "Plaintiff"), wxGBPosition(3, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
@@ -152,10 +163,6 @@ void TeskCalFromWindow::buildForm() {
   popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
   custody->Add(heading(p, "Custody"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   custody->Add(popupCustodyType_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  auto* more = new wxButton(p, wxID_ANY, "More...");
-  more->SetName("btnMore");
-  more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnMoreClicked(); });
-  custody->Add(more, 0, wxALIGN_CENTER_VERTICAL);
   page->Add(custody, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   // The money table: one column per parent.
@@ -244,6 +251,21 @@ void TeskCalFromWindow::buildForm() {
   // The small button bar that follows the field being edited.
   viewButton_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(80, 32));
   viewButton_->SetName("viewButton");
+  auto* bar = new wxBoxSizer(wxHORIZONTAL);
+  auto barButton = [&](const char* name, const char* label, const char* tip, void (form::TeskCalFormController::*action)()) {
+    auto* b = new wxButton(viewButton_, wxID_ANY, label, wxDefaultPosition, wxSize(38, 30), wxBU_EXACTFIT);
+    b->SetName(name);
+    b->SetToolTip(tip);
+    b->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
+      // Clicking the bar may end the field's edit first; the note still belongs to that field.
+      form_->currentField = buttonBarField_;
+      (form_.get()->*action)();
+    });
+    bar->Add(b, 0, wxRIGHT, 2);
+  };
+  barButton("btnFootNote", "Fn", "Footnote for this field", &form::TeskCalFormController::btnFootNoteBesidesInputieldClicked);
+  barButton("btnComment", "Cm", "Comment for this field", &form::TeskCalFormController::btnCommentClicked);
+  viewButton_->SetSizer(bar);
   viewButton_->Hide();
 
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
@@ -307,5 +329,24 @@ void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
 }
 
 void TeskCalFromWindow::setWindowTitle(const std::string& title) { SetTitle(u8(title)); }
+
+std::optional<std::string> TeskCalFromWindow::runOpenPanel() {
+  // GTK matches the pattern without regard to case, so A.CML shows too.
+  wxFileDialog panel(this, "Select", wxEmptyString, wxEmptyString, "Case files (*.cml)|*.cml|All files|*",
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  return panel.GetPath().utf8_string();
+}
+
+std::optional<std::string> TeskCalFromWindow::runSavePanel(const std::string& proposedName) {
+  wxFileDialog panel(this, "Save", wxEmptyString, u8(proposedName), "Case files (*.cml)|*.cml",
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  return panel.GetPath().utf8_string();
+}
+
+std::optional<std::string> TeskCalFromWindow::runNoteEditor(const std::string& title, const std::string& text) {
+  return NoteEditorDialog::run(this, title, text);
+}
 
 }  // namespace app

@@ -40,6 +40,9 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   form::Rect fieldFrame(worksheet::Field field) override;
   void setButtonBar(bool visible, const form::Rect& frame) override;
   void setWindowTitle(const std::string& title) override;
+  std::optional<std::string> runOpenPanel() override;
+  std::optional<std::string> runSavePanel(const std::string& proposedName) override;
+  std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override;
 
  private:
   void buildForm();
@@ -60,6 +63,8 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   wxRadioButton* btnCircuitRadio_ = nullptr;
   wxRadioButton* btnDistanceRadio_ = nullptr;
   wxPanel* viewButton_ = nullptr;
+  std::optional<worksheet::Field> buttonBarField_;  // the field the button bar sits beside
+  std::vector<int> observers_;
 };
 
 }  // namespace app

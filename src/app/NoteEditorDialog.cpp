@@ -1,0 +1,31 @@
+#include "NoteEditorDialog.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace app {
+
+std::optional<std::string> NoteEditorDialog::run(wxWindow* parent, const std::string& title, const std::string& text) {
+  wxDialog dialog(parent, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(440, 300),
+                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+  dialog.SetName("NoteEditor");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* editor = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE);
+  editor->SetName("noteText");
+  sizer->Add(editor, 1, wxEXPAND | wxALL, 10);
+  auto* buttons = new wxStdDialogButtonSizer;
+  auto* done = new wxButton(&dialog, wxID_OK, "Done");
+  buttons->AddButton(done);
+  buttons->AddButton(new wxButton(&dialog, wxID_CANCEL, "Cancel"));
+  buttons->Realize();
+  sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  dialog.SetSizer(sizer);
+  editor->SetFocus();
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return editor->GetValue().utf8_string();
+}
+
+}  // namespace app

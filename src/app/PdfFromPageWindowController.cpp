@@ -1,0 +1,68 @@
+#include "PdfFromPageWindowController.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+#include "Alerts.h"
+#include "FileIO.h"
+
+namespace app {
+
+namespace {
+constexpr double kScreenDpi = 96.0;
+}
+
+PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(880, 900)) {
+  SetName("PdfFromPageWindowController");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* bar = new wxBoxSizer(wxHORIZONTAL);
+  auto* save = new wxButton(this, wxID_SAVE, "Save PDF form...");
+  save->SetName("savePdfFile");
+  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { optionToSelectDirectoryPatch(); });
+  bar->Add(save, 0, wxALL, 6);
+  sizer->Add(bar, 0);
+  pdfView_ = new wxScrolledWindow(this, wxID_ANY);
+  pdfView_->SetName("pdfView");
+  pdfView_->SetBackgroundColour(wxColour(0x80, 0x80, 0x80));
+  pdfView_->SetScrollRate(12, 12);
+  sizer->Add(pdfView_, 1, wxEXPAND);
+  SetSizer(sizer);
+
+  // The window shows the file as it is on disk now.
+  pages_.load(pdfPath);
+  showPages();
+}
+
+void PdfFromPageWindowController::showPages() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  for (int i = 0; i < pages_.pageCount(); ++i) {
+    const wxImage page = pages_.renderPage(i, kScreenDpi);
+    if (!page.IsOk()) continue;
+    column->Add(new wxStaticBitmap(pdfView_, wxID_ANY, wxBitmap(page)), 0, wxALIGN_CENTER | wxALL, 10);
+  }
+  pdfView_->SetSizer(column);
+  pdfView_->FitInside();
+}
+
+bool PdfFromPageWindowController::savePdfTo(const std::string& target) {
+  const bool ok = !pages_.empty() && !casefile::writeFileAtomically(target, pages_.bytes());
+  if (ok)
+    showAlert(this, "File saved", "Form was saved successfully!", "OK");
+  else
+    showAlert(this, "Error", "Error saving PDF file!", "OK");
+  return ok;
+}
+
+void PdfFromPageWindowController::optionToSelectDirectoryPatch() {
+  wxFileDialog panel(this, kSavePdfTitle, wxEmptyString, kSavePdfName, "PDF files (*.pdf)|*.pdf",
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (panel.ShowModal() != wxID_OK) return;
+  savePdfTo(panel.GetPath().utf8_string());
+}
+
+}  // namespace app

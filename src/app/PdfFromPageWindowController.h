@@ -1,0 +1,34 @@
+#pragma once
+// The worksheet PDF window: shows the file Preview wrote and saves a copy of it.
+
+#include <wx/frame.h>
+
+#include <string>
+
+#include "PdfPages.h"
+
+class wxScrolledWindow;
+
+namespace app {
+
+inline const char* const kSavePdfTitle = "Save PDF form";
+inline const char* const kSavePdfName = "TESKCalc.pdf";
+
+class PdfFromPageWindowController : public wxFrame {
+ public:
+  PdfFromPageWindowController(const std::string& pdfPath, const wxString& title = "Worksheet");
+
+  const PdfPages& pages() const { return pages_; }
+  // Writes the shown document to `target` and reports the result in an alert.
+  bool savePdfTo(const std::string& target);
+  // The save panel, then savePdfTo.
+  void optionToSelectDirectoryPatch();
+
+ private:
+  void showPages();
+
+  PdfPages pages_;
+  wxScrolledWindow* pdfView_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "PdfPages.h"
+
+#include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace app {
+
+namespace {
+std::unique_ptr<poppler::document> open(const std::string& bytes) {
+  return std::unique_ptr<poppler::document>(
+      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+}
+}  // namespace
+
+bool PdfPages::load(const std::string& path) {
+  bytes_.clear();
+  pageCount_ = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  bytes_ = content.str();
+  auto doc = open(bytes_);
+  if (!doc || doc->is_locked()) {
+    bytes_.clear();
+    return false;
+  }
+  pageCount_ = doc->pages();
+  return pageCount_ > 0;
+}
+
+wxImage PdfPages::renderPage(int index, double dpi) const {
+  auto doc = open(bytes_);
+  if (!doc || index < 0 || index >= doc->pages()) return {};
+  std::unique_ptr<poppler::page> page(doc->create_page(index));
+  if (!page) return {};
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  const poppler::image img = renderer.render_page(page.get(), dpi, dpi);
+  if (!img.is_valid() || img.format() != poppler::image::format_argb32) return {};
+  const int w = img.width(), h = img.height();
+  wxImage out(w, h, false);
+  unsigned char* rgb = out.GetData();
+  // poppler's ARGB32 is BGRA in memory on little-endian machines.
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(img.const_data()) + y * img.bytes_per_row();
+    for (int x = 0; x < w; ++x) {
+      rgb[(y * w + x) * 3 + 0] = row[x * 4 + 2];
+      rgb[(y * w + x) * 3 + 1] = row[x * 4 + 1];
+      rgb[(y * w + x) * 3 + 2] = row[x * 4 + 0];
+    }
+  }
+  return out;
+}
+
+}  // namespace app

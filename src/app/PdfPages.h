@@ -1,0 +1,28 @@
+#pragma once
+// Renders a PDF's pages with poppler for the program's own PDF windows.
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+class PdfPages {
+ public:
+  // Loads the file as it is on disk now; empty (no pages) when it cannot be read.
+  bool load(const std::string& path);
+  bool empty() const { return bytes_.empty() || pageCount_ == 0; }
+  int pageCount() const { return pageCount_; }
+  // The PDF exactly as loaded, for saving a copy of what the window shows.
+  const std::string& bytes() const { return bytes_; }
+  // One page as an image at `dpi`.
+  wxImage renderPage(int index, double dpi) const;
+
+ private:
+  std::string bytes_;
+  int pageCount_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Alerts.h"
+#include "AppDelegate.h"
+#include "NotificationCenter.h"
+#include "PdfFromPageWindowController.h"
+#include "TeskCalFormController.h"
+#include "TeskCalFromWindow.h"
+
+namespace app {
+namespace {
+
+using worksheet::Field;
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("tesk-preview-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
+    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
+      alerts.push_back(t + ": " + m);
+    });
+    delegate().setClientPdfFilePath((dir / "client.pdf").string());
+    delegate().fromWindowController();
+  }
+  void TearDown() override {
+    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
+    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
+    wxTheApp->ProcessIdle();
+    setAlertHandler({});
+    std::filesystem::remove_all(dir);
+  }
+  static AppDelegate& delegate() { return AppDelegate::shared(); }
+  form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
+  void enter(Field f, const char* text) {
+    form().setFieldText(f, text);
+    form().controlTextDidEndEditing(f);
+  }
+
+  std::filesystem::path dir;
+  std::vector<std::string> alerts;
+};
+
+TEST_F(PreviewTest, PreviewWritesAndShowsTheCurrentCase) {
+  enter(Field::txtFldChild1, "Ann");
+  enter(Field::tf_mother_monthly_income, "6000");
+  enter(Field::tf_father_monthly_income, "4000");
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 2);  // the shared worksheet
+  const std::string shared = slurp(dir / "client.pdf");
+
+  // A second preview of another case replaces the window and the file.
+  form().custodyTypeDidSelected(worksheet::kCustodySoleMother);
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1);
+  EXPECT_NE(slurp(dir / "client.pdf"), shared);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(PreviewTest, AWorksheetThatCannotBeWrittenIsReportedNotShown) {
+  enter(Field::txtFldChild1, "Ann");
+  delegate().setClientPdfFilePath((dir / "missing-folder" / "client.pdf").string());
+  delegate().openPreviewScreen();
+  EXPECT_EQ(delegate().objPdfFormPageWindow(), nullptr);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].rfind("Error: ", 0), 0u);
+}
+
+TEST_F(PreviewTest, SavingACopyReportsTheResult) {
+  enter(Field::txtFldChild1, "Ann");
+  delegate().openPreviewScreen();
+  auto* window = delegate().objPdfFormPageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->savePdfTo((dir / "TESKCalc.pdf").string()));
+  EXPECT_EQ(slurp(dir / "TESKCalc.pdf"), slurp(dir / "client.pdf"));
+  EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!",
+                                              "Error: Error saving PDF file!"}));
+}
+
+TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
+  enter(Field::tf_case_number, "C-1");
+  NotificationCenter::defaultCenter().post(kNotificationNewClk);
+  EXPECT_EQ(form().record()[Field::tf_case_number], "");
+  auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("tf_case_number", delegate().objFormWindow()));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->GetValue(), "");
+}
+
+}  // namespace
+}  // namespace app
