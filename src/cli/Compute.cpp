@@ -94,14 +94,11 @@ nlohmann::ordered_json fieldsJson(const worksheet::CaseRecord& record) {
   return fields;
 }
 
-// The worksheet PDF's mode, court type and whole value map, by the steps
-// preparePDF takes (recompute, fill a writer) without laying out a page.
-nlohmann::ordered_json pdfJson(form::TeskCalFormController& form, CommandLineView& view) {
-  form.refreshUI();
-  const worksheet::CaseRecord& record = form.record();
-  PDF writer(pdf::pdfModeForCustody(record.selectedIndexCustodyType), pdf::pdfCourtType(record), "");
-  pdf::addWorksheetValues(record, form.schedule(), view,
-                          [&writer](std::string_view key, std::string_view value) { writer.addValue(key, value); });
+// The worksheet PDF's mode, court type and whole value map, from the writer
+// Preview fills, without laying out a page.
+nlohmann::ordered_json pdfJson(form::TeskCalFormController& form) {
+  const std::unique_ptr<PDF> filled = form.worksheetPdf("");
+  const PDF& writer = *filled;
   std::map<std::string, std::string> sorted;
   for (const auto& [key, value] : writer.values()) sorted.emplace(pdf::toUtf8(key), pdf::toUtf8(value));
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
@@ -162,7 +159,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   result["custody_type"] = record.strSharedType;
   result["county"] = record.county;
   result["fields"] = fieldsJson(record);
-  result["pdf"] = pdfJson(form, *opened->view);
+  result["pdf"] = pdfJson(form);
   result["alerts"] = opened->view->alerts;
   out << result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return kExitOk;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "CaseRecord.h"
 #include "FormView.h"
 #include "Schedule.h"
+
+class PDF;
 
 namespace form {
 
@@ -65,6 +68,8 @@ class TeskCalFormController {
   // Recomputes the form and writes the worksheet PDF of the case to `path`
   // (UTF-8); the result is the writer's (false when the file cannot be written).
   bool preparePDF(const std::string& path);
+  // The same recomputation and writer, filled but not saved (the command line reads its values).
+  std::unique_ptr<PDF> worksheetPdf(const std::string& path);
   void designButtonViewForeTextfield(std::optional<worksheet::Field> field);
   // Custody type bookkeeping without overwriting the overnights or recomputing.
   void applyCustodySelection(int index);

@@ -5,9 +5,11 @@
 
 namespace form {
 
-bool TeskCalFormController::preparePDF(const std::string& path) {
+std::unique_ptr<PDF> TeskCalFormController::worksheetPdf(const std::string& path) {
   refreshUI();
-  return pdf::writeWorksheetPdf(record_, schedule_, view_, path);
+  return pdf::makeWorksheetPdf(record_, schedule_, view_, path);
 }
+
+bool TeskCalFormController::preparePDF(const std::string& path) { return worksheetPdf(path)->save(); }
 
 }  // namespace form

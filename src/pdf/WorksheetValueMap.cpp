@@ -160,12 +160,17 @@ void addWorksheetValues(const worksheet::CaseRecord& r, const worksheet::Schedul
   add("comments", "");
 }
 
+std::unique_ptr<PDF> makeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                                      worksheet::AlertSink& alerts, const std::string& path) {
+  auto pdf = std::make_unique<PDF>(pdfModeForCustody(record.selectedIndexCustodyType), pdfCourtType(record), path);
+  addWorksheetValues(record, schedule, alerts,
+                     [&pdf](std::string_view key, std::string_view value) { pdf->addValue(key, value); });
+  return pdf;
+}
+
 bool writeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
                        worksheet::AlertSink& alerts, const std::string& path) {
-  PDF pdf(pdfModeForCustody(record.selectedIndexCustodyType), pdfCourtType(record), path);
-  addWorksheetValues(record, schedule, alerts,
-                     [&pdf](std::string_view key, std::string_view value) { pdf.addValue(key, value); });
-  return pdf.save();
+  return makeWorksheetPdf(record, schedule, alerts, path)->save();
 }
 
 }  // namespace pdf

@@ -3,6 +3,7 @@
 // case prints as, and the (key, text) pairs in the order the writer gets them.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ using ValueSink = std::function<void(std::string_view key, std::string_view valu
 // which alerts through `alerts` when no child is named (the PDF then uses 0).
 void addWorksheetValues(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
                         worksheet::AlertSink& alerts, const ValueSink& add);
+
+// A writer for `path` (UTF-8) with the case's mode, court type and values, not yet saved.
+std::unique_ptr<PDF> makeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                                      worksheet::AlertSink& alerts, const std::string& path);
 
 // The headless part of preparing the worksheet PDF: chooses mode and court
 // type, fills a writer with the values and saves it to `path` (UTF-8).
