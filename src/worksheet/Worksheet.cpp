@@ -1,6 +1,7 @@
 #include "Worksheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,6 +15,23 @@ namespace {
 using F = Field;
 
 float readFloat(const CaseRecord& r, Field f) { return floatValue(r[f]); }
+
+// The ten expense amounts of the printed worksheets, cents included.
+struct Expenses {
+  float mw, fw, mh, fh, me, fe, mc, fc, ma, fa;
+};
+Expenses readExpenses(const CaseRecord& r) {
+  return {readFloat(r, F::tf_mother_wrk_rltd_expense),
+          readFloat(r, F::tf_father_wrk_rltd_expense),
+          readFloat(r, F::tf_mother_health_insurance_payment),
+          readFloat(r, F::tf_father_health_insurance_payment),
+          readFloat(r, F::tf_mother_extraordinary_medical_expense),
+          readFloat(r, F::tf_father_extraordinary_medical_expense),
+          readFloat(r, F::tf_cash_medical_support),
+          readFloat(r, F::tf_father_cash_medical_support),
+          readFloat(r, F::tf_mother_additional_expense),
+          readFloat(r, F::tf_father_additional_expense)};
+}
 
 // lrintf's whole number, used as a float (ties to even).
 float lrint32(float x) { return static_cast<float>(std::lrintf(x)); }
@@ -92,60 +110,49 @@ void soleRecommendation(CaseRecord& r, float B, bool motherCustodial) {
     float percentage;
     float divisor;
   };
-  float Fv;
+  // Mother custodial: the father pays his share of everything the mother pays and of
+  // both cash medical amounts, less the mother's share of what he pays directly.
+  const std::array<Term, 10> fatherPays = {{
+      {F::tf_mother_wrk_rltd_expense, Pf, 100.0f},
+      {F::tf_mother_health_insurance_payment, Pf, 100.0f},
+      {F::tf_mother_extraordinary_medical_expense, Pf, 100.0f},
+      {F::tf_cash_medical_support, Pf, 100.0f},
+      {F::tf_mother_additional_expense, Pf, 100.0f},
+      {F::tf_father_wrk_rltd_expense, Pm, -100.0f},
+      {F::tf_father_health_insurance_payment, Pm, -100.0f},
+      {F::tf_father_extraordinary_medical_expense, Pm, -100.0f},
+      {F::tf_father_cash_medical_support, Pf, 100.0f},
+      {F::tf_father_additional_expense, Pm, -100.0f},
+  }};
+  // Father custodial: the same with the parents' places exchanged.
+  const std::array<Term, 10> motherPays = {{
+      {F::tf_mother_wrk_rltd_expense, Pf, -100.0f},
+      {F::tf_mother_health_insurance_payment, Pf, -100.0f},
+      {F::tf_mother_extraordinary_medical_expense, Pf, -100.0f},
+      {F::tf_cash_medical_support, Pm, 100.0f},
+      {F::tf_mother_additional_expense, Pf, -100.0f},
+      {F::tf_father_wrk_rltd_expense, Pm, 100.0f},
+      {F::tf_father_health_insurance_payment, Pm, 100.0f},
+      {F::tf_father_extraordinary_medical_expense, Pm, 100.0f},
+      {F::tf_father_cash_medical_support, Pm, 100.0f},
+      {F::tf_father_additional_expense, Pm, 100.0f},
+  }};
+  float Fv = (B * (motherCustodial ? Pf : Pm)) / 100.0f;
+  for (const Term& t : motherCustodial ? fatherPays : motherPays) {
+    float a;
+    if (amount(t.field, a)) Fv = Fv + (t.percentage / t.divisor) * a;
+  }
+
+  // A negative result is owed by the custodial parent and shown, with its sign, on that side.
   if (motherCustodial) {
-    Fv = (B * Pf) / 100.0f;
-    const Term terms[] = {
-        {F::tf_mother_wrk_rltd_expense, Pf, 100.0f},
-        {F::tf_mother_health_insurance_payment, Pf, 100.0f},
-        {F::tf_mother_extraordinary_medical_expense, Pf, 100.0f},
-        {F::tf_cash_medical_support, Pf, 100.0f},
-        {F::tf_mother_additional_expense, Pf, 100.0f},
-        {F::tf_father_wrk_rltd_expense, Pm, -100.0f},
-        {F::tf_father_health_insurance_payment, Pm, -100.0f},
-        {F::tf_father_extraordinary_medical_expense, Pm, -100.0f},
-        {F::tf_father_cash_medical_support, Pf, 100.0f},
-        {F::tf_father_additional_expense, Pm, -100.0f},
-    };
-    for (const Term& t : terms) {
-      float a;
-      if (amount(t.field, a)) Fv = Fv + (t.percentage / t.divisor) * a;
-    }
     const long rounded = std::lrintf(Fv);
-    if (Fv < 0.0f) {
-      r[F::tf_mother_recomend_child_support] = formatLong(rounded);
-      r[F::tf_father_recomend_child_support] = "0";
-    } else {
-      r[F::tf_mother_recomend_child_support] = "0";
-      r[F::tf_father_recomend_child_support] = formatLong(rounded);
-    }
+    r[F::tf_mother_recomend_child_support] = Fv < 0.0f ? formatLong(rounded) : "0";
+    r[F::tf_father_recomend_child_support] = Fv < 0.0f ? "0" : formatLong(rounded);
   } else {
-    Fv = (B * Pm) / 100.0f;
-    const Term terms[] = {
-        {F::tf_mother_wrk_rltd_expense, Pf, -100.0f},
-        {F::tf_mother_health_insurance_payment, Pf, -100.0f},
-        {F::tf_mother_extraordinary_medical_expense, Pf, -100.0f},
-        {F::tf_cash_medical_support, Pm, 100.0f},
-        {F::tf_mother_additional_expense, Pf, -100.0f},
-        {F::tf_father_wrk_rltd_expense, Pm, 100.0f},
-        {F::tf_father_health_insurance_payment, Pm, 100.0f},
-        {F::tf_father_extraordinary_medical_expense, Pm, 100.0f},
-        {F::tf_father_cash_medical_support, Pm, 100.0f},
-        {F::tf_father_additional_expense, Pm, 100.0f},
-    };
-    for (const Term& t : terms) {
-      float a;
-      if (amount(t.field, a)) Fv = Fv + (t.percentage / t.divisor) * a;
-    }
     // Half away from zero here, unlike the mother-custodial side.
     const float rounded = std::roundf(Fv);
-    if (Fv < 0.0f) {
-      r[F::tf_mother_recomend_child_support] = "0";
-      r[F::tf_father_recomend_child_support] = format0f(rounded);
-    } else {
-      r[F::tf_mother_recomend_child_support] = format0f(rounded);
-      r[F::tf_father_recomend_child_support] = "0";
-    }
+    r[F::tf_mother_recomend_child_support] = Fv < 0.0f ? "0" : format0f(rounded);
+    r[F::tf_father_recomend_child_support] = Fv < 0.0f ? format0f(rounded) : "0";
   }
 }
 
@@ -342,13 +349,7 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
   L.line10_m = L.line9_f < L.line9_m ? L.line9_m - L.line9_f : 0.0f;
   L.line10_f = L.line9_m < L.line9_f ? L.line9_f - L.line9_m : 0.0f;
 
-  const float mw = readFloat(r, F::tf_mother_wrk_rltd_expense), fw = readFloat(r, F::tf_father_wrk_rltd_expense);
-  const float mh = readFloat(r, F::tf_mother_health_insurance_payment),
-              fh = readFloat(r, F::tf_father_health_insurance_payment);
-  const float me = readFloat(r, F::tf_mother_extraordinary_medical_expense),
-              fe = readFloat(r, F::tf_father_extraordinary_medical_expense);
-  const float mc = readFloat(r, F::tf_cash_medical_support), fc = readFloat(r, F::tf_father_cash_medical_support);
-  const float ma = readFloat(r, F::tf_mother_additional_expense), fa = readFloat(r, F::tf_father_additional_expense);
+  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = readExpenses(r);
   L.line11_ca = mw + fw;
   L.line11_cb = mh + fh;
   L.line11_cc = me + fe;
@@ -391,13 +392,7 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
 SoleLines computeSoleLines(const CaseRecord& r, float B, Custodian custodian) {
   SoleLines L;
   const Shares shares = worksheetShares(r);
-  const float mw = readFloat(r, F::tf_mother_wrk_rltd_expense), fw = readFloat(r, F::tf_father_wrk_rltd_expense);
-  const float mh = readFloat(r, F::tf_mother_health_insurance_payment),
-              fh = readFloat(r, F::tf_father_health_insurance_payment);
-  const float me = readFloat(r, F::tf_mother_extraordinary_medical_expense),
-              fe = readFloat(r, F::tf_father_extraordinary_medical_expense);
-  const float mc = readFloat(r, F::tf_cash_medical_support), fc = readFloat(r, F::tf_father_cash_medical_support);
-  const float ma = readFloat(r, F::tf_mother_additional_expense), fa = readFloat(r, F::tf_father_additional_expense);
+  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = readExpenses(r);
 
   L.line4_ca = mw + fw;
   L.line4_cb = mh + fh;
