@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "Alerts.h"
+#include "Form9WindowController.h"
 #include "MenuOptionsController.h"
 #include "PdfFromPageWindowController.h"
 #include "PdfPrintout.h"
@@ -124,7 +125,10 @@ void AppDelegate::showMainMenuBar() {
 
 void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
 
-void AppDelegate::openRelationshipPicker() {}
+void AppDelegate::openRelationshipPicker() {
+  Form9WindowController picker(objFormWindow_);
+  picker.ShowModal();
+}
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 

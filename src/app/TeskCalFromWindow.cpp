@@ -163,6 +163,11 @@ void TeskCalFromWindow::buildForm() {
   popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
   custody->Add(heading(p, "Custody"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   custody->Add(popupCustodyType_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  auto* more = new wxButton(p, wxID_ANY, "More...");
+  more->SetName("btnMore");
+  more->SetToolTip("Your relationship to the children and your state");
+  more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnMoreClicked(); });
+  custody->Add(more, 0, wxALIGN_CENTER_VERTICAL);
   page->Add(custody, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   // The money table: one column per parent.

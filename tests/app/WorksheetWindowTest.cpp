@@ -118,3 +118,23 @@ TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {
 
 }  // namespace
 }  // namespace app
+
+#include "Form9WindowController.h"
+
+namespace app {
+namespace {
+
+TEST(RelationshipPicker, ListsStatesAndRelationshipsInOrder) {
+  Form9WindowController picker(nullptr);
+  ASSERT_EQ(picker.popupCity()->GetCount(), 52u);
+  EXPECT_EQ(picker.popupCity()->GetString(0), "AL");
+  EXPECT_EQ(picker.popupCity()->GetString(27), "NB");
+  EXPECT_EQ(picker.popupCity()->GetString(39), "PR");
+  EXPECT_EQ(picker.popupCity()->GetString(51), "WY");
+  ASSERT_EQ(picker.popupRelationships()->GetCount(), 9u);
+  EXPECT_EQ(picker.popupRelationships()->GetString(0), "I am the Mother of the minor");
+  EXPECT_EQ(picker.popupRelationships()->GetString(8), "I am Cousin of the minor");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// The relationship and state picker opened by the form's "More..." button.
+// Nothing reads its selections yet; it is run as an application-modal window.
+
+#include <wx/dialog.h>
+
+class wxChoice;
+
+namespace app {
+
+class Form9WindowController : public wxDialog {
+ public:
+  explicit Form9WindowController(wxWindow* parent);
+
+  wxChoice* popupCity() const { return popupCity_; }
+  wxChoice* popupRelationships() const { return popupRelationships_; }
+
+ private:
+  void fill();
+
+  wxChoice* popupCity_ = nullptr;
+  wxChoice* popupRelationships_ = nullptr;
+};
+
+}  // namespace app
