@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "Alerts.h"
+#include "CalculatorViewController.h"
 #include "NotificationCenter.h"
 #include "NoteEditorDialog.h"
 
@@ -167,7 +168,11 @@ void TeskCalFromWindow::buildForm() {
   more->SetName("btnMore");
   more->SetToolTip("Your relationship to the children and your state");
   more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnMoreClicked(); });
-  custody->Add(more, 0, wxALIGN_CENTER_VERTICAL);
+  custody->Add(more, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  auto* converter = new wxButton(p, wxID_ANY, "Rate Converter...");
+  converter->SetName("btnRateConverter");
+  converter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnRateConverterClicked(); });
+  custody->Add(converter, 0, wxALIGN_CENTER_VERTICAL);
   page->Add(custody, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   // The money table: one column per parent.
@@ -258,7 +263,7 @@ void TeskCalFromWindow::buildForm() {
   viewButton_->SetName("viewButton");
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
   auto barButton = [&](const char* name, const char* label, const char* tip, void (form::TeskCalFormController::*action)()) {
-    auto* b = new wxButton(viewButton_, wxID_ANY, label, wxDefaultPosition, wxSize(38, 30), wxBU_EXACTFIT);
+    auto* b = new wxButton(viewButton_, wxID_ANY, label, wxDefaultPosition, wxSize(26, 30), wxBU_EXACTFIT);
     b->SetName(name);
     b->SetToolTip(tip);
     b->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
@@ -270,6 +275,8 @@ void TeskCalFromWindow::buildForm() {
   };
   barButton("btnFootNote", "Fn", "Footnote for this field", &form::TeskCalFormController::btnFootNoteBesidesInputieldClicked);
   barButton("btnComment", "Cm", "Comment for this field", &form::TeskCalFormController::btnCommentClicked);
+  barButton("btnCalculator", "$", "Convert a weekly, bi-weekly, semi-monthly or yearly amount into this field",
+            &form::TeskCalFormController::btnCalculatorBsidesInputFieldClicked);
   viewButton_->SetSizer(bar);
   viewButton_->Hide();
 
@@ -348,6 +355,10 @@ std::optional<std::string> TeskCalFromWindow::runSavePanel(const std::string& pr
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (panel.ShowModal() != wxID_OK) return std::nullopt;
   return panel.GetPath().utf8_string();
+}
+
+std::optional<form::FormView::ConverterResult> TeskCalFromWindow::runRateConverter() {
+  return CalculatorViewController::run(this);
 }
 
 std::optional<std::string> TeskCalFromWindow::runNoteEditor(const std::string& title, const std::string& text) {

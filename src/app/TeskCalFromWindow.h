@@ -43,6 +43,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   std::optional<std::string> runOpenPanel() override;
   std::optional<std::string> runSavePanel(const std::string& proposedName) override;
   std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override;
+  std::optional<ConverterResult> runRateConverter() override;
 
  private:
   void buildForm();

@@ -46,6 +46,12 @@ class FormView : public worksheet::AlertSink {
   virtual std::optional<std::string> runNoteEditor(const std::string& /*title*/, const std::string& /*text*/) {
     return std::nullopt;
   }
+  // The rate converter, run modally; on Done its payment and monthly texts.
+  struct ConverterResult {
+    std::string payment;
+    std::string monthly;
+  };
+  virtual std::optional<ConverterResult> runRateConverter() { return std::nullopt; }
 };
 
 // The application side the form talks to (menu bar, documents, pickers).

@@ -84,6 +84,14 @@ class TeskCalFormController {
   std::optional<casefile::PlistValue> getDicValueFromPatch();
   static bool panelShouldShowFilename(std::string_view filename);
 
+  // --- rate converter (TeskCalFormController_Converter.cpp)
+  // From the button beside the field being edited: Done writes the monthly figure into that field.
+  void btnCalculatorBsidesInputFieldClicked();
+  void showCalculatorPopupWindow();
+  // The stand-alone converter: a calculator only, no field changes.
+  void btnRateConverterClicked();
+  void getBackWithValueEntered(const std::string& payment, const std::string& monthly);
+
   // --- field notes (TeskCalFormController_Notes.cpp)
   void btnCommentClicked();
   void btnFootNoteBesidesInputieldClicked();

@@ -1,0 +1,34 @@
+#pragma once
+// The "Rate Converter" window: an amount per pay period and its monthly equivalent.
+
+#include <wx/dialog.h>
+
+#include <optional>
+#include <string>
+
+#include "FormView.h"
+
+class wxChoice;
+class wxTextCtrl;
+
+namespace app {
+
+class CalculatorViewController : public wxDialog {
+ public:
+  explicit CalculatorViewController(wxWindow* parent);
+
+  // Runs the window modally; on Done the two texts, on Cancel nothing.
+  static std::optional<form::FormView::ConverterResult> run(wxWindow* parent);
+
+  void refreshMonthlyValue();
+  wxTextCtrl* txtFldPayment() const { return txtFldPayment_; }
+  wxTextCtrl* txtFldMonthlyEq() const { return txtFldMonthlyEq_; }
+  wxChoice* typePopupButton() const { return typePopupButton_; }
+
+ private:
+  wxTextCtrl* txtFldPayment_ = nullptr;
+  wxTextCtrl* txtFldMonthlyEq_ = nullptr;
+  wxChoice* typePopupButton_ = nullptr;
+};
+
+}  // namespace app

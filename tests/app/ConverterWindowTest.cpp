@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include "CalculatorViewController.h"
+#include "PayPeriodConverter.h"
+
+namespace app {
+namespace {
+
+TEST(RateConverterWindow, UpdatesTheMonthlyFigureAsTheUserTypesAndChooses) {
+  CalculatorViewController converter(nullptr);
+  EXPECT_EQ(converter.GetTitle(), "Rate Converter");
+  ASSERT_EQ(converter.typePopupButton()->GetCount(), 5u);
+  converter.txtFldPayment()->SetValue("100");  // weekly is preselected
+  EXPECT_EQ(converter.txtFldMonthlyEq()->GetValue(), "433");
+
+  converter.typePopupButton()->SetSelection(form::kYearly);
+  wxCommandEvent chosen(wxEVT_CHOICE, converter.typePopupButton()->GetId());
+  chosen.SetInt(form::kYearly);
+  chosen.SetEventObject(converter.typePopupButton());
+  converter.typePopupButton()->ProcessWindowEvent(chosen);
+  converter.txtFldPayment()->SetValue("18");
+  EXPECT_EQ(converter.txtFldMonthlyEq()->GetValue(), "1");
+}
+
+}  // namespace
+}  // namespace app
