@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "Alerts.h"
+#include "CalendarViewController.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
 #include "PdfFromPageWindowController.h"
@@ -128,6 +129,13 @@ void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
 void AppDelegate::openRelationshipPicker() {
   Form9WindowController picker(objFormWindow_);
   picker.ShowModal();
+}
+
+void AppDelegate::openCalendar() {
+  CalendarViewController calendar(objFormWindow_);
+  sampleWindow = &calendar;
+  calendar.ShowModal();
+  sampleWindow = nullptr;
 }
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }

@@ -9,6 +9,7 @@
 #include "FormView.h"
 
 class wxFrame;
+class wxWindow;
 class wxTimer;
 class wxTimerEvent;
 
@@ -39,6 +40,9 @@ class AppDelegate : public form::FormDelegate {
   void showMainMenuBar() override;
   void showDocument(const std::string& name) override;
   void openRelationshipPicker() override;
+  void openCalendar() override;
+  // The calendar's window while it is open.
+  wxWindow* sampleWindow = nullptr;
 
   form::TeskCalFormController* refTeskCalForm() const { return refTeskCalForm_; }
   void setRefTeskCalForm(form::TeskCalFormController* form) { refTeskCalForm_ = form; }

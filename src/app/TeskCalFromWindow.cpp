@@ -1,7 +1,10 @@
 #include "TeskCalFromWindow.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
@@ -74,6 +77,10 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   listener_.endedEditing = [this](Field f) { form_->controlTextDidEndEditing(f); };
 
   buildForm();
+  // Show the whole form when the screen allows; otherwise it scrolls.
+  const wxSize whole = scrlVwWindow_->GetSizer()->GetMinSize() + wxSize(24, 40);
+  const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u : static_cast<unsigned>(wxDisplay::GetFromWindow(this))).GetClientArea();
+  SetClientSize(std::min(whole.x, screen.width - 40), std::min(whole.y, screen.height - 80));
   form_->viewDidLoad();
 
   // The menu's file commands reach the form as notifications.
@@ -253,6 +260,10 @@ void TeskCalFromWindow::buildForm() {
   footer->Add(addField(p, Field::tf_preparer, 260), wxGBPosition(0, 1));
   footer->Add(new wxStaticText(p, wxID_ANY, "Date"), wxGBPosition(0, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   footer->Add(addField(p, Field::tf_date, 110), wxGBPosition(0, 3));
+  auto* calendar = new wxButton(p, wxID_ANY, "Calendar...");
+  calendar->SetName("btnCalendar");
+  calendar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->calendarClicked(); });
+  footer->Add(calendar, wxGBPosition(0, 4), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   page->Add(footer, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   scrlVwWindow_->SetSizer(page);

@@ -62,6 +62,7 @@ class FormDelegate {
   // Shows a help document by name ("statue" is the statute).
   virtual void showDocument(const std::string& /*name*/) {}
   virtual void openRelationshipPicker() {}
+  virtual void openCalendar() {}
 };
 
 }  // namespace form

@@ -185,6 +185,10 @@ void TeskCalFormController::btnMoreClicked() {
   if (delegate_) delegate_->openRelationshipPicker();
 }
 
+void TeskCalFormController::calendarClicked() {
+  if (delegate_) delegate_->openCalendar();
+}
+
 void TeskCalFormController::focusInputField() {
   buttonBarVisible_ = false;
   view_.setButtonBar(false, buttonBarFrame_);

@@ -55,6 +55,7 @@ class TeskCalFormController {
   void btnCircuitOrDistanceClicked(CourtButton clicked);
   void statuteClicked();
   void btnMoreClicked();
+  void calendarClicked();
   void focusInputField();
 
   // The user typed into a field: the record takes the text, nothing is recomputed yet.
