@@ -14,6 +14,7 @@ enum : int {
   FilePrint,
   FileExit,
   HelpCheckForUpdates,
+  HelpEmailSupport,
   HelpAbout,
 };
 

@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -28,6 +29,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
 
   auto* help = new wxMenu;
   help->Append(ids::HelpCheckForUpdates, "Check for &Updates...");
+  help->Append(ids::HelpEmailSupport, "E-mail &Support...");
   help->AppendSeparator();
   help->Append(ids::HelpAbout, "&About TESK Zizo");
 
@@ -45,6 +47,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().printFormOption(); }, ids::FilePrint);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileExitClk(); }, ids::FileExit);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnCheckForUpdate(); }, ids::HelpCheckForUpdates);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnHelpEmailSupportClk(); }, ids::HelpEmailSupport);
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { btnHelpAboutClk(frame); }, ids::HelpAbout);
   return bar;
 }
@@ -63,6 +66,12 @@ void MenuOptionsController::btnFileExitClk() {
 }
 
 void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }
+
+void MenuOptionsController::btnHelpEmailSupportClk() {
+  // A new message in the user's mail program: one recipient, the subject, an empty body.
+  // Without a mail program nothing happens, as with the system's sharing service.
+  wxLaunchDefaultBrowser(wxString("mailto:") + kSupportAddress + "?subject=Tesk-Zizo%20Email%20support");
+}
 
 void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
   wxMessageDialog about(parent,

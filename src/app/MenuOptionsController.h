@@ -7,6 +7,8 @@ class wxMenuBar;
 
 namespace app {
 
+inline const char* const kSupportAddress = "support@teskzizo.com";
+
 class MenuOptionsController {
  public:
   // Builds the menu bar and binds its commands on `frame`.
@@ -17,6 +19,7 @@ class MenuOptionsController {
   static void btnFileSaveAslk();
   static void btnFileExitClk();
   static void btnCheckForUpdate();
+  static void btnHelpEmailSupportClk();
   static void btnHelpAboutClk(wxFrame* parent);
 };
 
