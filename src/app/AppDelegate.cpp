@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "Alerts.h"
+#include "Resources.h"
 #include "CalendarViewController.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
@@ -124,7 +125,10 @@ void AppDelegate::showMainMenuBar() {
   // The worksheet window carries the menu bar on this platform; it is always visible.
 }
 
-void AppDelegate::showDocument(const std::string& name) { strFromName = name; }
+void AppDelegate::showDocument(const std::string& name) {
+  strFromName = name;
+  fromDisplayPdfWindowController();
+}
 
 void AppDelegate::openRelationshipPicker() {
   Form9WindowController picker(objFormWindow_);
@@ -173,6 +177,43 @@ void AppDelegate::printFormOption() {
   data.SetMaxPage(pages.pageCount());
   wxPrinter printer(&data);
   printer.Print(objFormWindow_, &printout, true);
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+struct Document {
+  const char* name;      // the viewer name callers set
+  const char* resource;  // the PDF among the program's resources
+  const char* title;
+};
+const Document kDocuments[] = {
+    {"faq", "FAQ", "Questions and Answers"},
+    {"help", "teskcal", "User Manual"},
+    {"statue", "FL12-201", "Maryland Schedule of Basic Child Support Obligations"},
+};
+}  // namespace
+
+void AppDelegate::fromDisplayPdfWindowController() {
+  const Document* document = nullptr;
+  for (const Document& d : kDocuments)
+    if (strFromName == d.name) document = &d;
+  const std::filesystem::path path = document ? worksheet::resourcePath(document->resource, "pdf") : "";
+  // A document that is not there is said so, rather than shown as an empty window.
+  if (path.empty()) {
+    showAlert(objFormWindow_, "Error", "The document \u201C" + strFromName + "\u201D is not available.", "OK");
+    return;
+  }
+  if (objDisplayPdf_) objDisplayPdf_->Destroy();
+  objDisplayPdf_ = new DisplayPdfWindowController(path.string(), wxString::FromUTF8(document->title));
+  objDisplayPdf_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetWindow() == objDisplayPdf_) objDisplayPdf_ = nullptr;
+  });
+  objDisplayPdf_->Show();
+  objDisplayPdf_->Raise();
 }
 
 }  // namespace app

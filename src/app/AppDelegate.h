@@ -35,6 +35,8 @@ class AppDelegate : public form::FormDelegate {
   void openPreviewScreen();
   // Prints the worksheet PDF as the last Preview wrote it.
   void printFormOption();
+  // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
+  void fromDisplayPdfWindowController();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -52,6 +54,7 @@ class AppDelegate : public form::FormDelegate {
   TeskCalFromWindow* objFormWindow() const { return objFormWindow_; }
   wxFrame* objRootWindow() const { return objRootWindow_; }
   PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
+  PdfFromPageWindowController* objDisplayPdf() const { return objDisplayPdf_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
@@ -67,6 +70,7 @@ class AppDelegate : public form::FormDelegate {
   wxFrame* objRootWindow_ = nullptr;
   TeskCalFromWindow* objFormWindow_ = nullptr;
   PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
+  PdfFromPageWindowController* objDisplayPdf_ = nullptr;
   wxTimer* splashTimer_ = nullptr;
 };
 

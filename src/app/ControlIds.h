@@ -13,6 +13,8 @@ enum : int {
   FilePreview,
   FilePrint,
   FileExit,
+  HelpFAQ,
+  HelpManual,
   HelpCheckForUpdates,
   HelpEmailSupport,
   HelpAbout,

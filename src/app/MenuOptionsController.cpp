@@ -28,6 +28,9 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   file->Append(ids::FileExit, "E&xit\tCtrl+Q");
 
   auto* help = new wxMenu;
+  help->Append(ids::HelpManual, "User &Manual\tF1");
+  help->Append(ids::HelpFAQ, "&Questions and Answers");
+  help->AppendSeparator();
   help->Append(ids::HelpCheckForUpdates, "Check for &Updates...");
   help->Append(ids::HelpEmailSupport, "E-mail &Support...");
   help->AppendSeparator();
@@ -47,6 +50,8 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().printFormOption(); }, ids::FilePrint);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileExitClk(); }, ids::FileExit);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnCheckForUpdate(); }, ids::HelpCheckForUpdates);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFAQClk(); }, ids::HelpFAQ);
+  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnHelpSearchClk(); }, ids::HelpManual);
   frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnHelpEmailSupportClk(); }, ids::HelpEmailSupport);
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { btnHelpAboutClk(frame); }, ids::HelpAbout);
   return bar;
@@ -66,6 +71,16 @@ void MenuOptionsController::btnFileExitClk() {
 }
 
 void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }
+
+void MenuOptionsController::btnFAQClk() {
+  AppDelegate::shared().strFromName = "faq";
+  AppDelegate::shared().fromDisplayPdfWindowController();
+}
+
+void MenuOptionsController::btnHelpSearchClk() {
+  AppDelegate::shared().strFromName = "help";
+  AppDelegate::shared().fromDisplayPdfWindowController();
+}
 
 void MenuOptionsController::btnHelpEmailSupportClk() {
   // A new message in the user's mail program: one recipient, the subject, an empty body.

@@ -19,6 +19,8 @@ class MenuOptionsController {
   static void btnFileSaveAslk();
   static void btnFileExitClk();
   static void btnCheckForUpdate();
+  static void btnFAQClk();
+  static void btnHelpSearchClk();
   static void btnHelpEmailSupportClk();
   static void btnHelpAboutClk(wxFrame* parent);
 };

@@ -16,16 +16,19 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 }
 
-PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title)
+PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title,
+                                                         bool offerSave)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(880, 900)) {
   SetName("PdfFromPageWindowController");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* bar = new wxBoxSizer(wxHORIZONTAL);
-  auto* save = new wxButton(this, wxID_SAVE, "Save PDF form...");
-  save->SetName("savePdfFile");
-  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { optionToSelectDirectoryPatch(); });
-  bar->Add(save, 0, wxALL, 6);
-  sizer->Add(bar, 0);
+  if (offerSave) {
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    auto* save = new wxButton(this, wxID_SAVE, "Save PDF form...");
+    save->SetName("savePdfFile");
+    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { optionToSelectDirectoryPatch(); });
+    bar->Add(save, 0, wxALL, 6);
+    sizer->Add(bar, 0);
+  }
   pdfView_ = new wxScrolledWindow(this, wxID_ANY);
   pdfView_->SetName("pdfView");
   pdfView_->SetBackgroundColour(wxColour(0x80, 0x80, 0x80));

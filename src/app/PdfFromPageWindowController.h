@@ -16,7 +16,8 @@ inline const char* const kSavePdfName = "TESKCalc.pdf";
 
 class PdfFromPageWindowController : public wxFrame {
  public:
-  PdfFromPageWindowController(const std::string& pdfPath, const wxString& title = "Worksheet");
+  // `offerSave` adds the "Save PDF form..." button (the worksheet); documents are read-only.
+  PdfFromPageWindowController(const std::string& pdfPath, const wxString& title = "Worksheet", bool offerSave = true);
 
   const PdfPages& pages() const { return pages_; }
   // Writes the shown document to `target` and reports the result in an alert.
@@ -29,6 +30,15 @@ class PdfFromPageWindowController : public wxFrame {
 
   PdfPages pages_;
   wxScrolledWindow* pdfView_ = nullptr;
+};
+
+// The read-only viewer of the documents that come with the program.
+class DisplayPdfWindowController : public PdfFromPageWindowController {
+ public:
+  DisplayPdfWindowController(const std::string& pdfPath, const wxString& title)
+      : PdfFromPageWindowController(pdfPath, title, false) {
+    SetName("DisplayPdfWindowController");
+  }
 };
 
 }  // namespace app

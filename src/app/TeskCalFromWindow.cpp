@@ -140,6 +140,11 @@ void TeskCalFromWindow::buildForm() {
   court->Add(btnDistanceRadio_, wxGBPosition(0, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(new wxStaticText(p, wxID_ANY, "County"), wxGBPosition(1, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(countryPopUp_, wxGBPosition(1, 1), wxGBSpan(1, 2), wxEXPAND);
+  auto* statute = new wxButton(p, wxID_ANY, "Schedule...");
+  statute->SetName("btnStatute");
+  statute->SetToolTip("The Maryland schedule of basic child support obligations");
+  statute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->statuteClicked(); });
+  court->Add(statute, wxGBPosition(1, 3));
   court->Add(new wxStaticText(p, wxID_ANY, "Case number"), wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(addField(p, Field::tf_case_number, 220), wxGBPosition(2, 1), wxGBSpan(1, 2), wxEXPAND);
   court->Add(new wxStaticText(p, wxID_ANY, "Plaintiff"), wxGBPosition(3, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);

@@ -39,6 +39,7 @@ class PreviewTest : public ::testing::Test {
     delegate().fromWindowController();
   }
   void TearDown() override {
+    if (delegate().objDisplayPdf()) delegate().objDisplayPdf()->Destroy();
     if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
     if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
     wxTheApp->ProcessIdle();
@@ -93,6 +94,24 @@ TEST_F(PreviewTest, SavingACopyReportsTheResult) {
   EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
   EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!",
                                               "Error: Error saving PDF file!"}));
+}
+
+TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
+  form().statuteClicked();
+  ASSERT_NE(delegate().objDisplayPdf(), nullptr);
+  EXPECT_EQ(delegate().strFromName, "statue");
+  EXPECT_GE(delegate().objDisplayPdf()->pages().pageCount(), 12);  // 576 schedule rows
+  EXPECT_EQ(wxWindow::FindWindowByName("savePdfFile", delegate().objDisplayPdf()), nullptr);
+  for (const char* name : {"faq", "help"}) {
+    delegate().strFromName = name;
+    delegate().fromDisplayPdfWindowController();
+    ASSERT_NE(delegate().objDisplayPdf(), nullptr) << name;
+    EXPECT_GE(delegate().objDisplayPdf()->pages().pageCount(), 1) << name;
+  }
+  EXPECT_TRUE(alerts.empty());
+  delegate().strFromName = "form3";
+  delegate().fromDisplayPdfWindowController();
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Error: The document \u201Cform3\u201D is not available."}));
 }
 
 TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
