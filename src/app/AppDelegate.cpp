@@ -144,10 +144,6 @@ void AppDelegate::openCalendar() {
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 
-}  // namespace app
-
-namespace app {
-
 void AppDelegate::openPreviewScreen() {
   if (!refTeskCalForm_) return;
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
@@ -178,10 +174,6 @@ void AppDelegate::printFormOption() {
   wxPrinter printer(&data);
   printer.Print(objFormWindow_, &printout, true);
 }
-
-}  // namespace app
-
-namespace app {
 
 namespace {
 struct Document {
