@@ -3,6 +3,8 @@
 // worksheet), and the share of it that deciphering the layout takes.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchCase.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,37 +17,8 @@
 
 namespace {
 
-class SilentAlerts : public worksheet::AlertSink {
- public:
-  void showAlert(const std::string&, const std::string&, const std::string&) override {}
-};
-
-worksheet::CaseRecord realisticCase(int custody) {
-  using worksheet::Field;
-  worksheet::CaseRecord r;
-  r.selectedIndexCustodyType = custody;
-  r.county = "Prince George's County, Maryland";
-  r[Field::tf_case_number] = "CAD25-01234";
-  r[Field::tf_plaintiff_name] = "Jane Q. Sample";
-  r[Field::tf_defendant_name] = "John R. Sample";
-  r[Field::txtFldChild1] = "Ann Sample";
-  r[Field::tf_bdate1] = "01/02/2015";
-  r[Field::txtFldChild2] = "Bo Sample";
-  r[Field::tf_bdate2] = "12/31/2018";
-  r[Field::tf_mother_monthly_income] = "6250.50";
-  r[Field::tf_father_monthly_income] = "8125";
-  r[Field::tf_mother_alimony_awarded] = "500";
-  r[Field::tf_father_alimony_awarded] = "-500";
-  r[Field::tf_mother_wrk_rltd_expense] = "450";
-  r[Field::tf_father_health_insurance_payment] = "220.75";
-  r[Field::tf_cash_medical_support] = "94";
-  r[Field::tf_father_additional_expense] = "60";
-  r[Field::tf_mother_no_overnights] = "200";
-  r[Field::tf_father_no_overnights] = "165";
-  r[Field::tf_preparer] = "Alex Preparer, Esq.";
-  r[Field::tf_date] = "03/15/2025";
-  return r;
-}
+using bench::realisticCase;
+using bench::SilentAlerts;
 
 std::string outputPath() {
   return (std::filesystem::temp_directory_path() / ("tesk_pdf_bench." + std::to_string(getpid()) + ".pdf")).string();

@@ -3,34 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCase.h"
+
 #include "TeskCalFormController.h"
 #include "Worksheet.h"
 
 namespace {
 
-class SilentAlerts : public worksheet::AlertSink {
- public:
-  void showAlert(const std::string&, const std::string&, const std::string&) override {}
-};
-
-worksheet::CaseRecord realisticCase(int custody) {
-  using worksheet::Field;
-  worksheet::CaseRecord r;
-  r.selectedIndexCustodyType = custody;
-  r[Field::txtFldChild1] = "Ann";
-  r[Field::txtFldChild2] = "Bo";
-  r[Field::tf_mother_monthly_income] = "6250.50";
-  r[Field::tf_father_monthly_income] = "8125";
-  r[Field::tf_mother_alimony_awarded] = "500";
-  r[Field::tf_father_alimony_awarded] = "-500";
-  r[Field::tf_mother_wrk_rltd_expense] = "450";
-  r[Field::tf_father_health_insurance_payment] = "220.75";
-  r[Field::tf_cash_medical_support] = "94";
-  r[Field::tf_father_additional_expense] = "60";
-  r[Field::tf_mother_no_overnights] = "200";
-  r[Field::tf_father_no_overnights] = "165";
-  return r;
-}
+using bench::realisticCase;
+using bench::SilentAlerts;
 
 void recompute(benchmark::State& state, int custody) {
   const worksheet::Schedule& schedule = worksheet::Schedule::standard();
