@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "AlertSink.h"
 #include "CaseRecord.h"
+#include "Schedule.h"
 
 namespace bench {
 
@@ -13,6 +16,14 @@ class SilentAlerts : public worksheet::AlertSink {
  public:
   void showAlert(const std::string&, const std::string&, const std::string&) override {}
 };
+
+// The shipped schedule, or the benchmark skipped when the resource is missing.
+inline const worksheet::Schedule* standardSchedule(benchmark::State& state) {
+  const worksheet::Schedule& schedule = worksheet::Schedule::standard();
+  if (!schedule.empty()) return &schedule;
+  state.SkipWithError("schedule resource not found");
+  return nullptr;
+}
 
 inline worksheet::CaseRecord realisticCase(int custody) {
   using worksheet::Field;

@@ -26,11 +26,9 @@ std::string outputPath() {
 
 // What Preview does before it shows the file: recompute, then write the PDF.
 void preparePdf(benchmark::State& state, int custody) {
-  const worksheet::Schedule& schedule = worksheet::Schedule::standard();
-  if (schedule.empty()) {
-    state.SkipWithError("schedule resource not found");
-    return;
-  }
+  const worksheet::Schedule* found = bench::standardSchedule(state);
+  if (!found) return;
+  const worksheet::Schedule& schedule = *found;
   SilentAlerts alerts;
   worksheet::CaseRecord record = realisticCase(custody);
   const std::string path = outputPath();

@@ -14,11 +14,9 @@ using bench::realisticCase;
 using bench::SilentAlerts;
 
 void recompute(benchmark::State& state, int custody) {
-  const worksheet::Schedule& schedule = worksheet::Schedule::standard();
-  if (schedule.empty()) {
-    state.SkipWithError("schedule resource not found");
-    return;
-  }
+  const worksheet::Schedule* found = bench::standardSchedule(state);
+  if (!found) return;
+  const worksheet::Schedule& schedule = *found;
   SilentAlerts alerts;
   worksheet::CaseRecord record = realisticCase(custody);
   for (auto _ : state) {

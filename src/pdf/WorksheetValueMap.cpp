@@ -135,23 +135,9 @@ void addWorksheetValues(const worksheet::CaseRecord& r, const worksheet::Schedul
     whole("line7a_m", sole.line7a_m);
     whole("line7a_f", sole.line7a_f);
     // Line 8: the side that owes nothing is blanked first, then the amount is set.
-    if (motherCustodial) {
-      if (sole.line8_f) {
-        add("line8_m", "");
-        whole("line8_f", *sole.line8_f);
-      } else {
-        add("line8_f", "");
-        whole("line8_m", sole.line8_m.value_or(0.0f));
-      }
-    } else {
-      if (sole.line8_m) {
-        add("line8_f", "");
-        whole("line8_m", *sole.line8_m);
-      } else {
-        add("line8_m", "");
-        whole("line8_f", sole.line8_f.value_or(0.0f));
-      }
-    }
+    const bool motherOwes = sole.line8_m.has_value();
+    add(motherOwes ? "line8_f" : "line8_m", "");
+    whole(motherOwes ? "line8_m" : "line8_f", motherOwes ? *sole.line8_m : sole.line8_f.value_or(0.0f));
   }
 
   add("prepost", "");
