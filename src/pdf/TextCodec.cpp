@@ -3,63 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "Utf8.h"
+
 namespace pdf {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (!isScalarValue(c)) c = kReplacement;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// Decodes one well-formed UTF-8 sequence at bytes[i]; on success returns the
-// code point and advances i, otherwise returns nothing and leaves i alone.
-std::optional<char32_t> decodeOne(std::string_view bytes, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + length > bytes.size()) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + k);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < minimum || !isScalarValue(c)) return std::nullopt;
-  i += length;
-  return c;
-}
+constexpr char32_t kReplacement = utf8::kReplacement;
 
 // CP1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves unused.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -82,7 +31,7 @@ char toCp1252Byte(char32_t c) {
 std::string toUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t c : text) appendUtf8(out, static_cast<char32_t>(c));
+  for (wchar_t c : text) utf8::append(out, static_cast<char32_t>(c));
   return out;
 }
 
@@ -91,7 +40,7 @@ std::wstring fromUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (auto c = decodeOne(bytes, i)) {
+    if (auto c = utf8::decode(bytes, i)) {
       out.push_back(static_cast<wchar_t>(*c));
     } else {
       out.push_back(static_cast<wchar_t>(kReplacement));
@@ -108,7 +57,7 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    auto c = decodeOne(bytes, i);
+    auto c = utf8::decode(bytes, i);
     if (!c) return std::nullopt;
     out.push_back(static_cast<wchar_t>(*c));
   }
