@@ -8,6 +8,8 @@
 
 #include "AlertSink.h"
 #include "CaseRecord.h"
+#include "Worksheet.h"
+#include "WorksheetHints.h"
 
 namespace form {
 
@@ -34,6 +36,21 @@ class FormView : public worksheet::AlertSink {
   virtual Rect fieldFrame(worksheet::Field field) = 0;
   virtual void setButtonBar(bool visible, const Rect& frame) = 0;
   virtual void setWindowTitle(const std::string& title) = 0;
+
+  // What the last recomputation found: the schedule's warnings and the hints.
+  // The window shows them in a bar that never takes the keyboard; without one
+  // the warnings are alerts, as they always were.
+  virtual void showNotices(const std::vector<Notice>& notices) {
+    for (const Notice& notice : notices)
+      if (notice.kind == Notice::Kind::Warning) showAlert(worksheet::kWarningTitle, notice.text, worksheet::kOkButton);
+  }
+  // Marks a field whose text reads only in part, with the note of how it reads;
+  // an empty note clears the mark.
+  virtual void markField(worksheet::Field /*field*/, const std::string& /*note*/) {}
+
+  // Asked before unsaved changes would be thrown away ("Untitled" or the file's name).
+  enum class SaveChoice { Save, DontSave, Cancel };
+  virtual SaveChoice askToSaveChanges(const std::string& /*documentName*/) { return SaveChoice::DontSave; }
 
   // Modal panels of the case-file and note commands; nothing returned means
   // the user cancelled. The open panel lists files only, one at a time, with

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Format.h"
+#include "MoneyText.h"
 #include "ReadingRules.h"
 #include "Worksheet.h"
 
@@ -62,6 +63,7 @@ void TeskCalFormController::viewDidLoad() {
   dictCommentsNotes.clear();
   focusInputField();
   showMedSupportLists();
+  markCaseSaved();
 }
 
 void TeskCalFormController::designAfterStoryboard() {
@@ -78,7 +80,8 @@ void TeskCalFormController::designAfterStoryboard() {
 }
 
 void TeskCalFormController::viewDidAppear() {
-  view_.setWindowTitle(std::string(kWindowTitleFormat) + kFormVersion);
+  shownTitle_.clear();
+  updateWindowTitle();
   if (delegate_) delegate_->showMainMenuBar();
 }
 
@@ -105,7 +108,14 @@ void TeskCalFormController::controlTextDidBeginEditing(Field field) {
   showMedSupportLists();
 }
 
-void TeskCalFormController::controlTextDidEndEditing(Field /*field*/) { refreshUI(); }
+void TeskCalFormController::controlTextDidEndEditing(Field field) {
+  // "$4,500" means 4500 to the user; the reading rules would take 0.
+  if (isMoneyField(field))
+    if (const auto plain = plainMoneyText(record_[field])) writeField(field, *plain);
+  // The edit that ended is this field's, whatever has become current since.
+  currentField = field;
+  refreshUI();
+}
 
 void TeskCalFormController::applyCustodySelection(int index) {
   const auto& titles = worksheet::custodyTitles();
@@ -116,6 +126,7 @@ void TeskCalFormController::applyCustodySelection(int index) {
   // Under sole custody only the custodial parent's overnights can be edited.
   setFieldEnabled(Field::tf_mother_no_overnights, !worksheet::isFatherCustodial(index));
   setFieldEnabled(Field::tf_father_no_overnights, !worksheet::isMotherCustodial(index));
+  updateWindowTitle();
 }
 
 void TeskCalFormController::custodyTypeDidSelected(int index) {
@@ -137,6 +148,7 @@ void TeskCalFormController::countyDidSelect(int index) {
   if (index < 0 || index >= static_cast<int>(counties.size())) return;
   countyIndex_ = index;
   record_.county = counties[static_cast<std::size_t>(index)];
+  updateWindowTitle();
 }
 
 void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles,
@@ -175,6 +187,7 @@ void TeskCalFormController::btnCircuitOrDistanceClicked(CourtButton clicked) {
   view_.setCourtButtons(false, false);
   record_.circuitCourt = clicked == CourtButton::Circuit;
   view_.setCourtButtons(record_.circuitCourt, !record_.circuitCourt);
+  updateWindowTitle();
 }
 
 void TeskCalFormController::statuteClicked() {
@@ -208,6 +221,7 @@ void TeskCalFormController::designButtonViewForeTextfield(std::optional<Field> f
 void TeskCalFormController::setFieldText(Field field, const std::string& text) {
   record_[field] = text;
   shown_[field] = text;
+  updateWindowTitle();
 }
 
 void TeskCalFormController::writeField(Field field, const std::string& text) {
@@ -215,15 +229,104 @@ void TeskCalFormController::writeField(Field field, const std::string& text) {
   pushChangedFields();
 }
 
-void TeskCalFormController::refreshUI() {
-  worksheet::refreshUI(record_, currentField, schedule_, view_);
-  currentField.reset();
+namespace {
+// Keeps the schedule's warnings of one recomputation for the notices.
+class CollectedAlerts : public worksheet::AlertSink {
+ public:
+  void showAlert(const std::string& /*title*/, const std::string& message, const std::string& /*button*/) override {
+    messages.push_back(message);
+  }
+  std::vector<std::string> messages;
+};
+}  // namespace
+
+void TeskCalFormController::runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute) {
+  CollectedAlerts warnings;
+  compute(warnings);
   pushChangedFields();
+
+  notices_.clear();
+  for (std::string& message : warnings.messages) notices_.push_back({Notice::Kind::Warning, std::move(message), {}});
+  for (Notice& hint : worksheetHints(record_)) notices_.push_back(std::move(hint));
+
+  // Marks follow the money fields that read only in part, and only those.
+  const std::vector<Field> partial = fieldsReadInPart(record_);
+  for (Field field : markedFields_)
+    if (std::find(partial.begin(), partial.end(), field) == partial.end()) view_.markField(field, "");
+  for (Field field : partial) view_.markField(field, readingNote(record_[field]));
+  markedFields_ = partial;
+  view_.showNotices(notices_);
+}
+
+void TeskCalFormController::refreshUI() {
+  runRecomputation([this](worksheet::AlertSink& alerts) {
+    worksheet::refreshUI(record_, currentField, schedule_, alerts);
+    currentField.reset();
+  });
 }
 
 void TeskCalFormController::calculateForRecommendedChildSupport() {
-  worksheet::calculateForRecommendedChildSupport(record_, schedule_, view_);
-  pushChangedFields();
+  runRecomputation([this](worksheet::AlertSink& alerts) {
+    worksheet::calculateForRecommendedChildSupport(record_, schedule_, alerts);
+  });
+}
+
+std::string TeskCalFormController::caseSnapshot() const {
+  // What a case file keeps: the stored texts, the choices and the notes.
+  std::string snapshot;
+  auto add = [&snapshot](const std::string& text) {
+    snapshot += text;
+    snapshot += '\0';
+  };
+  for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) add(record_[entry.field]);
+  add(record_.strSharedType);
+  add(record_.county);
+  add(record_.circuitCourt ? "circuit" : "district");
+  for (const auto* notes : {&dictFootNotes, &dictCommentsNotes}) {
+    add(std::to_string(notes->size()));
+    for (const auto& [key, text] : *notes) {
+      add(key);
+      add(text);
+    }
+  }
+  return snapshot;
+}
+
+void TeskCalFormController::markCaseSaved() {
+  savedSnapshot_ = caseSnapshot();
+  updateWindowTitle();
+}
+
+bool TeskCalFormController::isDocumentEdited() const { return caseSnapshot() != savedSnapshot_; }
+
+std::string TeskCalFormController::documentName() const {
+  if (currentFilePath.empty()) return "Untitled";
+  const std::size_t slash = currentFilePath.find_last_of('/');
+  return slash == std::string::npos ? currentFilePath : currentFilePath.substr(slash + 1);
+}
+
+void TeskCalFormController::updateWindowTitle() {
+  std::string title = std::string(kWindowTitleFormat) + kFormVersion;
+  const bool edited = isDocumentEdited();
+  if (!currentFilePath.empty() || edited) title += " \u2014 " + documentName() + (edited ? " *" : "");
+  if (title == shownTitle_) return;
+  shownTitle_ = title;
+  view_.setWindowTitle(title);
+}
+
+bool TeskCalFormController::confirmDiscardingChanges() {
+  if (!isDocumentEdited()) return true;
+  switch (view_.askToSaveChanges(documentName())) {
+    case FormView::SaveChoice::DontSave:
+      return true;
+    case FormView::SaveChoice::Cancel:
+      return false;
+    case FormView::SaveChoice::Save:
+      break;
+  }
+  // A cancelled Save As or a failed save keeps the case, and the user's work.
+  menuSaveClick();
+  return !isDocumentEdited();
 }
 
 std::string TeskCalFormController::getCurrentYear() const {
@@ -252,6 +355,7 @@ void TeskCalFormController::pushChangedFields() {
       view_.showFieldText(field, record_[field]);
     }
   }
+  updateWindowTitle();
 }
 
 }  // namespace form

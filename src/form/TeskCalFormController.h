@@ -65,6 +65,8 @@ class TeskCalFormController {
 
   // Recomputes the derived fields and the recommendation, then forgets `currentField`.
   void refreshUI();
+  // The warnings of the last recomputation and the hints about the case.
+  const std::vector<Notice>& notices() const { return notices_; }
   void calculateForRecommendedChildSupport();
   // Recomputes the form and writes the worksheet PDF of the case to `path`
   // (UTF-8); the result is the writer's (false when the file cannot be written).
@@ -84,6 +86,14 @@ class TeskCalFormController {
   casefile::FormData getAllTheFormData();
   std::optional<casefile::PlistValue> getDicValueFromPatch();
   static bool panelShouldShowFilename(std::string_view filename);
+
+  // Unsaved work: whether the case differs from the last New, Open or Save.
+  bool isDocumentEdited() const;
+  // "Untitled" or the case file's name.
+  std::string documentName() const;
+  // Before the case is replaced or the window closes: true when nothing is
+  // lost (no changes, the user saved them, or chose not to); false to stop.
+  bool confirmDiscardingChanges();
 
   // --- rate converter (TeskCalFormController_Converter.cpp)
   // From the button beside the field being edited: Done writes the monthly figure into that field.
@@ -130,6 +140,10 @@ class TeskCalFormController {
   std::tm now() const;
   void restoreCaseFile(const casefile::CaseFileContents& contents);
   void openNote(casefile::NoteKind kind);
+  void runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute);
+  std::string caseSnapshot() const;
+  void markCaseSaved();
+  void updateWindowTitle();
 
   FormView& view_;
   const worksheet::Schedule& schedule_;
@@ -143,6 +157,10 @@ class TeskCalFormController {
   MedSupportList fatherMedSupportList_;
   bool buttonBarVisible_ = false;
   Rect buttonBarFrame_;
+  std::vector<Notice> notices_;
+  std::vector<worksheet::Field> markedFields_;
+  std::string savedSnapshot_;
+  std::string shownTitle_;
 };
 
 }  // namespace form

@@ -41,6 +41,7 @@ bool TeskCalFormController::saveToURL(const std::string& path) {
     view_.showAlert(kAlertTitle, casefile::savingErrorMessage(error->description), kOk);
     return false;
   }
+  if (path == currentFilePath) markCaseSaved();
   return true;
 }
 
@@ -55,7 +56,9 @@ void TeskCalFormController::menuSaveClick() {
 void TeskCalFormController::menuSaveAsClk() {
   const std::optional<std::string> path = view_.runSavePanel(std::string(casefile::kDefaultCaseFileName));
   if (!path) return;
-  if (saveToURL(*path)) currentFilePath = *path;
+  if (!saveToURL(*path)) return;
+  currentFilePath = *path;
+  markCaseSaved();
 }
 
 std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch() {
@@ -77,6 +80,7 @@ std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(
 }
 
 void TeskCalFormController::menuOpenClick() {
+  if (!confirmDiscardingChanges()) return;
   const std::optional<casefile::PlistValue> value = getDicValueFromPatch();
   if (!value) return;
   const std::optional<casefile::CaseFileContents> contents = casefile::caseFileContents(*value);
@@ -127,9 +131,11 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   }
   currentField.reset();
   refreshUI();
+  markCaseSaved();
 }
 
 void TeskCalFormController::menuNewClick() {
+  if (!confirmDiscardingChanges()) return;
   currentFilePath.clear();
   for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) writeField(entry.field, "");
   countyDidSelect(0);
@@ -140,6 +146,7 @@ void TeskCalFormController::menuNewClick() {
   applyCustodySelection(worksheet::kCustodyShared);
   dictFootNotes.clear();
   dictCommentsNotes.clear();
+  markCaseSaved();
 }
 
 }  // namespace form

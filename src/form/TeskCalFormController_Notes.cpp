@@ -15,6 +15,7 @@ void TeskCalFormController::openNote(casefile::NoteKind kind) {
       view_.runNoteEditor(title, found == notes.end() ? std::string() : found->second);
   // Cancel stores nothing; Done stores the whole text, even when empty.
   if (edited) (title == "Footnote" ? dictFootNotes : dictCommentsNotes).insert_or_assign(key, *edited);
+  updateWindowTitle();
 }
 
 void TeskCalFormController::btnCommentClicked() { openNote(casefile::NoteKind::Comment); }

@@ -20,30 +20,33 @@ std::size_t skipSpace(std::string_view t) {
   return i;
 }
 
-}  // namespace
-
-float floatValue(std::string_view text) {
-  std::size_t i = skipSpace(text);
+// Where floatValue's number lies in the text: its sign, its digits from
+// `numberStart` up to `end`; `digits` is 0 when the text reads as no number.
+struct DecimalScan {
   bool negative = false;
+  std::size_t numberStart = 0, end = 0, digits = 0;
+};
+
+DecimalScan scanDecimal(std::string_view text) {
+  DecimalScan scan;
+  std::size_t i = skipSpace(text);
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    scan.negative = text[i] == '-';
     ++i;
   }
-  const std::size_t numberStart = i;
-  std::size_t digits = 0;
-  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  scan.numberStart = i;
+  while (i < text.size() && isDigit(text[i])) ++i, ++scan.digits;
   if (i < text.size() && text[i] == '.') {
     std::size_t j = i + 1;
     std::size_t fraction = 0;
     while (j < text.size() && isDigit(text[j])) ++j, ++fraction;
-    if (digits + fraction > 0) {
+    if (scan.digits + fraction > 0) {
       i = j;
-      digits += fraction;
+      scan.digits += fraction;
     }
   }
-  if (digits == 0) return 0.0f;
   // The exponent belongs to the number only when digits follow it ("1e3x" is 1000, "1e" is 1).
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+  if (scan.digits > 0 && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (j < text.size() && isDigit(text[j])) {
@@ -51,6 +54,22 @@ float floatValue(std::string_view text) {
       i = j;
     }
   }
+  scan.end = i;
+  return scan;
+}
+
+}  // namespace
+
+std::size_t floatValueLength(std::string_view text) {
+  const DecimalScan scan = scanDecimal(text);
+  return scan.digits == 0 ? 0 : scan.end;
+}
+
+float floatValue(std::string_view text) {
+  const DecimalScan scan = scanDecimal(text);
+  if (scan.digits == 0) return 0.0f;
+  const bool negative = scan.negative;
+  const std::size_t numberStart = scan.numberStart, i = scan.end;
   // from_chars is locale-independent and correctly rounded; the text handed to
   // it has been checked to be a plain decimal, so no inf, nan or hex reaches it.
   std::string_view number = text.substr(numberStart, i - numberStart);

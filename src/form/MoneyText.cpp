@@ -1,0 +1,120 @@
+#include "MoneyText.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ReadingRules.h"
+
+namespace form {
+
+using worksheet::Field;
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view t) {
+  while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+// The shortest text that reads back as the same float: "4.5", "12", "0".
+std::string shortest(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+const std::vector<Field>& moneyFields() {
+  static const std::vector<Field> fields = {
+      Field::tf_mother_monthly_income,
+      Field::tf_father_monthly_income,
+      Field::tf_mother_childsupport_payment,
+      Field::tf_father_childsupport_payment,
+      Field::tf_mother_alimony_paid,
+      Field::tf_father_alimony_paid,
+      Field::tf_mother_alimony_awarded,
+      Field::tf_father_alimony_awarded,
+      Field::tf_mother_wrk_rltd_expense,
+      Field::tf_father_wrk_rltd_expense,
+      Field::tf_mother_health_insurance_payment,
+      Field::tf_father_health_insurance_payment,
+      Field::tf_mother_extraordinary_medical_expense,
+      Field::tf_father_extraordinary_medical_expense,
+      Field::tf_mother_additional_expense,
+      Field::tf_father_additional_expense,
+      Field::tf_cash_medical_support,
+      Field::tf_father_cash_medical_support,
+  };
+  return fields;
+}
+
+bool isMoneyField(Field field) {
+  const auto& fields = moneyFields();
+  return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+std::optional<std::string> plainMoneyText(std::string_view text) {
+  std::string_view t = trimmed(text);
+  std::string sign;
+  bool dollar = false;
+  // The sign may stand before or after the dollar sign: "-$300" and "$-300".
+  for (int pass = 0; pass < 2 && !t.empty(); ++pass) {
+    if (sign.empty() && (t.front() == '-' || t.front() == '+')) {
+      sign = t.front() == '-' ? "-" : "+";
+      t.remove_prefix(1);
+    } else if (!dollar && t.front() == '$') {
+      dollar = true;
+      t.remove_prefix(1);
+    }
+  }
+  // Whole dollars: one group of 1-3 digits, then groups of ",ddd"; or plain digits.
+  std::string digits;
+  std::size_t i = 0;
+  bool commas = false;
+  while (i < t.size() && isDigit(t[i])) digits += t[i++];
+  if (digits.empty()) return std::nullopt;
+  while (i < t.size() && t[i] == ',') {
+    if (!commas && digits.size() > 3) return std::nullopt;
+    if (i + 3 >= t.size() || !isDigit(t[i + 1]) || !isDigit(t[i + 2]) || !isDigit(t[i + 3])) return std::nullopt;
+    digits.append(t.substr(i + 1, 3));
+    commas = true;
+    i += 4;
+  }
+  // Cents: a point and one or two digits.
+  std::string cents;
+  if (i < t.size() && t[i] == '.') {
+    cents = ".";
+    ++i;
+    while (i < t.size() && isDigit(t[i]) && cents.size() < 3) cents += t[i++];
+    if (cents.size() == 1) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  // Only what the reading rules would misread needs rewriting.
+  if (!dollar && !commas) return std::nullopt;
+  return (sign == "-" ? sign : std::string()) + digits + cents;
+}
+
+bool readsOnlyInPart(std::string_view text) {
+  const std::string_view t = trimmed(text);
+  if (t.empty()) return false;
+  // Leading white space was trimmed, so the reading covers all or part of t.
+  return worksheet::floatValueLength(t) != t.size();
+}
+
+std::string readingNote(std::string_view text) {
+  return "\u201C" + std::string(trimmed(text)) + "\u201D is read as " + shortest(worksheet::floatValue(text)) + ".";
+}
+
+std::vector<Field> fieldsReadInPart(const worksheet::CaseRecord& record) {
+  std::vector<Field> result;
+  for (Field field : moneyFields())
+    if (readsOnlyInPart(record[field])) result.push_back(field);
+  return result;
+}
+
+}  // namespace form

@@ -1,0 +1,36 @@
+#pragma once
+// Amounts as people type them: "$4,500" and "7,400.50" are plain dollar
+// amounts to a paralegal, but the reading rules stop at the first comma or
+// dollar sign. Such texts are rewritten to plain digits when an edit ends;
+// anything else the rules read only in part is left as typed and pointed out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CaseRecord.h"
+
+namespace form {
+
+// The form's money fields: incomes, payments, alimony, expenses, cash medical support.
+const std::vector<worksheet::Field>& moneyFields();
+bool isMoneyField(worksheet::Field field);
+
+// A well-formed dollar amount (optional sign, optional "$", digits with comma
+// thousands separators in groups of three, optional cents) that the reading
+// rules would misread, as plain digits: "$4,500" -> "4500", "-$7,400.50" ->
+// "-7400.50". Nothing for any other text, plain digits included.
+std::optional<std::string> plainMoneyText(std::string_view text);
+
+// True when the reading rules read the text only in part or not at all
+// ("12abc", "4.500,00", "abc"); blank texts and whole numbers read fully.
+bool readsOnlyInPart(std::string_view text);
+
+// "“4.500,00” is read as 4.5."
+std::string readingNote(std::string_view text);
+
+// The money fields of the record that read only in part, in form order.
+std::vector<worksheet::Field> fieldsReadInPart(const worksheet::CaseRecord& record);
+
+}  // namespace form

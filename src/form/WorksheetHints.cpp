@@ -1,0 +1,141 @@
+#include "WorksheetHints.h"
+
+#include <algorithm>
+
+#include "Format.h"
+#include "MoneyText.h"
+#include "ReadingRules.h"
+
+namespace form {
+
+using worksheet::Field;
+
+namespace {
+
+// Maryland's shared-custody worksheet needs each parent to keep the children
+// at least 25 % of the year; from 1 October 2020 the statute adds an
+// adjustment for 92 to 109 overnights.
+constexpr std::int64_t kSharedMinimum = 92;
+constexpr std::int64_t kAdjustmentLast = 109;
+constexpr float kScheduleTop = 30000.0f;
+
+struct FieldDescription {
+  Field field;
+  bool mother;
+  const char* what;
+};
+
+const FieldDescription kDescriptions[] = {
+    {Field::tf_mother_monthly_income, true, "monthly income"},
+    {Field::tf_father_monthly_income, false, "monthly income"},
+    {Field::tf_mother_childsupport_payment, true, "pre-existing child support paid"},
+    {Field::tf_father_childsupport_payment, false, "pre-existing child support paid"},
+    {Field::tf_mother_alimony_paid, true, "alimony paid"},
+    {Field::tf_father_alimony_paid, false, "alimony paid"},
+    {Field::tf_mother_alimony_awarded, true, "alimony awarded"},
+    {Field::tf_father_alimony_awarded, false, "alimony awarded"},
+    {Field::tf_mother_wrk_rltd_expense, true, "work-related child care"},
+    {Field::tf_father_wrk_rltd_expense, false, "work-related child care"},
+    {Field::tf_mother_health_insurance_payment, true, "health insurance for the children"},
+    {Field::tf_father_health_insurance_payment, false, "health insurance for the children"},
+    {Field::tf_mother_extraordinary_medical_expense, true, "extraordinary medical expenses"},
+    {Field::tf_father_extraordinary_medical_expense, false, "extraordinary medical expenses"},
+    {Field::tf_mother_additional_expense, true, "additional expenses"},
+    {Field::tf_father_additional_expense, false, "additional expenses"},
+    {Field::tf_cash_medical_support, true, "cash medical support"},
+    {Field::tf_father_cash_medical_support, false, "cash medical support"},
+    {Field::tf_mother_no_overnights, true, "overnights"},
+    {Field::tf_father_no_overnights, false, "overnights"},
+};
+
+bool sameSex(const worksheet::CaseRecord& r) {
+  return r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
+}
+
+std::string parentName(const worksheet::CaseRecord& r, bool mother) {
+  if (sameSex(r)) return mother ? "Parent 1" : "Parent 2";
+  return mother ? "the mother" : "the father";
+}
+
+std::string capitalised(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
+// The incomes and expenses: amounts that are never negative on a worksheet.
+const Field kNeverNegative[] = {
+    Field::tf_mother_monthly_income,
+    Field::tf_father_monthly_income,
+    Field::tf_mother_wrk_rltd_expense,
+    Field::tf_father_wrk_rltd_expense,
+    Field::tf_mother_health_insurance_payment,
+    Field::tf_father_health_insurance_payment,
+    Field::tf_mother_extraordinary_medical_expense,
+    Field::tf_father_extraordinary_medical_expense,
+    Field::tf_mother_additional_expense,
+    Field::tf_father_additional_expense,
+    Field::tf_cash_medical_support,
+    Field::tf_father_cash_medical_support,
+};
+
+// Whole dollars with thousands separators, for the notices: "$35,000".
+std::string dollars(float amount) {
+  std::string digits = worksheet::format0f(amount);
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.erase(0, 1);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return (negative ? "-$" : "$") + digits;
+}
+
+}  // namespace
+
+std::string describeField(const worksheet::CaseRecord& record, Field field) {
+  for (const FieldDescription& d : kDescriptions)
+    if (d.field == field) return parentName(record, d.mother) + "'s " + d.what;
+  return std::string(worksheet::fieldName(field));
+}
+
+std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
+  std::vector<Notice> hints;
+  auto add = [&](std::string text, std::optional<Field> field = std::nullopt) {
+    hints.push_back({Notice::Kind::Hint, std::move(text), field});
+  };
+
+  for (Field field : fieldsReadInPart(r))
+    add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
+
+  // Clamped so that absurd counts still add up without overflow.
+  auto overnights = [&](Field f) { return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000); };
+  const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights), overnights(Field::tf_father_no_overnights)};
+  if (worksheet::isSharedCustody(r.selectedIndexCustodyType)) {
+    for (int p = 0; p < 2; ++p) {
+      const bool mother = p == 0;
+      const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
+      const std::string who = capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) +
+                              " overnights";
+      if (nights[p] < kSharedMinimum)
+        add(who + ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
+                  "a year (25 %).",
+            field);
+      else if (nights[p] <= kAdjustmentLast)
+        add(who + ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
+                  "92 to 109 overnights, which this worksheet does not compute.",
+            field);
+    }
+  }
+  if (nights[0] + nights[1] != 365)
+    add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not 365.");
+
+  const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
+  if (combined > kScheduleTop)
+    add("The combined adjusted income of " + dollars(combined) +
+        " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
+
+  for (Field field : kNeverNegative) {
+    const float amount = worksheet::floatValue(r[field]);
+    if (amount < 0.0f) add(capitalised(describeField(r, field)) + " is negative (" + dollars(amount) + ").", field);
+  }
+  return hints;
+}
+
+}  // namespace form

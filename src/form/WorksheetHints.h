@@ -1,0 +1,30 @@
+#pragma once
+// Hints about a case that never change its numbers: the things a careful
+// reader of the worksheet would point out (overnights outside the shared
+// guideline, an income above the schedule, negative amounts, amounts typed in
+// a way the reading rules read only in part).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaseRecord.h"
+
+namespace form {
+
+struct Notice {
+  enum class Kind { Warning, Hint };
+  Kind kind = Kind::Hint;
+  std::string text;
+  // The field the notice is about, when it is about one.
+  std::optional<worksheet::Field> field;
+  bool operator==(const Notice&) const = default;
+};
+
+// How the form names a field in a notice: "the mother's monthly income",
+// "Parent 2's work-related child care" under the same-sex custody types.
+std::string describeField(const worksheet::CaseRecord& record, worksheet::Field field);
+
+std::vector<Notice> worksheetHints(const worksheet::CaseRecord& record);
+
+}  // namespace form
