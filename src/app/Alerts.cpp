@@ -2,13 +2,41 @@
 
 #include <wx/msgdlg.h>
 
+#include <utility>
+
 namespace app {
 namespace {
 AlertHandler& handler() {
   static AlertHandler h;
   return h;
 }
+SaveQuestionHandler& saveQuestionHandler() {
+  static SaveQuestionHandler h;
+  return h;
+}
 }  // namespace
+
+SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler h) {
+  return std::exchange(saveQuestionHandler(), std::move(h));
+}
+
+form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string& documentName) {
+  using Choice = form::FormView::SaveChoice;
+  if (saveQuestionHandler()) return saveQuestionHandler()(documentName);
+  wxMessageDialog dialog(parent,
+                         wxString::FromUTF8("Save changes to \u201C" + documentName + "\u201D before closing?"),
+                         "TESK Zizo", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
+  dialog.SetExtendedMessage("If you don't save, your changes will be lost.");
+  dialog.SetYesNoCancelLabels("&Save", "Do&n't Save", "&Cancel");
+  switch (dialog.ShowModal()) {
+    case wxID_YES:
+      return Choice::Save;
+    case wxID_NO:
+      return Choice::DontSave;
+    default:
+      return Choice::Cancel;
+  }
+}
 
 void setAlertHandler(AlertHandler h) { handler() = std::move(h); }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "FormView.h"
+
 class wxWindow;
 
 namespace app {
@@ -15,5 +17,11 @@ using AlertHandler = std::function<void(const std::string& title, const std::str
 void setAlertHandler(AlertHandler handler);
 // `title` is the alert's message text ("Warning"), `message` its informative text.
 void showAlert(wxWindow* parent, const std::string& title, const std::string& message, const std::string& button);
+
+// "Save changes to “name” before closing?" with Save, Don't Save and Cancel.
+using SaveQuestionHandler = std::function<form::FormView::SaveChoice(const std::string& documentName)>;
+// Replaces the dialog (tests) and gives back the handler it replaced.
+SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler handler);
+form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string& documentName);
 
 }  // namespace app

@@ -144,14 +144,19 @@ void AppDelegate::openCalendar() {
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 
-void AppDelegate::openPreviewScreen() {
-  if (!refTeskCalForm_) return;
+bool AppDelegate::writeWorksheetPdf() {
+  if (!refTeskCalForm_) return false;
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
-  // A worksheet that could not be written is reported, never shown from an older file.
+  // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".", "OK");
-    return;
+    return false;
   }
+  return true;
+}
+
+void AppDelegate::openPreviewScreen() {
+  if (!writeWorksheetPdf()) return;
   if (objPdfFormPageWindow_) objPdfFormPageWindow_->Destroy();
   objPdfFormPageWindow_ = new PdfFromPageWindowController(clientPdfFilePath_);
   objPdfFormPageWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -162,17 +167,32 @@ void AppDelegate::openPreviewScreen() {
 }
 
 void AppDelegate::printFormOption() {
-  if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
+  // Print what the form shows now, written exactly as Preview writes it.
+  if (!writeWorksheetPdf()) return;
   PdfPages pages;
-  // No worksheet written yet: nothing to print.
-  if (!pages.load(clientPdfFilePath_)) return;
+  if (!pages.load(clientPdfFilePath_)) {
+    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be read from " + clientPdfFilePath_ + ".", "OK");
+    return;
+  }
   wxLogDebug("AppDelegate: printFormOption: pages count: %li", static_cast<long>(pages.pageCount()));
   PdfPrintout printout(pages);
-  wxPrintDialogData data;
+  // The worksheet is a US Letter document; the settings the user picks are kept for the next print.
+  static wxPrintData settings = [] {
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_LETTER);
+    return data;
+  }();
+  if (!printerName.empty()) settings.SetPrinterName(wxString::FromUTF8(printerName));
+  wxPrintDialogData data(settings);
   data.SetMinPage(1);
   data.SetMaxPage(pages.pageCount());
+  data.SetFromPage(1);
+  data.SetToPage(pages.pageCount());
   wxPrinter printer(&data);
-  printer.Print(objFormWindow_, &printout, true);
+  const bool printed = printer.Print(objFormWindow_, &printout, printerName.empty());
+  if (printed) settings = printer.GetPrintDialogData().GetPrintData();
+  else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+    showAlert(objFormWindow_, "Error", "The worksheet could not be printed.", "OK");
 }
 
 namespace {

@@ -33,8 +33,10 @@ class AppDelegate : public form::FormDelegate {
   void checkForUpdates();
   // Writes the worksheet PDF from the form and shows it in a new window.
   void openPreviewScreen();
-  // Prints the worksheet PDF as the last Preview wrote it.
+  // Writes the worksheet PDF from the form as it is now and prints it.
   void printFormOption();
+  // Where Print goes without its dialog (tests); empty: the print dialog.
+  std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
 
@@ -65,6 +67,9 @@ class AppDelegate : public form::FormDelegate {
   bool runStartupUpdateCheck = true;
 
  private:
+  // The worksheet PDF from the current form; false (and an alert) when it cannot be written.
+  bool writeWorksheetPdf();
+
   form::TeskCalFormController* refTeskCalForm_ = nullptr;
   std::string clientPdfFilePath_;
   wxFrame* objRootWindow_ = nullptr;

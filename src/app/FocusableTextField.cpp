@@ -35,8 +35,9 @@ void FocusableTextField::onText(wxCommandEvent& event) {
 
 void FocusableTextField::onKillFocus(wxFocusEvent& event) {
   event.Skip();
-  // Alerts may follow the recomputation; let the focus change finish first.
-  CallAfter([this] { endEditing(); });
+  // The edit ends now, before the next field becomes current: Tab, Shift+Tab
+  // and a click all end it for this field.
+  endEditing();
 }
 
 void FocusableTextField::onEnter(wxCommandEvent&) { endEditing(); }

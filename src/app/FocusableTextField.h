@@ -25,13 +25,16 @@ class FocusableTextField : public wxTextCtrl {
   worksheet::Field field() const { return field_; }
   // Sets the text without it counting as the user's edit.
   void showText(const std::string& text);
+  // Ends an edit in progress as if the user had pressed Enter (a menu command
+  // or closing the window must see the value just typed).
+  void endEditing();
+  bool isEditing() const { return editing_; }
 
  private:
   void onSetFocus(wxFocusEvent& event);
   void onKillFocus(wxFocusEvent& event);
   void onText(wxCommandEvent& event);
   void onEnter(wxCommandEvent& event);
-  void endEditing();
 
   worksheet::Field field_;
   const Listener& listener_;

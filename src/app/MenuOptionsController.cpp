@@ -6,11 +6,13 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "AppDelegate.h"
 #include "ControlIds.h"
 #include "NotificationCenter.h"
 #include "TeskCalFormController.h"
+#include "TeskCalFromWindow.h"
 
 namespace app {
 
@@ -41,19 +43,30 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bar->Append(help, "&Help");
   frame->SetMenuBar(bar);
 
+  // Every command first ends the edit in progress, so it acts on the value
+  // just typed (Ctrl+S or Ctrl+R with the cursor still in a field).
+  auto bind = [frame](int id, std::function<void()> action) {
+    frame->Bind(
+        wxEVT_MENU,
+        [frame, action](wxCommandEvent&) {
+          if (auto* window = dynamic_cast<TeskCalFromWindow*>(frame)) window->commitEditing();
+          action();
+        },
+        id);
+  };
   // New and Open share one action and differ by the item's tag (0 is New).
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileNewClk(0); }, ids::FileNew);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileNewClk(1); }, ids::FileOpen);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveClk(); }, ids::FileSave);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileSaveAslk(); }, ids::FileSaveAs);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().openPreviewScreen(); }, ids::FilePreview);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { AppDelegate::shared().printFormOption(); }, ids::FilePrint);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFileExitClk(); }, ids::FileExit);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnCheckForUpdate(); }, ids::HelpCheckForUpdates);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnFAQClk(); }, ids::HelpFAQ);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnHelpSearchClk(); }, ids::HelpManual);
-  frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { btnHelpEmailSupportClk(); }, ids::HelpEmailSupport);
-  frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { btnHelpAboutClk(frame); }, ids::HelpAbout);
+  bind(ids::FileNew, [] { btnFileNewClk(0); });
+  bind(ids::FileOpen, [] { btnFileNewClk(1); });
+  bind(ids::FileSave, [] { btnFileSaveClk(); });
+  bind(ids::FileSaveAs, [] { btnFileSaveAslk(); });
+  bind(ids::FilePreview, [] { AppDelegate::shared().openPreviewScreen(); });
+  bind(ids::FilePrint, [] { AppDelegate::shared().printFormOption(); });
+  bind(ids::FileExit, [] { btnFileExitClk(); });
+  bind(ids::HelpCheckForUpdates, [] { btnCheckForUpdate(); });
+  bind(ids::HelpFAQ, [] { btnFAQClk(); });
+  bind(ids::HelpManual, [] { btnHelpSearchClk(); });
+  bind(ids::HelpEmailSupport, [] { btnHelpEmailSupportClk(); });
+  bind(ids::HelpAbout, [frame] { btnHelpAboutClk(frame); });
   return bar;
 }
 
@@ -66,7 +79,11 @@ void MenuOptionsController::btnFileSaveClk() { NotificationCenter::defaultCenter
 void MenuOptionsController::btnFileSaveAslk() { NotificationCenter::defaultCenter().post(kNotificationSaveAs); }
 
 void MenuOptionsController::btnFileExitClk() {
-  // Ends at once, without a save prompt, even while a modal window is open.
+  // Unsaved work is asked about first; then the program ends at once.
+  if (TeskCalFromWindow* window = AppDelegate::shared().objFormWindow()) {
+    window->commitEditing();
+    if (!window->canDiscardCase()) return;
+  }
   std::exit(0);
 }
 

@@ -18,6 +18,7 @@
 #include "CalculatorViewController.h"
 #include "NotificationCenter.h"
 #include "NoteEditorDialog.h"
+#include "NoticeBar.h"
 
 namespace app {
 
@@ -90,6 +91,42 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
                 center.addObserver(kNotificationSave, [this] { form_->menuSaveClick(); }),
                 center.addObserver(kNotificationSaveAs, [this] { form_->menuSaveAsClk(); })};
   form_->viewDidAppear();
+
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+    commitEditing();
+    if (e.CanVeto() && !canDiscardCase()) {
+      e.Veto();
+      return;
+    }
+    e.Skip();
+  });
+}
+
+void TeskCalFromWindow::commitEditing() {
+  for (auto& [field, text] : fields_)
+    if (text->isEditing()) text->endEditing();
+}
+
+bool TeskCalFromWindow::canDiscardCase() { return form_->confirmDiscardingChanges(); }
+
+void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) { noticeBar_->setNotices(notices); }
+
+void TeskCalFromWindow::markField(Field field, const std::string& note) {
+  const auto it = fields_.find(field);
+  if (it == fields_.end()) return;
+  FocusableTextField* text = it->second;
+  if (note.empty()) {
+    text->SetBackgroundColour(wxNullColour);
+    text->UnsetToolTip();
+  } else {
+    text->SetBackgroundColour(wxColour(0xFF, 0xE0, 0xA0));
+    text->SetToolTip(u8(note));
+  }
+  text->Refresh();
+}
+
+form::FormView::SaveChoice TeskCalFromWindow::askToSaveChanges(const std::string& documentName) {
+  return app::askToSaveChanges(this, documentName);
 }
 
 TeskCalFromWindow::~TeskCalFromWindow() {
@@ -199,18 +236,24 @@ void TeskCalFromWindow::buildForm() {
     money->Add(father, wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
     ++row;
   };
-  for (const MoneyRow& r : kIncomeRows)
-    addRow(r.label, addMoneyField(p, r.mother), addMoneyField(p, r.father));
-  addRow("Adjusted actual income", addMoneyField(p, Field::tf_mother_adjusted_actual_income, true),
-         addMoneyField(p, Field::tf_father_adjusted_actual_income, true));
-  addRow("Share of combined income", addLabelField(p, Field::lblPercentgAdjustedActIncomMother),
-         addLabelField(p, Field::lblPercentgAdjustedActIncomFather));
-  addRow("Overnights with each parent", addMoneyField(p, Field::tf_mother_no_overnights),
-         addMoneyField(p, Field::tf_father_no_overnights));
-  for (const MoneyRow& r : kExpenseRows)
-    addRow(r.label, addMoneyField(p, r.mother), addMoneyField(p, r.father));
-  addRow("Cash medical support", addMoneyField(p, Field::tf_cash_medical_support),
-         addMoneyField(p, Field::tf_father_cash_medical_support));
+  // Tab order is creation order: each row's mother's field is made before the
+  // father's, in statements of their own (argument order is unspecified).
+  auto moneyRow = [&](const char* label, Field mother, Field father, bool readOnly = false) {
+    wxWindow* left = addMoneyField(p, mother, readOnly);
+    wxWindow* right = addMoneyField(p, father, readOnly);
+    addRow(label, left, right);
+  };
+  for (const MoneyRow& r : kIncomeRows) moneyRow(r.label, r.mother, r.father);
+  moneyRow("Adjusted actual income", Field::tf_mother_adjusted_actual_income, Field::tf_father_adjusted_actual_income,
+           true);
+  {
+    wxWindow* left = addLabelField(p, Field::lblPercentgAdjustedActIncomMother);
+    wxWindow* right = addLabelField(p, Field::lblPercentgAdjustedActIncomFather);
+    addRow("Share of combined income", left, right);
+  }
+  moneyRow("Overnights with each parent", Field::tf_mother_no_overnights, Field::tf_father_no_overnights);
+  for (const MoneyRow& r : kExpenseRows) moneyRow(r.label, r.mother, r.father);
+  moneyRow("Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support);
 
   // The percentage buttons and lists under the cash medical support fields.
   auto medColumn = [&](form::Parent parent) {
@@ -242,8 +285,8 @@ void TeskCalFromWindow::buildForm() {
   money->Add(medColumn(form::Parent::Mother), wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
   money->Add(medColumn(form::Parent::Father), wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
   ++row;
-  addRow("Recommended child support", addMoneyField(p, Field::tf_mother_recomend_child_support, true),
-         addMoneyField(p, Field::tf_father_recomend_child_support, true));
+  moneyRow("Recommended child support", Field::tf_mother_recomend_child_support,
+           Field::tf_father_recomend_child_support, true);
   for (Field f : {Field::tf_mother_recomend_child_support, Field::tf_father_recomend_child_support}) {
     wxFont font = fields_[f]->GetFont();
     font.MakeBold();
@@ -298,6 +341,9 @@ void TeskCalFromWindow::buildForm() {
 
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(scrlVwWindow_, 1, wxEXPAND);
+  // Below the scrolling form, so the warnings stay in view while any field is edited.
+  noticeBar_ = new NoticeBar(this);
+  frameSizer->Add(noticeBar_, 0, wxEXPAND);
   SetSizer(frameSizer);
 }
 

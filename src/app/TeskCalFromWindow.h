@@ -19,6 +19,10 @@ class wxPanel;
 class wxButton;
 
 namespace app {
+class NoticeBar;
+}
+
+namespace app {
 
 class TeskCalFromWindow : public wxFrame, public form::FormView {
  public:
@@ -44,6 +48,15 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   std::optional<std::string> runSavePanel(const std::string& proposedName) override;
   std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override;
   std::optional<ConverterResult> runRateConverter() override;
+  void showNotices(const std::vector<form::Notice>& notices) override;
+  void markField(worksheet::Field field, const std::string& note) override;
+  SaveChoice askToSaveChanges(const std::string& documentName) override;
+
+  // Ends the edit in progress, if any, as Enter would: menu commands and
+  // closing the window act on the value just typed.
+  void commitEditing();
+  // Asks about unsaved changes; false when the user chose to stay.
+  bool canDiscardCase();
 
  private:
   void buildForm();
@@ -65,6 +78,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   wxRadioButton* btnDistanceRadio_ = nullptr;
   wxPanel* viewButton_ = nullptr;
   std::optional<worksheet::Field> buttonBarField_;  // the field the button bar sits beside
+  NoticeBar* noticeBar_ = nullptr;
   std::vector<int> observers_;
 };
 

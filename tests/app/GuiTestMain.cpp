@@ -5,6 +5,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "Alerts.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Test discovery lists the tests without a display.
@@ -16,6 +18,11 @@ int main(int argc, char** argv) {
   }
   // A wxLogError must not open a modal dialog in an unattended run.
   delete wxLog::SetActiveTarget(new wxLogStderr());
+  // Nor may a question about unsaved work: a test that meets one unasked fails.
+  app::setSaveQuestionHandler([](const std::string& name) {
+    ADD_FAILURE() << "unexpected question about saving " << name;
+    return form::FormView::SaveChoice::Cancel;
+  });
   const int status = RUN_ALL_TESTS();
   wxEntryCleanup();
   return status;

@@ -116,7 +116,14 @@ TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
 
 TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
   enter(Field::tf_case_number, "C-1");
+  std::vector<std::string> asked;
+  const SaveQuestionHandler previous = setSaveQuestionHandler([&asked](const std::string& name) {
+    asked.push_back(name);
+    return form::FormView::SaveChoice::DontSave;
+  });
   NotificationCenter::defaultCenter().post(kNotificationNewClk);
+  setSaveQuestionHandler(previous);
+  EXPECT_EQ(asked, std::vector<std::string>{"Untitled"});
   EXPECT_EQ(form().record()[Field::tf_case_number], "");
   auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("tf_case_number", delegate().objFormWindow()));
   ASSERT_NE(field, nullptr);

@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "Alerts.h"
+#include "NoticeBar.h"
 #include "TeskCalFromWindow.h"
 
 namespace app {
@@ -94,13 +95,16 @@ TEST_F(WorksheetWindowTest, CustodyChoiceLocksOvernightsAndRecomputes) {
   EXPECT_EQ(text("tf_mother_recomend_child_support"), "600");
 }
 
-TEST_F(WorksheetWindowTest, MissingChildrenWarnOnEachEdit) {
+TEST_F(WorksheetWindowTest, MissingChildrenWarningStaysInTheBarUntilAChildIsNamed) {
   type("tf_mother_monthly_income", "3000");
   type("tf_father_monthly_income", "2000");
-  ASSERT_EQ(alerts.size(), 2u);
-  EXPECT_EQ(alerts[0].title, "Warning");
-  EXPECT_EQ(alerts[0].message, "Please enter your children detail.");
-  EXPECT_EQ(alerts[0].button, "OK");
+  EXPECT_TRUE(alerts.empty());
+  auto* bar = find<NoticeBar>("noticeBar");
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_EQ(bar->text(), "Please enter your children detail.\n");
+  EXPECT_FALSE(bar->AcceptsFocus());
+  type("txtFldChild1", "Ann");
+  EXPECT_FALSE(bar->IsShown());
 }
 
 TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {

@@ -1,0 +1,181 @@
+// Real key presses and clicks (XTest under Xvfb): however an edit ends, the
+// form recomputes for the field that was edited, before anything else runs.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "Alerts.h"
+#include "AppDelegate.h"
+#include "PDF.h"
+#include "PdfFromPageWindowController.h"
+#include "TeskCalFormController.h"
+#include "TeskCalFromWindow.h"
+
+namespace app {
+namespace {
+
+using worksheet::Field;
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string pdfText(const std::filesystem::path& pdf) {
+  std::string text;
+  if (FILE* out = ::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    ::pclose(out);
+  }
+  return text;
+}
+
+class EditingKeysTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("tesk-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
+    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
+      alerts.push_back(t + ": " + m);
+    });
+    delegate().setClientPdfFilePath((dir / "client.pdf").string());
+    delegate().fromWindowController();
+    window()->SetSize(20, 20, 1300, 720);
+    window()->Raise();
+    pump();
+    form().setFieldText(Field::txtFldChild1, "Ann");
+    form().setFieldText(Field::tf_mother_monthly_income, "3000");
+    form().setFieldText(Field::tf_father_monthly_income, "2000");
+    form().refreshUI();
+  }
+  void TearDown() override {
+    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
+    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
+    wxTheApp->ProcessIdle();
+    setAlertHandler({});
+    std::filesystem::remove_all(dir);
+  }
+  static AppDelegate& delegate() { return AppDelegate::shared(); }
+  static TeskCalFromWindow* window() { return delegate().objFormWindow(); }
+  static form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
+  wxTextCtrl* field(const char* name) {
+    auto* w = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName(name, window()));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  std::string text(const char* name) { return field(name)->GetValue().utf8_string(); }
+
+  // Lets the X server deliver what the simulator sent and the program handle it.
+  static void pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
+  }
+  void click(wxWindow* w) {
+    const wxRect r = w->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    pump(5);
+    sim.MouseClick();
+    pump();
+  }
+  // Clicks into the field, selects its text and types over it, without ending the edit.
+  void typeInto(const char* name, const char* typed) {
+    click(field(name));
+    sim.Char('a', wxMOD_CONTROL);
+    pump(5);
+    sim.Text(typed);
+    pump();
+  }
+
+  wxUIActionSimulator sim;
+  std::filesystem::path dir;
+  std::vector<std::string> alerts;
+};
+
+TEST_F(EditingKeysTest, EveryWayOfEndingAnEditMirrorsTheOvernightsIntoFieldAndPaper) {
+  struct Ending {
+    const char* how;
+    std::function<void(EditingKeysTest&)> end;
+  };
+  const Ending endings[] = {
+      {"Enter", [](EditingKeysTest& t) { t.sim.Char(WXK_RETURN); }},
+      {"Tab", [](EditingKeysTest& t) { t.sim.Char(WXK_TAB); }},
+      {"Shift+Tab", [](EditingKeysTest& t) { t.sim.Char(WXK_TAB, wxMOD_SHIFT); }},
+      {"a click on another field", [](EditingKeysTest& t) { t.click(t.field("tf_case_number")); }},
+      {"Ctrl+R", [](EditingKeysTest& t) { t.sim.Char('r', wxMOD_CONTROL); }},
+  };
+  int nights = 200;
+  for (const Ending& ending : endings) {
+    ++nights;
+    const std::string typed = std::to_string(nights), mirrored = std::to_string(365 - nights);
+    typeInto("tf_mother_no_overnights", typed.c_str());
+    ASSERT_EQ(text("tf_mother_no_overnights"), typed) << ending.how;
+    ending.end(*this);
+    pump();
+    EXPECT_EQ(text("tf_father_no_overnights"), mirrored) << ending.how;
+    // The paper: Preview (Ctrl+R) wrote it already; otherwise write it now.
+    if (!delegate().objPdfFormPageWindow()) ASSERT_TRUE(form().preparePDF(delegate().clientPdfFilePath()));
+    const std::string paper = pdfText(delegate().clientPdfFilePath());
+    EXPECT_NE(paper.find(typed), std::string::npos) << ending.how;
+    EXPECT_NE(paper.find(mirrored), std::string::npos) << ending.how << "\n" << paper;
+    if (delegate().objPdfFormPageWindow()) {
+      delegate().objPdfFormPageWindow()->Destroy();
+      pump();
+    }
+  }
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(EditingKeysTest, AlimonyAwardedMirrorsOnTab) {
+  typeInto("tf_mother_alimony_awarded", "-300");
+  sim.Char(WXK_TAB);
+  pump();
+  EXPECT_EQ(text("tf_father_alimony_awarded"), "300");
+  ASSERT_TRUE(form().preparePDF(delegate().clientPdfFilePath()));
+  auto pdf = form().worksheetPdf((dir / "values.pdf").string());
+  EXPECT_EQ(pdf->getValue(L"alimony_awarded_f"), L"300");
+}
+
+TEST_F(EditingKeysTest, CtrlSWhileTypingSavesTheValueJustTyped) {
+  form().currentFilePath = (dir / "case.cml").string();
+  typeInto("tf_father_monthly_income", "$4,500");
+  sim.Char('s', wxMOD_CONTROL);
+  pump();
+  EXPECT_EQ(text("tf_father_monthly_income"), "4500");
+  const std::string saved = slurp(dir / "case.cml");
+  EXPECT_NE(saved.find("monthly_income_father = 4500;"), std::string::npos) << saved;
+  EXPECT_FALSE(form().isDocumentEdited());
+}
+
+TEST_F(EditingKeysTest, TabWalksTheFormInReadingOrder) {
+  click(field("tf_mother_monthly_income"));
+  std::vector<std::string> walk;
+  for (int i = 0; i < 8; ++i) {
+    wxWindow* focus = wxWindow::FindFocus();
+    walk.push_back(focus ? focus->GetName().utf8_string() : "(none)");
+    sim.Char(WXK_TAB);
+    pump(5);
+  }
+  const std::vector<std::string> expected = {
+      "tf_mother_monthly_income",       "tf_father_monthly_income", "tf_mother_childsupport_payment",
+      "tf_father_childsupport_payment", "tf_mother_alimony_paid",   "tf_father_alimony_paid",
+      "tf_mother_alimony_awarded",      "tf_father_alimony_awarded"};
+  EXPECT_EQ(walk, expected);
+}
+
+}  // namespace
+}  // namespace app
