@@ -157,7 +157,7 @@ TEST_F(EditingKeysTest, CtrlSWhileTypingSavesTheValueJustTyped) {
   pump();
   EXPECT_EQ(text("tf_father_monthly_income"), "4500");
   const std::string saved = slurp(dir / "case.cml");
-  EXPECT_NE(saved.find("monthly_income_father = 4500;"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"monthly_income_father\" = 4500;"), std::string::npos) << saved;
   EXPECT_FALSE(form().isDocumentEdited());
 }
 
