@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <poppler.h>
 #include <wx/dc.h>
+#include <wx/log.h>
 
 #include <algorithm>
 
@@ -29,8 +30,12 @@ bool PdfPrintout::OnPrintPage(int page) { return printVectorPage(page) || printR
 
 bool PdfPrintout::printVectorPage(int page) {
   wxDC* dc = GetDC();
-  auto* cr = dc ? static_cast<cairo_t*>(dc->GetHandle()) : nullptr;
-  if (!cr || !document_) return false;
+  auto* cr = dc ? static_cast<cairo_t*>(dc->GetImpl()->GetCairoContext()) : nullptr;
+  if (!cr || !document_) {
+    wxLogDebug("PdfPrintout: no cairo context (%p) or document (%p); printing a raster", static_cast<void*>(cr),
+               static_cast<void*>(document_));
+    return false;
+  }
   PopplerPage* p = poppler_document_get_page(document_, page - 1);
   if (!p) return false;
   int ppiX = 0, ppiY = 0;

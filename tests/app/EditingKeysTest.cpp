@@ -177,5 +177,41 @@ TEST_F(EditingKeysTest, TabWalksTheFormInReadingOrder) {
   EXPECT_EQ(walk, expected);
 }
 
+TEST_F(EditingKeysTest, WarningsNeverTakeTheKeysBeingTyped) {
+  form().setFieldText(Field::txtFldChild1, "");
+  typeInto("tf_mother_monthly_income", "3100");
+  sim.Char(WXK_TAB);
+  pump();
+  typeInto("tf_plaintiff_name", "Jennifer M. Alvarez");
+  sim.Char(WXK_TAB);
+  pump();
+  EXPECT_EQ(text("tf_plaintiff_name"), "Jennifer M. Alvarez");
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_NE(wxWindow::FindWindowByName("noticeBar", window()), nullptr);
+}
+
+TEST_F(EditingKeysTest, ClosingTheWindowAsksAboutTheValueJustTyped) {
+  const struct {
+    form::FormView::SaveChoice answer;
+    bool closes;
+  } cases[] = {{form::FormView::SaveChoice::Cancel, false}, {form::FormView::SaveChoice::DontSave, true}};
+  for (const auto& c : cases) {
+    if (!window()) delegate().fromWindowController();
+    pump();
+    typeInto("tf_case_number", "CAL-2026-17");
+    std::vector<std::string> asked;
+    const SaveQuestionHandler previous = setSaveQuestionHandler([&](const std::string& name) {
+      asked.push_back(name);
+      return c.answer;
+    });
+    // Still typing: the close itself must end the edit and see the change.
+    window()->Close();
+    pump();
+    setSaveQuestionHandler(previous);
+    EXPECT_EQ(asked, std::vector<std::string>{"Untitled"});
+    EXPECT_EQ(window() == nullptr, c.closes);
+  }
+}
+
 }  // namespace
 }  // namespace app
