@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "MoneyText.h"
 #include "PayPeriodConverter.h"
 
 namespace app {
@@ -61,6 +62,15 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
   SetSizerAndFit(outer);
 
   txtFldPayment_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshMonthlyValue(); });
+  // "$1,500" is 1500 to the user: rewritten when the edit ends, as in the form.
+  txtFldPayment_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    endPaymentEdit();
+  });
+  done->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    endPaymentEdit();
+    e.Skip();
+  });
   typePopupButton_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { refreshMonthlyValue(); });
   txtFldPayment_->SetFocus();
 }
@@ -68,6 +78,13 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
 void CalculatorViewController::refreshMonthlyValue() {
   txtFldMonthlyEq_->ChangeValue(wxString::FromUTF8(
       form::monthlyEquivalent(txtFldPayment_->GetValue().utf8_string(), typePopupButton_->GetSelection())));
+}
+
+void CalculatorViewController::endPaymentEdit() {
+  if (const auto plain = form::plainMoneyText(txtFldPayment_->GetValue().utf8_string())) {
+    txtFldPayment_->ChangeValue(wxString::FromUTF8(*plain));
+    refreshMonthlyValue();
+  }
 }
 
 std::optional<form::FormView::ConverterResult> CalculatorViewController::run(wxWindow* parent) {

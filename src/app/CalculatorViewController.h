@@ -26,6 +26,8 @@ class CalculatorViewController : public wxDialog {
   wxChoice* typePopupButton() const { return typePopupButton_; }
 
  private:
+  // The end of an edit of the payment: a typed dollar amount becomes plain digits.
+  void endPaymentEdit();
   wxTextCtrl* txtFldPayment_ = nullptr;
   wxTextCtrl* txtFldMonthlyEq_ = nullptr;
   wxChoice* typePopupButton_ = nullptr;

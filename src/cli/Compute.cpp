@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "CaseFile.h"
+#include "MoneyText.h"
 #include "PDF.h"
 #include "TeskCalFormController.h"
 #include "TextCodec.h"
@@ -161,6 +162,11 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   result["fields"] = fieldsJson(record);
   result["pdf"] = pdfJson(form);
   result["alerts"] = opened->view->alerts;
+  // Texts are read by the rules, as stored; these are the money fields whose
+  // text the rules read only in part ("4,500" reads 4).
+  nlohmann::ordered_json partial = nlohmann::ordered_json::array();
+  for (worksheet::Field field : form::fieldsReadInPart(record)) partial.push_back(worksheet::fieldName(field));
+  result["fields_read_in_part"] = partial;
   out << result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return kExitOk;
 }

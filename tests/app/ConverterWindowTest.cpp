@@ -24,5 +24,17 @@ TEST(RateConverterWindow, UpdatesTheMonthlyFigureAsTheUserTypesAndChooses) {
   EXPECT_EQ(converter.txtFldMonthlyEq()->GetValue(), "1");
 }
 
+TEST(RateConverterWindow, DoneReadsATypedDollarAmountAsTheUserMeantIt) {
+  CalculatorViewController converter(nullptr);
+  converter.txtFldPayment()->SetValue("$1,500");  // weekly
+  wxWindow* done = wxWindow::FindWindowByName("doneButton", &converter);
+  ASSERT_NE(done, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, done->GetId());
+  click.SetEventObject(done);
+  done->ProcessWindowEvent(click);
+  EXPECT_EQ(converter.txtFldPayment()->GetValue(), "1500");
+  EXPECT_EQ(converter.txtFldMonthlyEq()->GetValue(), "6495");
+}
+
 }  // namespace
 }  // namespace app

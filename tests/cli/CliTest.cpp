@@ -69,6 +69,7 @@ TEST(Cli, ComputeSoleCase) {
   EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "370");
   EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "0");
   EXPECT_EQ(json["alerts"], nlohmann::json::array());
+  EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array());
   const auto& pdf = json["pdf"];
   EXPECT_EQ(pdf["mode"], 1) << "sole custody with the mother";
   EXPECT_EQ(pdf["court_type"], 2) << "the file's court_jurisdiction is \"distance\"";
@@ -76,6 +77,22 @@ TEST(Cli, ComputeSoleCase) {
   EXPECT_EQ(pdf["values"]["line8_f"], "370");
   EXPECT_EQ(pdf["values"]["preparer"], "J. Smith");
   EXPECT_EQ(pdf["values"]["casenum"], "CAL-7");
+}
+
+TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
+  TempDir dir;
+  std::string text = slurp(fixture("sole-mother.cml"));
+  const std::string from = "\"monthly_income_father\" = 2000;";
+  text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"2,000\";");
+  const auto path = dir.path() / "comma.cml";
+  std::ofstream(path) << text;
+  const CliRun run = runCli({"compute", path.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  // Opening a file changes no text, and the rules still read "2,000" as 2.
+  EXPECT_EQ(json["fields"]["tf_father_monthly_income"], "2,000");
+  EXPECT_EQ(json["fields"]["combinedIncome"], "3002");
+  EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array({"tf_father_monthly_income"}));
 }
 
 TEST(Cli, CourtOptionOverridesTheFile) {
