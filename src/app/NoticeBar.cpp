@@ -31,7 +31,7 @@ void NoticeBar::setNotices(const std::vector<form::Notice>& notices) {
   for (const form::Notice& notice : notices_) {
     const bool isWarning = notice.kind == form::Notice::Kind::Warning;
     warning = warning || isWarning;
-    auto* line = new wxStaticText(this, wxID_ANY, (isWarning ? "\u26A0 " : "\u2139 ") + wxString::FromUTF8(notice.text));
+    auto* line = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(notice.text));
     line->SetForegroundColour(kText);
     if (isWarning) line->SetFont(line->GetFont().Bold());
     lines_->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, 6);
@@ -52,8 +52,8 @@ void NoticeBar::wrapLines() {
     if (auto* line = dynamic_cast<wxStaticText*>(item->GetWindow()); line && index < notices_.size()) {
       const form::Notice& notice = notices_[index++];
       // From the notice's own text each time, so an earlier wrap does not stay.
-      line->SetLabel((notice.kind == form::Notice::Kind::Warning ? "\u26A0 " : "\u2139 ") +
-                     wxString::FromUTF8(notice.text));
+      // Warnings are bold; hints are plain.
+      line->SetLabel(wxString::FromUTF8(notice.text));
       line->Wrap(width);
     }
   lines_->Layout();
