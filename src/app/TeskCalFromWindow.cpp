@@ -18,7 +18,9 @@
 #include "CalculatorViewController.h"
 #include "NotificationCenter.h"
 #include "NoteEditorDialog.h"
+#include "MoneyText.h"
 #include "NoticeBar.h"
+#include "WindowGeometry.h"
 
 namespace app {
 
@@ -60,6 +62,11 @@ const MoneyRow kExpenseRows[] = {
 };
 
 constexpr int kMoneyWidth = 110;
+// Empty room to the right of every text field, where the field's button bar
+// (80 wide, 5 from the field) shows without covering anything.
+constexpr int kBarGutter = 90;
+// The money table's width: narrower windows would cut it.
+constexpr int kMinimumWidth = 820;
 
 }  // namespace
 
@@ -78,11 +85,15 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   listener_.endedEditing = [this](Field f) { form_->controlTextDidEndEditing(f); };
 
   buildForm();
-  // Show the whole form when the screen allows; otherwise it scrolls.
-  const wxSize whole = scrlVwWindow_->GetSizer()->GetMinSize() + wxSize(24, 40);
-  const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u : static_cast<unsigned>(wxDisplay::GetFromWindow(this))).GetClientArea();
-  SetClientSize(std::min(whole.x, screen.width - 40), std::min(whole.y, screen.height - 80));
   form_->viewDidLoad();
+  // The whole form when the screen allows; otherwise it scrolls up and down,
+  // never sideways, with the order and the messages fixed below it.
+  const wxSize content = scrlVwWindow_->GetSizer()->CalcMin();
+  const wxSize strips = resultsStrip_->GetBestSize();
+  SetMinClientSize(wxSize(std::max(kMinimumWidth, sideBySideWidth_ + 30), 420));
+  const wxSize chrome = GetSize() - GetClientSize();
+  placeInWorkArea(this, "worksheet",
+                  wxSize(std::max(content.x, sideBySideWidth_) + 30, content.y + strips.y + 60) + chrome);
 
   // The menu's file commands reach the form as notifications.
   auto& center = NotificationCenter::defaultCenter();
@@ -188,22 +199,27 @@ void TeskCalFromWindow::buildForm() {
   court->Add(addField(p, Field::tf_plaintiff_name, 320), wxGBPosition(3, 1), wxGBSpan(1, 3), wxEXPAND);
   court->Add(new wxStaticText(p, wxID_ANY, "Defendant"), wxGBPosition(4, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   court->Add(addField(p, Field::tf_defendant_name, 320), wxGBPosition(4, 1), wxGBSpan(1, 3), wxEXPAND);
+  court->Add(kBarGutter, 1, wxGBPosition(0, 4));
   auto* top = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(court, 0, wxRIGHT, 24);
+  top->Add(court, 0, wxRIGHT | wxBOTTOM, 10);
 
   // Children.
   auto* children = new wxGridBagSizer(4, 8);
   children->Add(heading(p, "Children"), wxGBPosition(0, 0));
   children->Add(new wxStaticText(p, wxID_ANY, "Name"), wxGBPosition(0, 1));
-  children->Add(new wxStaticText(p, wxID_ANY, "Date of birth"), wxGBPosition(0, 2));
+  children->Add(new wxStaticText(p, wxID_ANY, "Date of birth"), wxGBPosition(0, 3));
   for (int i = 0; i < 6; ++i) {
     children->Add(new wxStaticText(p, wxID_ANY, wxString::Format("%d.", i + 1)), wxGBPosition(i + 1, 0),
                   wxDefaultSpan, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
-    children->Add(addField(p, worksheet::kChildNameFields[static_cast<std::size_t>(i)], 260), wxGBPosition(i + 1, 1));
-    children->Add(addField(p, worksheet::kBirthDateFields[static_cast<std::size_t>(i)], 110), wxGBPosition(i + 1, 2));
+    children->Add(addField(p, worksheet::kChildNameFields[static_cast<std::size_t>(i)], 240), wxGBPosition(i + 1, 1));
+    children->Add(addField(p, worksheet::kBirthDateFields[static_cast<std::size_t>(i)], 120), wxGBPosition(i + 1, 3));
   }
+  children->Add(kBarGutter - 8, 1, wxGBPosition(0, 2));
+  children->Add(kBarGutter - 8, 1, wxGBPosition(0, 4));
   top->Add(children, 0);
-  page->Add(top, 0, wxALL, 10);
+  page->Add(top, 0, wxALL | wxEXPAND, 10);
+  // The form scrolls only up and down: the window is never narrower than the court and children side by side.
+  sideBySideWidth_ = court->CalcMin().x + 10 + children->CalcMin().x + 20;
 
   // Custody.
   auto* custody = new wxBoxSizer(wxHORIZONTAL);
@@ -225,15 +241,19 @@ void TeskCalFromWindow::buildForm() {
   page->Add(custody, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   // The money table: one column per parent.
-  auto* money = new wxGridBagSizer(4, 96);  // room for the button bar beside a field
+  auto* money = new wxGridBagSizer(4, 0);
   int row = 0;
   money->Add(heading(p, "Mother / Parent 1"), wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-  money->Add(heading(p, "Father / Parent 2"), wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
+  money->Add(heading(p, "Father / Parent 2"), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
+  // The button bar's room beside each column.
+  money->Add(kBarGutter, 1, wxGBPosition(row, 2));
+  money->Add(kBarGutter, 1, wxGBPosition(row, 4));
   ++row;
   auto addRow = [&](const char* label, wxWindow* mother, wxWindow* father) {
-    money->Add(new wxStaticText(p, wxID_ANY, label), wxGBPosition(row, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    money->Add(new wxStaticText(p, wxID_ANY, label), wxGBPosition(row, 0), wxDefaultSpan,
+               wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
     money->Add(mother, wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-    money->Add(father, wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
+    money->Add(father, wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
     ++row;
   };
   // Tab order is creation order: each row's mother's field is made before the
@@ -283,7 +303,7 @@ void TeskCalFromWindow::buildForm() {
     return box;
   };
   money->Add(medColumn(form::Parent::Mother), wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-  money->Add(medColumn(form::Parent::Father), wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
+  money->Add(medColumn(form::Parent::Father), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
   ++row;
   moneyRow("Recommended child support", Field::tf_mother_recomend_child_support,
            Field::tf_father_recomend_child_support, true);
@@ -294,11 +314,11 @@ void TeskCalFromWindow::buildForm() {
   }
   money->Add(new wxStaticText(p, wxID_ANY, "Combined monthly income"), wxGBPosition(row, 0), wxDefaultSpan,
              wxALIGN_CENTER_VERTICAL);
-  money->Add(addMoneyField(p, Field::combinedIncome, true), wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_RIGHT);
+  money->Add(addMoneyField(p, Field::combinedIncome, true), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
   ++row;
   money->Add(new wxStaticText(p, wxID_ANY, "Combined adjusted actual income"), wxGBPosition(row, 0), wxDefaultSpan,
              wxALIGN_CENTER_VERTICAL);
-  money->Add(addMoneyField(p, Field::adjustedCombinedIncome, true), wxGBPosition(row, 2), wxDefaultSpan,
+  money->Add(addMoneyField(p, Field::adjustedCombinedIncome, true), wxGBPosition(row, 3), wxDefaultSpan,
              wxALIGN_RIGHT);
   page->Add(money, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
@@ -306,12 +326,14 @@ void TeskCalFromWindow::buildForm() {
   auto* footer = new wxGridBagSizer(4, 8);
   footer->Add(new wxStaticText(p, wxID_ANY, "Prepared by"), wxGBPosition(0, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   footer->Add(addField(p, Field::tf_preparer, 260), wxGBPosition(0, 1));
-  footer->Add(new wxStaticText(p, wxID_ANY, "Date"), wxGBPosition(0, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  footer->Add(addField(p, Field::tf_date, 110), wxGBPosition(0, 3));
+  footer->Add(kBarGutter, 1, wxGBPosition(0, 2));
+  footer->Add(new wxStaticText(p, wxID_ANY, "Date"), wxGBPosition(0, 3), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+  footer->Add(addField(p, Field::tf_date, 110), wxGBPosition(0, 4));
+  footer->Add(kBarGutter, 1, wxGBPosition(0, 5));
   auto* calendar = new wxButton(p, wxID_ANY, "Calendar...");
   calendar->SetName("btnCalendar");
   calendar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->calendarClicked(); });
-  footer->Add(calendar, wxGBPosition(0, 4), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+  footer->Add(calendar, wxGBPosition(0, 6), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
   page->Add(footer, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   scrlVwWindow_->SetSizer(page);
@@ -336,15 +358,65 @@ void TeskCalFromWindow::buildForm() {
   barButton("btnComment", "Cm", "Comment for this field", &form::TeskCalFormController::btnCommentClicked);
   barButton("btnCalculator", "$", "Convert a weekly, bi-weekly, semi-monthly or yearly amount into this field",
             &form::TeskCalFormController::btnCalculatorBsidesInputFieldClicked);
+  btnCalculator_ = viewButton_->FindWindowByName("btnCalculator", viewButton_);
   viewButton_->SetSizer(bar);
   viewButton_->Hide();
 
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(scrlVwWindow_, 1, wxEXPAND);
-  // Below the scrolling form, so the warnings stay in view while any field is edited.
+  // Below the scrolling form, so the order and the warnings stay in view while any field is edited.
+  frameSizer->Add(buildResultsStrip(), 0, wxEXPAND);
   noticeBar_ = new NoticeBar(this);
   frameSizer->Add(noticeBar_, 0, wxEXPAND);
   SetSizer(frameSizer);
+}
+
+wxWindow* TeskCalFromWindow::buildResultsStrip() {
+  resultsStrip_ = new wxPanel(this, wxID_ANY);
+  resultsStrip_->SetName("resultsStrip");
+  resultsStrip_->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto label = [this](const char* name) {
+    auto* text = new wxStaticText(resultsStrip_, wxID_ANY, wxEmptyString);
+    text->SetName(name);
+    text->SetForegroundColour(*wxWHITE);
+    return text;
+  };
+  lblResultTitle_ = label("lblResultTitle");
+  lblResultMother_ = label("lblResultMother");
+  lblResultFather_ = label("lblResultFather");
+  wxFont large = lblResultMother_->GetFont();
+  large.SetPointSize(large.GetPointSize() + 2);
+  large.MakeBold();
+  lblResultMother_->SetFont(large);
+  lblResultFather_->SetFont(large);
+  row->Add(lblResultTitle_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+  row->AddStretchSpacer();
+  row->Add(lblResultMother_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+  row->Add(lblResultFather_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+  row->AddSpacer(10);
+  resultsStrip_->SetSizer(row);
+  showResults();
+  return resultsStrip_;
+}
+
+void TeskCalFromWindow::showResults() {
+  if (!resultsStrip_ || !form_) return;
+  const worksheet::CaseRecord& r = form_->record();
+  const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
+  // The custody titles pad the same-sex entries with dashes for the pop-up; the strip names them plainly.
+  static const char* const kPlainTitles[] = {"Shared custody", "Sole custody with the mother",
+                                             "Sole custody with the father", "Shared custody (same-sex parents)",
+                                             "Sole custody with Parent 1", "Sole custody with Parent 2"};
+  const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
+  lblResultTitle_->SetLabel(u8(std::string("Recommended monthly child support \u2014 ") +
+                               kPlainTitles[static_cast<std::size_t>(index)]));
+  auto amount = [](const std::string& text) { return text.empty() ? u8("\u2014") : "$" + u8(text); };
+  lblResultMother_->SetLabel((sameSex ? "Parent 1 pays " : "Mother pays ") +
+                             amount(r[Field::tf_mother_recomend_child_support]));
+  lblResultFather_->SetLabel((sameSex ? "Parent 2 pays " : "Father pays ") +
+                             amount(r[Field::tf_father_recomend_child_support]));
+  resultsStrip_->Layout();
 }
 
 void TeskCalFromWindow::showAlert(const std::string& title, const std::string& message, const std::string& button) {
@@ -354,6 +426,8 @@ void TeskCalFromWindow::showAlert(const std::string& title, const std::string& m
 void TeskCalFromWindow::showFieldText(Field field, const std::string& text) {
   if (auto it = fields_.find(field); it != fields_.end()) it->second->showText(text);
   if (auto it = labels_.find(field); it != labels_.end()) it->second->SetLabel(u8(text));
+  if (field == Field::tf_mother_recomend_child_support || field == Field::tf_father_recomend_child_support)
+    showResults();
 }
 
 void TeskCalFromWindow::setFieldEnabled(Field field, bool enabled) {
@@ -367,7 +441,11 @@ void TeskCalFromWindow::setCountyItems(const std::vector<std::string>& titles) {
 
 void TeskCalFromWindow::selectCounty(int index) { countryPopUp_->SetSelection(index); }
 
-void TeskCalFromWindow::selectCustody(int index) { popupCustodyType_->SetSelection(index); }
+void TeskCalFromWindow::selectCustody(int index) {
+  popupCustodyType_->SetSelection(index);
+  // The form records the type before the view hears of it.
+  CallAfter([this] { showResults(); });
+}
 
 void TeskCalFromWindow::setCourtButtons(bool circuitOn, bool districtOn) {
   // A radio group always keeps one button on; the form's final state is what shows.
@@ -398,6 +476,12 @@ void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
   const int height = scrlVwWindow_->GetVirtualSize().GetHeight();
   viewButton_->SetSize(static_cast<int>(frame.x), static_cast<int>(height - (frame.y + frame.height)),
                        static_cast<int>(frame.width), static_cast<int>(frame.height));
+  // The converter makes sense only beside an amount.
+  const bool money = buttonBarField_ && form::isMoneyField(*buttonBarField_);
+  if (btnCalculator_ && btnCalculator_->IsShown() != money) {
+    btnCalculator_->Show(money);
+    viewButton_->Layout();
+  }
   viewButton_->Show(visible);
   if (visible) viewButton_->Raise();
 }

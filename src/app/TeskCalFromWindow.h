@@ -64,6 +64,9 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
                                long style = 0);
   FocusableTextField* addMoneyField(wxWindow* parent, worksheet::Field field, bool readOnly = false);
   wxStaticText* addLabelField(wxWindow* parent, worksheet::Field field);
+  // The strip under the form with the recommended order of both parents and the custody type.
+  wxWindow* buildResultsStrip();
+  void showResults();
 
   std::unique_ptr<form::TeskCalFormController> form_;
   FocusableTextField::Listener listener_;
@@ -79,6 +82,12 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   wxPanel* viewButton_ = nullptr;
   std::optional<worksheet::Field> buttonBarField_;  // the field the button bar sits beside
   NoticeBar* noticeBar_ = nullptr;
+  wxPanel* resultsStrip_ = nullptr;
+  wxStaticText* lblResultTitle_ = nullptr;
+  wxStaticText* lblResultMother_ = nullptr;
+  wxStaticText* lblResultFather_ = nullptr;
+  wxWindow* btnCalculator_ = nullptr;
+  int sideBySideWidth_ = 0;
   std::vector<int> observers_;
 };
 

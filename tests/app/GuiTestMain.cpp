@@ -5,12 +5,17 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdlib>
+
 #include "Alerts.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Test discovery lists the tests without a display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // Remembered window sizes and other settings go to a folder of this run.
+  char settings[] = "/tmp/tesk-gui-settings-XXXXXX";
+  if (::mkdtemp(settings)) setenv("XDG_CONFIG_HOME", settings, 1);
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fputs("cannot start wxWidgets (no display?)\n", stderr);
