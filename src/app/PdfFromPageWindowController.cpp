@@ -8,6 +8,7 @@
 #include <wx/statbmp.h>
 
 #include "Alerts.h"
+#include "WindowGeometry.h"
 #include "FileIO.h"
 
 namespace app {
@@ -18,7 +19,7 @@ constexpr double kScreenDpi = 96.0;
 
 PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title,
                                                          bool offerSave)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(880, 900)) {
+    : wxFrame(nullptr, wxID_ANY, title) {
   SetName("PdfFromPageWindowController");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   if (offerSave) {
@@ -39,6 +40,8 @@ PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfP
   // The window shows the file as it is on disk now.
   pages_.load(pdfPath);
   showPages();
+  // A Letter page at screen resolution is 816 x 1056: as tall as the screen allows.
+  placeInWorkArea(this, offerSave ? "worksheet-pdf" : "document", wxSize(880, 1120));
 }
 
 void PdfFromPageWindowController::showPages() {

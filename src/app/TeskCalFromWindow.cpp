@@ -279,7 +279,8 @@ void TeskCalFromWindow::buildForm() {
   auto medColumn = [&](form::Parent parent) {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     auto* button = new wxButton(p, wxID_ANY, "%", wxDefaultPosition, wxSize(36, -1));
-    auto* list = new wxChoice(p, wxID_ANY, wxDefaultPosition, wxSize(72, -1));
+    // Wide enough for "5.0%" with the pop-up arrow, so no entry shows cut ("1....").
+    auto* list = new wxChoice(p, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
     const bool mother = parent == form::Parent::Mother;
     button->SetName(mother ? "btnMotherMed" : "btnFatherMed");
     button->SetToolTip("Cash medical support as a percentage of this parent's monthly income");
