@@ -5,9 +5,12 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <gio/gio.h>
+
 #include <cstdlib>
 #include <functional>
 
+#include "Alerts.h"
 #include "AppDelegate.h"
 #include "ControlIds.h"
 #include "NotificationCenter.h"
@@ -101,8 +104,16 @@ void MenuOptionsController::btnHelpSearchClk() {
 
 void MenuOptionsController::btnHelpEmailSupportClk() {
   // A new message in the user's mail program: one recipient, the subject, an empty body.
-  // Without a mail program nothing happens, as with the system's sharing service.
-  wxLaunchDefaultBrowser(wxString("mailto:") + kSupportAddress + "?subject=Tesk-Zizo%20Email%20support");
+  // Without a mail program the user is told where to write instead of being left guessing.
+  GAppInfo* mailer = g_app_info_get_default_for_uri_scheme("mailto");
+  const bool launched =
+      mailer && wxLaunchDefaultBrowser(wxString("mailto:") + kSupportAddress + "?subject=Tesk-Zizo%20Email%20support");
+  if (mailer) g_object_unref(mailer);
+  if (!launched)
+    showAlert(AppDelegate::shared().objFormWindow(), "No e-mail program",
+              std::string("No e-mail program is set up on this computer. Please write to ") + kSupportAddress +
+                  " with the subject \u201CTesk-Zizo Email support\u201D.",
+              "OK");
 }
 
 void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
