@@ -7,6 +7,7 @@
 
 #include "Alerts.h"
 #include "NoticeBar.h"
+#include "WindowGeometry.h"
 #include "TeskCalFromWindow.h"
 
 namespace app {
@@ -105,6 +106,27 @@ TEST_F(WorksheetWindowTest, MissingChildrenWarningStaysInTheBarUntilAChildIsName
   EXPECT_FALSE(bar->AcceptsFocus());
   type("txtFldChild1", "Ann");
   EXPECT_FALSE(bar->IsShown());
+}
+
+TEST_F(WorksheetWindowTest, FitsTheScreenWithEveryColumnAndTheOrderInView) {
+  const wxRect area = workAreaFor(window);
+  EXPECT_TRUE(area.Contains(window->GetScreenRect())) << "window outside the work area";
+  // No field is cut at the right: the form never scrolls sideways.
+  const wxRect form = find<wxWindow>("scrlVwWindow")->GetScreenRect();
+  for (const char* name : {"tf_bdate1", "tf_bdate6", "tf_father_monthly_income", "tf_date"}) {
+    const wxRect r = find<wxWindow>(name)->GetScreenRect();
+    EXPECT_LE(r.GetRight(), form.GetRight()) << name;
+  }
+  // The order stays in view below the form, whatever is being edited.
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  auto* strip = find<wxWindow>("resultsStrip");
+  EXPECT_TRUE(strip->IsShownOnScreen());
+  EXPECT_TRUE(window->GetScreenRect().Contains(strip->GetScreenRect()));
+  EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel(), "Father pays $74");
+  EXPECT_EQ(find<wxStaticText>("lblResultTitle")->GetLabel(),
+            wxString::FromUTF8("Recommended monthly child support \u2014 Shared custody"));
 }
 
 TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {
