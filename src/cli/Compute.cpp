@@ -7,8 +7,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "CaseFile.h"
 #include "PDF.h"
@@ -169,29 +167,13 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const CaseOptions options = parseCaseOptions(args, true);
   std::optional<OpenedCase> opened = openCase(options, err);
   if (!opened) return kExitFailure;
-  // The writer saves into a temporary file beside the target, which then
-  // replaces it: a failed run leaves no partial or missing file behind.
-  const std::filesystem::path target = *options.output;
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
+  // The writer replaces the file atomically: a failed run leaves the old one as it was.
+  const bool saved = opened->form->preparePDF(*options.output);
+  if (!saved) {
+    err << "The file \u201C" << std::filesystem::path(*options.output).filename().string()
+        << "\u201D couldn\u2019t be saved.\n";
     return kExitFailure;
   }
-  ::close(fd);
-  const bool saved = opened->form->preparePDF(pattern);
-  std::error_code ec;
-  if (saved) std::filesystem::rename(pattern, target, ec);
-  if (!saved || ec) {
-    std::filesystem::remove(pattern, ec);
-    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
-    return kExitFailure;
-  }
-  // mkstemp makes the file private; a PDF gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  std::filesystem::permissions(target, static_cast<std::filesystem::perms>(0666 & ~mask), ec);
   return kExitOk;
 }
 

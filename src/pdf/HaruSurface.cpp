@@ -10,6 +10,7 @@
 #include <ctime>
 #include <random>
 
+#include "FileIO.h"
 #include "TextCodec.h"
 
 namespace pdf {
@@ -208,13 +209,12 @@ std::string HaruSurface::saveToMemory() {
 }
 
 bool HaruSurface::saveAsFile(const std::string& path) {
-  // The document is made in memory first, so a file is only touched once the
-  // whole document exists, and is written in one go.
+  // The document is made in memory first; the file is touched only once the
+  // whole document exists, and then replaced atomically, so a failure leaves
+  // the previous worksheet as it was.
   const std::string bytes = saveToMemory();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written && !bytes.empty();
+  if (bytes.empty()) return false;
+  return !io::writeFileAtomically(path, bytes);
 }
 
 }  // namespace pdf

@@ -27,7 +27,8 @@ class PdfSurface {
   // apart, `width` wide (0: up to the right margin), breaking at the margin
   // and at the line breaks of `text`.
   virtual void multiCellJustified(double width, double lineHeight, std::wstring_view text) = 0;
-  // False when the file cannot be opened for writing.
+  // Writes the finished document over `path` in one step. False when the
+  // document or the file could not be written; the file is then as it was.
   virtual bool saveAsFile(const std::string& path) = 0;
 };
 

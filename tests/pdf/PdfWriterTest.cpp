@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,6 +15,7 @@
 #include "LayoutRunner.h"
 #include "PDF.h"
 #include "Security.h"
+#include "TempDir.h"
 #include "TemplateKeys.h"
 #include "TestSupport.h"
 
@@ -144,6 +148,28 @@ TEST(PdfSave, FileThatCannotBeOpenedGivesFalse) {
   PDF pdf(PDF::Shared, PDF::CircuitCourt, path);
   EXPECT_FALSE(pdf.save());
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The old worksheet survives a save that cannot finish: the writer never
+// opens the target itself, it replaces it once the new file is complete.
+TEST(PdfSave, FailedSaveLeavesTheOldFileByteForByte) {
+  TempDir dir;
+  const auto folder = dir.path() / "locked";
+  std::filesystem::create_directory(folder);
+  const auto path = folder / "client.pdf";
+  const std::string old = "%PDF-1.3\n% the worksheet Preview wrote last time\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << old;
+  ::chmod(path.c_str(), 0666);  // the file itself stays writable
+  ::chmod(folder.c_str(), 0555);
+  const bool failed = runWithoutRootPrivileges([&] {
+    PDF pdf(PDF::Shared, PDF::CircuitCourt, path.string());
+    pdf.addValue("plaintiff", "Ann Example");
+    return !pdf.save();
+  });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(testsupport::readFile(path.string()), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left behind";
 }
 
 TEST(PdfSave, LetterPagesWithUncompressedContent) {
