@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -27,6 +28,7 @@ class CommandLineView : public form::FormView {
 
   void showAlert(const std::string& /*title*/, const std::string& message, const std::string& /*button*/) override {
     alerts.push_back(message);
+    if (echo) echo(message);
   }
   void showFieldText(worksheet::Field, const std::string&) override {}
   void setFieldEnabled(worksheet::Field, bool) override {}
@@ -41,6 +43,8 @@ class CommandLineView : public form::FormView {
   std::optional<std::string> runOpenPanel() override { return casePath_; }
 
   std::vector<std::string> alerts;
+  // Called with each alert as it is shown, when set.
+  std::function<void(const std::string&)> echo;
 
  private:
   std::string casePath_;
@@ -167,6 +171,10 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const CaseOptions options = parseCaseOptions(args, true);
   std::optional<OpenedCase> opened = openCase(options, err);
   if (!opened) return kExitFailure;
+  // The alerts Preview would show, one per line, as compute lists them. They
+  // are written as they come, ahead of the writer's own diagnostics.
+  for (const std::string& alert : opened->view->alerts) err << alert << "\n";
+  opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
   // The writer replaces the file atomically: a failed run leaves the old one as it was.
   const bool saved = opened->form->preparePDF(*options.output);
   if (!saved) {

@@ -129,6 +129,19 @@ TEST(Cli, CaseWithoutChildrenReportsTheWarningOnce) {
   EXPECT_EQ(json["pdf"]["court_type"], 2);
 }
 
+// The pdf command tells what Preview would alert, one alert per line on
+// standard error, and still writes the worksheet.
+TEST(Cli, PdfOfACaseWithoutChildrenPrintsItsAlerts) {
+  TempDir dir;
+  const auto out = dir.path() / "worksheet.pdf";
+  const CliRun run = runCli({"pdf", fixture("no-children.cml"), "-o", out.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+  const std::string warning = "Please enter your children detail.\n";
+  EXPECT_EQ(run.err.rfind(warning + warning + warning, 0), 0u) << run.err;
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;
