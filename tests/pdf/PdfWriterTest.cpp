@@ -18,6 +18,7 @@
 #include "TempDir.h"
 #include "TemplateKeys.h"
 #include "TestSupport.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -53,16 +54,32 @@ TEST(PdfValues, PartyLabelsFollowTheMode) {
   }
 }
 
+struct CourtCase {
+  int courtType;
+  const char* county;  // as stored
+  const wchar_t* line;
+};
+
+// The caption's court line: the Circuit Court "for <county>, Maryland", the
+// District Court "of Maryland for <county>", the stored typos mended.
 TEST(PdfValues, CourtLineByCourtType) {
-  const std::pair<int, const wchar_t*> cases[] = {
-      {1, L"In the Circuit Court for Howard County, Maryland"},
-      {2, L"In the District Court for Howard County, Maryland"},
-      {3, L"In the  Court for Howard County, Maryland"},  // no court name: two blanks
+  const CourtCase cases[] = {
+      {1, "Howard County, Maryland", L"In the Circuit Court for Howard County, Maryland"},
+      {2, "Howard County, Maryland", L"District Court of Maryland for Howard County"},
+      {3, "Howard County, Maryland", L"In the  Court for Howard County, Maryland"},  // no court name: two blanks
+      {1, "St.Mary 's County, Maryland", L"In the Circuit Court for St. Mary's County, Maryland"},
+      {2, "St.Mary 's County, Maryland", L"District Court of Maryland for St. Mary's County"},
+      {1, "Queen Anne's County Maryland", L"In the Circuit Court for Queen Anne's County, Maryland"},
+      {2, "Queen Anne's County Maryland", L"District Court of Maryland for Queen Anne's County"},
+      {1, "Baltimore City, Maryland", L"In the Circuit Court for Baltimore City, Maryland"},
+      {2, "Baltimore City, Maryland", L"District Court of Maryland for Baltimore City"},
+      {2, "", L"District Court of Maryland for "},
   };
-  for (const auto& [courtType, line] : cases) {
-    PDF pdf(PDF::Shared, static_cast<PDF::CourtType>(courtType), testsupport::tempPath("court.pdf"));
-    pdf.addValue("court", "Howard County, Maryland");
-    EXPECT_EQ(pdf.getValue(L"court"), line);
+  for (const CourtCase& c : cases) {
+    PDF pdf(PDF::Shared, static_cast<PDF::CourtType>(c.courtType), testsupport::tempPath("court.pdf"));
+    pdf.addValue("court", c.county);
+    EXPECT_EQ(pdf.getValue(L"court"), c.line) << c.courtType << " " << c.county;
+    EXPECT_EQ(pdf.values().at(L"court"), pdf::fromUtf8(c.county)) << "the stored title is kept";
   }
 }
 

@@ -349,6 +349,21 @@ TEST(PrintedWorksheet, SharedCustodyShowsItsLines) {
   EXPECT_TRUE(content.find(1, "209"));
 }
 
+// The caption prints the county by its display title, on every page.
+TEST(PrintedWorksheet, DistrictCourtCaptionOnEveryPage) {
+  CaseRecord r = sharedCase(0);
+  r.county = "St.Mary 's County, Maryland";
+  r.circuitCourt = false;
+  const std::string text = testsupport::pdfTextLayout(writeAndCheck(r, "district.pdf"));
+  std::size_t captions = 0;
+  for (std::size_t at = text.find("District Court of Maryland for St. Mary's County"); at != std::string::npos;
+       at = text.find("District Court of Maryland for St. Mary's County", at + 1)) {
+    ++captions;
+  }
+  EXPECT_EQ(captions, 2u) << text;
+  EXPECT_EQ(text.find("St.Mary"), std::string::npos);
+}
+
 struct CustodyCase {
   int custody;
   int pages;
