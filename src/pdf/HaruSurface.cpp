@@ -39,6 +39,30 @@ HPDF_Date makeDate(const std::tm& t) {
   return date;
 }
 
+// A text string of the document information: plain ASCII as a literal, anything
+// else as UTF-16BE with its byte order mark, which every reader decodes.
+void* infoText(HPDF_MMgr mmgr, std::wstring_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x7F; });
+  if (ascii) return HPDF_String_New(mmgr, std::string(text.begin(), text.end()).c_str(), nullptr);
+  std::string utf16 = "\xFE\xFF";
+  const auto unit = [&utf16](unsigned u) {
+    utf16.push_back(static_cast<char>(u >> 8));
+    utf16.push_back(static_cast<char>(u & 0xFF));
+  };
+  for (wchar_t c : text) {
+    const auto code = static_cast<char32_t>(c);
+    if (code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      unit(0xFFFD);
+    } else if (code > 0xFFFF) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return HPDF_Binary_New(mmgr, reinterpret_cast<HPDF_BYTE*>(utf16.data()), static_cast<HPDF_UINT>(utf16.size()));
+}
+
 }  // namespace
 
 HaruSurface::HaruSurface(bool repeatable) : m_repeatable(repeatable) {
@@ -190,6 +214,9 @@ void HaruSurface::stampDocument() {
     for (auto& byte : id) byte = static_cast<HPDF_BYTE>(random());
   }
   HPDF_SetInfoAttr(m_doc, HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+  if (!m_title.empty()) HPDF_Dict_Add(m_doc->info, "Title", infoText(m_doc->mmgr, m_title));
+  // Screen readers and spelling tools take the language from the catalog.
+  HPDF_Dict_Add(m_doc->catalog, "Lang", HPDF_String_New(m_doc->mmgr, "en-US", nullptr));
   // libharu writes an identifier only for encrypted files; readers and
   // qpdf's repeatable comparisons want one in every file.
   HPDF_Array ids = HPDF_Array_New(m_doc->mmgr);

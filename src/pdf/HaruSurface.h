@@ -36,6 +36,9 @@ class HaruSurface final : public PdfSurface {
   void multiCellJustified(double width, double lineHeight, std::wstring_view text) override;
   bool saveAsFile(const std::string& path) override;
 
+  // The document title readers show (Title in the document information).
+  void setTitle(std::wstring_view title) { m_title = title; }
+
   // The finished document's bytes (empty if the library fails).
   std::string saveToMemory();
   int pageCount() const { return m_pageCount; }
@@ -55,6 +58,7 @@ class HaruSurface final : public PdfSurface {
   double m_fontSize = 12;
   double m_x = kMargin;
   double m_y = kMargin;
+  std::wstring m_title;
   int m_pageCount = 0;
   bool m_repeatable = false;
 };

@@ -42,6 +42,19 @@ std::wstring courtCaption(PDF::CourtType courtType, const std::wstring& storedCo
   return L"In the " + std::wstring(courtName) + L" Court for " + county;
 }
 
+// "Child Support Guidelines Worksheet", with the case number when there is
+// one. A case number is short; an overlong one is cut so the title stays a title.
+std::wstring documentTitle(std::wstring_view caseNumber) {
+  constexpr std::size_t kLongestCaseNumber = 100;
+  std::wstring number;
+  for (wchar_t c : caseNumber) number.push_back(c < L' ' ? L' ' : c);
+  const auto first = number.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return L"Child Support Guidelines Worksheet";
+  number = number.substr(first, number.find_last_not_of(L' ') - first + 1);
+  if (number.size() > kLongestCaseNumber) number = number.substr(0, kLongestCaseNumber) + L"\u2026";
+  return L"Child Support Guidelines Worksheet, Case No. " + number;
+}
+
 }  // namespace
 
 PDF::PDF(Mode mode, CourtType courtType, std::string_view path)
@@ -99,6 +112,7 @@ std::wstring PDF::getValue(const std::wstring& key) const {
 }
 
 void PDF::layOut() {
+  m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
   const std::vector<std::wstring_view>* records = nullptr;
   if (isSoleMode(m_mode)) records = &m_soleTemplate;

@@ -197,6 +197,39 @@ TEST(PdfSave, LetterPagesWithUncompressedContent) {
   EXPECT_NE(bytes.find("/BaseFont /Helvetica-Bold"), std::string::npos);
 }
 
+struct TitleCase {
+  const char* caseNumber;
+  const char* title;  // as pdfinfo prints it
+};
+
+// The text after "Name:" and its padding on pdfinfo's line for Name.
+std::string infoEntry(const std::string& info, const std::string& name) {
+  std::string line = testsupport::lineWith(info, name + ":");
+  line.erase(0, line.find(':') + 1);
+  return line.erase(0, line.find_first_not_of(' '));
+}
+
+// Readers show the worksheet's title (with the case number) and know its language.
+TEST(PdfSave, DocumentInformation) {
+  const TitleCase cases[] = {
+      {"", "Child Support Guidelines Worksheet"},
+      {"  \t ", "Child Support Guidelines Worksheet"},
+      {"CAL-7", "Child Support Guidelines Worksheet, Case No. CAL-7"},
+      {" C-15-FM-24-001234 ", "Child Support Guidelines Worksheet, Case No. C-15-FM-24-001234"},
+      {"Nº 5 – Łódź", "Child Support Guidelines Worksheet, Case No. Nº 5 – Łódź"},
+  };
+  for (const TitleCase& c : cases) {
+    const std::string path = testsupport::tempPath("info.pdf");
+    PDF pdf(PDF::SoleMother, PDF::CircuitCourt, path);
+    pdf.addValue("casenum", c.caseNumber);
+    ASSERT_TRUE(pdf.save());
+    const std::string info = testsupport::runCommand("pdfinfo '" + path + "'");
+    EXPECT_EQ(infoEntry(info, "Title"), c.title) << info;
+    EXPECT_EQ(infoEntry(info, "Creator"), "Tesk-Zizo Professional") << info;
+    EXPECT_NE(testsupport::readFile(path).find("/Lang (en-US)"), std::string::npos);
+  }
+}
+
 TEST(PdfSave, RepeatableOutputIsTheSameByteForByte) {
   const auto make = [] {
     PDF pdf(PDF::Shared, PDF::DistrictCourt, "");
