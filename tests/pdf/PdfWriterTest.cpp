@@ -293,12 +293,49 @@ TEST_F(DrawnPage, TextSitsOnItsBaselineWithItsAlignmentAndWeight) {
   EXPECT_DOUBLE_EQ(twelve->size, 12);
 }
 
-TEST_F(DrawnPage, UnicodeTextPrintsInWinAnsiWithQuestionMarksForTheRest) {
-  values[L"plaintiff"] = L"(José) Núñez \\ Zoë € Ω";
+struct FaceCase {
+  const wchar_t* value;
+  std::vector<std::string> words;  // as a reader extracts them
+  const char* font;                // the face every word is set in
+};
+
+// Text that WinAnsi holds stays in the core Helvetica; a value with anything
+// else is set whole in the embedded Liberation Sans and reads back as typed.
+// What that face lacks too prints as "?".
+TEST_F(DrawnPage, TextPrintsAsTypedInTheFaceThatHoldsIt) {
+  const FaceCase cases[] = {
+      {L"(José) Núñez \\ Zoë € Œuvre", {"(José)", "Núñez", "\\", "Zoë", "€", "Œuvre"}, "Helvetica"},
+      {L"Łukasz Nguyễn-Wiśniewski", {"Łukasz", "Nguyễn-Wiśniewski"}, "LiberationSans"},
+      {L"Αλέξανδρος Дмитрий Zoë", {"Αλέξανδρος", "Дмитрий", "Zoë"}, "LiberationSans"},
+      {L"Zoë 王 Ω", {"Zoë", "?", "Ω"}, "LiberationSans"},
+      {L"王小明 Lee", {"???", "Lee"}, "Helvetica"},  // no face has these: WinAnsi as before
+  };
+  for (const FaceCase& c : cases) {
+    values[L"plaintiff"] = c.value;
+    const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"b\",\"\",\"\",\"d\",\"plaintiff\""});
+    std::vector<std::string> words;
+    for (const auto& word : content.words[0]) {
+      words.push_back(word.text);
+      EXPECT_NE(word.font.find(c.font), std::string::npos) << word.text << " in " << word.font;
+      EXPECT_EQ(word.font.find("Bold") != std::string::npos, true) << word.text << " in " << word.font;
+    }
+    EXPECT_EQ(words, c.words) << testsupport::utf8(c.value);
+  }
+}
+
+// Without the Unicode face installed the writer prints what it always did.
+TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
+  TempDir noFonts;
+  ::setenv("TESK_FONT_DIR", noFonts.path().c_str(), 1);
+  values[L"plaintiff"] = L"Łukasz Zoë Ω";
   const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+  ::unsetenv("TESK_FONT_DIR");
   std::vector<std::string> words;
-  for (const auto& word : content.words[0]) words.push_back(word.text);
-  EXPECT_EQ(words, (std::vector<std::string>{"(José)", "Núñez", "\\", "Zoë", "€", "?"}));
+  for (const auto& word : content.words[0]) {
+    words.push_back(word.text);
+    EXPECT_EQ(word.font, "Helvetica");
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"?ukasz", "Zoë", "?"}));
 }
 
 TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {
