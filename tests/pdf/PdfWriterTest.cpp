@@ -338,6 +338,35 @@ TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
   EXPECT_EQ(words, (std::vector<std::string>{"?ukasz", "Zoë", "?"}));
 }
 
+// libharu takes at most 65,535 bytes in one string and, refused once, refuses
+// the whole document. A run that long lies far off the page: its end goes.
+TEST_F(DrawnPage, TextBeyondTheLibrarysLimitIsDroppedNotAnError) {
+  const std::wstring record = L"\"T\",\"40\",\"100\",\"" + std::wstring(70'000, L'x') + L" \"";
+  values[L"plaintiff"] = L"Ann " + std::wstring(70'000, L'y');
+  testing::internal::CaptureStderr();
+  const auto content =
+      draw({record.c_str(), L"\"DT\",\"40\",\"200\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(content.valid);
+  EXPECT_TRUE(content.find(0, "Ann"));
+}
+
+// A library failure fails the document, with one line for the diagnostics
+// however many calls failed.
+TEST(PdfSave, LibraryErrorsFailTheDocumentWithOneDiagnostic) {
+  pdf::HaruSurface surface(true);
+  surface.addPage();
+  surface.libraryError(0x1051, 0);
+  surface.libraryError(0x1051, 0);
+  surface.libraryError(0x105B, 7);
+  testing::internal::CaptureStderr();
+  const std::string path = testsupport::tempPath("failed.pdf");
+  EXPECT_FALSE(surface.saveAsFile(path));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "PDF library error 0x1051 (detail 0), 3 in all: the document was not written\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {
   const auto content = draw({L"\"TB\",\"40\",\"100\",\"\",\"one\",\"10\",\"\",\"\",\"\",\"\"", L"\"BPG\"", L"\"BPG\"",
                              L"\"TB\",\"40\",\"100\",\"\",\"three\",\"10\",\"\",\"\",\"\",\"\""});
