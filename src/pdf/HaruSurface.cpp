@@ -148,7 +148,9 @@ HPDF_Font HaruSurface::unicodeFont() {
   clearStandingError();
   m_loadingFont = true;
   m_fontLoadFailed = false;
-  HPDF_UseUTFEncodings(m_doc);
+  // The UTF-8 encoder may be registered only once per document.
+  if (!m_utfEncodings) HPDF_UseUTFEncodings(m_doc);
+  m_utfEncodings = true;
   const char* name = HPDF_LoadTTFontFromFile(m_doc, file->c_str(), HPDF_TRUE);
   HPDF_Font font = name ? HPDF_GetFont(m_doc, name, "UTF-8") : nullptr;
   HPDF_FontDef glyphs = name ? HPDF_Doc_FindFontDef(m_doc, name) : nullptr;

@@ -94,6 +94,7 @@ class HaruSurface final : public PdfSurface {
   int m_errorCount = 0;
   HPDF_STATUS m_firstError = 0;
   HPDF_STATUS m_firstErrorDetail = 0;
+  bool m_utfEncodings = false;
   bool m_loadingFont = false;
   bool m_fontLoadFailed = false;
 };

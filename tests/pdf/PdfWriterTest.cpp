@@ -323,6 +323,20 @@ TEST_F(DrawnPage, TextPrintsAsTypedInTheFaceThatHoldsIt) {
   }
 }
 
+// Regular and bold values outside WinAnsi in one document: each style gets its face.
+TEST_F(DrawnPage, BothStylesOfTheUnicodeFaceInOneDocument) {
+  values[L"plaintiff"] = L"Łukasz";
+  values[L"defendant"] = L"Дмитрий";
+  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\"",
+                             L"\"DT\",\"40\",\"150\",\"\",\"\",\"10\",\"b\",\"\",\"\",\"d\",\"defendant\""});
+  const auto* regular = content.find(0, "Łukasz");
+  const auto* bold = content.find(0, "Дмитрий");
+  ASSERT_TRUE(regular && bold);
+  EXPECT_NE(regular->font.find("LiberationSans"), std::string::npos) << regular->font;
+  EXPECT_EQ(regular->font.find("Bold"), std::string::npos) << regular->font;
+  EXPECT_NE(bold->font.find("LiberationSans-Bold"), std::string::npos) << bold->font;
+}
+
 // Without the Unicode face installed the writer prints what it always did.
 TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
   TempDir noFonts;
