@@ -121,7 +121,10 @@ FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, d
     return allowed > 1 && static_cast<int>(wrap(m, box.width / s, allowed).size()) <= allowed;
   };
   if (wrapsAt(smallest)) {
-    long good = 0, bad = static_cast<long>(std::floor((size - smallest) / kSizeStep)) + 1;
+    // Sizes beyond any a page can show are not searched (a record's size is
+    // at most 72; this bounds the search for whatever else comes).
+    const double largest = std::min(size, 1000.0);
+    long good = 0, bad = static_cast<long>(std::floor((largest - smallest) / kSizeStep)) + 1;
     while (bad - good > 1) {
       const long middle = good + (bad - good) / 2;
       if (wrapsAt(smallest + static_cast<double>(middle) * kSizeStep)) {
@@ -130,7 +133,7 @@ FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, d
         bad = middle;
       }
     }
-    const double wrappedSize = std::min(size, smallest + static_cast<double>(good) * kSizeStep);
+    const double wrappedSize = std::min(largest, smallest + static_cast<double>(good) * kSizeStep);
     if (oneLineSize >= wrappedSize) return oneLine(oneLineSize);
     return lines(wrappedSize, wrap(m, box.width / wrappedSize, linesThatFit(box.height, wrappedSize)));
   }

@@ -111,4 +111,17 @@ TEST(TextFitLines, HugeValueFillsTheBoxAndIsCut) {
   for (double width : fitted.widths) EXPECT_LE(width, 290 + 1e-6);
 }
 
+// Whatever a record or a value holds, the fit ends and keeps within the box.
+TEST(TextFitLines, AbsurdSizesAndBoxesStayBounded) {
+  const std::wstring text = L"aaaa bbbb cccc dddd eeee ffff gggg";
+  const std::tuple<double, double, double> cases[] = {
+      {1e12, 100, 1e12}, {1e12, 100, 0}, {1e-300, 100, 30}, {10, 1e-300, 30}, {10, 1e300, 0}, {10, 100, 1e300}};
+  for (const auto& [size, width, height] : cases) {
+    const pdf::FittedText fitted = fit(text, size, width, height);
+    ASSERT_FALSE(fitted.lines.empty()) << size << " " << width << " " << height;
+    EXPECT_LE(fitted.lines.size(), 1001u);
+    EXPECT_GT(fitted.size, 0);
+  }
+}
+
 }  // namespace
