@@ -337,19 +337,29 @@ TEST_F(DrawnPage, BothStylesOfTheUnicodeFaceInOneDocument) {
   EXPECT_NE(bold->font.find("LiberationSans-Bold"), std::string::npos) << bold->font;
 }
 
-// Without the Unicode face installed the writer prints what it always did.
+// Without a usable Unicode face (none installed, or a damaged file) the
+// writer prints what it always did, and the document is still written.
 TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
-  TempDir noFonts;
-  ::setenv("TESK_FONT_DIR", noFonts.path().c_str(), 1);
-  values[L"plaintiff"] = L"Łukasz Zoë Ω";
-  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
-  ::unsetenv("TESK_FONT_DIR");
-  std::vector<std::string> words;
-  for (const auto& word : content.words[0]) {
-    words.push_back(word.text);
-    EXPECT_EQ(word.font, "Helvetica");
+  const std::string realFont = testsupport::readFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  const std::string damagedFonts[] = {"", "not a font", realFont.substr(0, 5000)};
+  for (const std::string& font : damagedFonts) {
+    const bool damaged = !font.empty();
+    TempDir fonts;
+    if (damaged) std::ofstream(fonts.path() / "LiberationSans-Regular.ttf", std::ios::binary) << font;
+    ::setenv("TESK_FONT_DIR", fonts.path().c_str(), 1);
+    values[L"plaintiff"] = L"Łukasz Zoë Ω";
+    testing::internal::CaptureStderr();
+    const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    ::unsetenv("TESK_FONT_DIR");
+    std::vector<std::string> words;
+    for (const auto& word : content.words[0]) {
+      words.push_back(word.text);
+      EXPECT_EQ(word.font, "Helvetica");
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"?ukasz", "Zoë", "?"})) << damaged;
+    EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), damaged ? 1 : 0) << diagnostics;
   }
-  EXPECT_EQ(words, (std::vector<std::string>{"?ukasz", "Zoë", "?"}));
 }
 
 // libharu takes at most 65,535 bytes in one string and, refused once, refuses
