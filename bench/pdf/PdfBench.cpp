@@ -39,6 +39,30 @@ void preparePdf(benchmark::State& state, int custody) {
   std::filesystem::remove(path);
 }
 
+// Every text field of the form at 65,000 characters: fitting measures each
+// value once, so this stays within a few times the ordinary case (it took
+// minutes while fitting measured the whole value again per character dropped).
+void BM_PreparePdfHugeTextFields(benchmark::State& state) {
+  const worksheet::Schedule* found = bench::standardSchedule(state);
+  if (!found) return;
+  SilentAlerts alerts;
+  worksheet::CaseRecord record = realisticCase(worksheet::kCustodyShared);
+  std::string huge;
+  while (huge.size() < 65'000) huge += "Wolfeschlegelsteinhausen ";
+  huge.resize(65'000);
+  for (worksheet::Field field : worksheet::allFields()) {
+    if (!record[field].empty() || field == worksheet::Field::tf_case_number) record[field] += " " + huge;
+  }
+  for (worksheet::Field field : worksheet::kChildNameFields) record[field] = huge;
+  for (worksheet::Field field : worksheet::kBirthDateFields) record[field] = huge;
+  const std::string path = outputPath();
+  for (auto _ : state) {
+    worksheet::refreshUI(record, std::nullopt, *found, alerts);
+    if (!pdf::writeWorksheetPdf(record, *found, alerts, path)) state.SkipWithError("cannot write the PDF");
+  }
+  std::filesystem::remove(path);
+}
+
 void BM_PreparePdfShared(benchmark::State& state) { preparePdf(state, worksheet::kCustodyShared); }
 void BM_PreparePdfSoleMother(benchmark::State& state) { preparePdf(state, worksheet::kCustodySoleMother); }
 
@@ -56,4 +80,5 @@ void BM_DecipherSharedLayout(benchmark::State& state) {
 BENCHMARK(BM_PreparePdfShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparePdfSoleMother)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecipherSharedLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparePdfHugeTextFields)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

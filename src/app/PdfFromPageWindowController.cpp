@@ -56,7 +56,7 @@ void PdfFromPageWindowController::showPages() {
 }
 
 bool PdfFromPageWindowController::savePdfTo(const std::string& target) {
-  const bool ok = !pages_.empty() && !casefile::writeFileAtomically(target, pages_.bytes());
+  const bool ok = !pages_.empty() && !io::writeFileAtomically(target, pages_.bytes());
   if (ok)
     showAlert(this, "File saved", "Form was saved successfully!", "OK");
   else

@@ -80,10 +80,10 @@ std::string writeAlimonyText(const AlimonyRecord& record) {
   return writeOldStylePropertyList(PlistValue(std::move(dict)));
 }
 
-std::optional<FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
+std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
   // The chosen path and the name joined with "/", as the folder is given.
   const std::filesystem::path target = folder.string() + "/" + std::string(kAlimonyFileName);
-  return writeFileAtomically(target, writeAlimonyText(record));
+  return io::writeFileAtomically(target, writeAlimonyText(record));
 }
 
 bool alimonyOpenPathAccepted(std::string_view path) {
@@ -95,7 +95,7 @@ bool alimonyOpenPathAccepted(std::string_view path) {
 std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path) {
   if (!alimonyOpenPathAccepted(path.string())) return std::nullopt;
   const PlistLimits limits;
-  const ReadFileResult file = readWholeFile(path, limits.maxBytes);
+  const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
   if (!file) return std::nullopt;
   const PlistReadResult parsed = readPropertyList(*file.contents, limits);
   if (!parsed || parsed.value->dict() == nullptr) return std::nullopt;

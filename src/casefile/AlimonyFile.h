@@ -40,7 +40,7 @@ std::string writeAlimonyText(const AlimonyRecord& record);
 
 // Writes "<folder>/Cal-Alominy.cml" atomically. Choosing a file instead of a
 // folder makes the write fail.
-std::optional<FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
+std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
 
 // Open accepts a path only when splitting it at every "." gives exactly two
 // parts and the second is "cml".

@@ -132,8 +132,8 @@ PlistValue formDataToPlist(const FormData& data) {
 
 std::string caseFileText(const FormData& data) { return writeOldStylePropertyList(formDataToPlist(data)); }
 
-std::optional<FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data) {
-  return writeFileAtomically(path, caseFileText(data));
+std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data) {
+  return io::writeFileAtomically(path, caseFileText(data));
 }
 
 std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
@@ -153,7 +153,7 @@ std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
 CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
   CaseFileReadResult result;
   const PlistLimits limits;
-  const ReadFileResult file = readWholeFile(path, limits.maxBytes);
+  const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
   if (!file) {
     result.status = CaseFileStatus::Unreadable;
     result.errorDescription = file.error.description;

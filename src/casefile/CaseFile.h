@@ -55,7 +55,7 @@ std::string overnightPercentage(std::string_view overnightsText);
 
 PlistValue formDataToPlist(const FormData& data);
 std::string caseFileText(const FormData& data);
-std::optional<FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data);
+std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data);
 
 // What a recognised case file gives back. A field whose key is missing (or
 // holds no text) is absent here and opens empty.

@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "CaseFile.h"
 #include "MoneyText.h"
@@ -30,6 +29,7 @@ class CommandLineView : public form::FormView {
 
   void showAlert(const std::string& /*title*/, const std::string& message, const std::string& /*button*/) override {
     alerts.push_back(message);
+    if (echo) echo(message);
   }
   void showFieldText(worksheet::Field, const std::string&) override {}
   void setFieldEnabled(worksheet::Field, bool) override {}
@@ -44,6 +44,8 @@ class CommandLineView : public form::FormView {
   std::optional<std::string> runOpenPanel() override { return casePath_; }
 
   std::vector<std::string> alerts;
+  // Called with each alert as it is shown, when set.
+  std::function<void(const std::string&)> echo;
 
  private:
   std::string casePath_;
@@ -175,29 +177,17 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const CaseOptions options = parseCaseOptions(args, true);
   std::optional<OpenedCase> opened = openCase(options, err);
   if (!opened) return kExitFailure;
-  // The writer saves into a temporary file beside the target, which then
-  // replaces it: a failed run leaves no partial or missing file behind.
-  const std::filesystem::path target = *options.output;
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
+  // The alerts Preview would show, one per line, as compute lists them. They
+  // are written as they come, ahead of the writer's own diagnostics.
+  for (const std::string& alert : opened->view->alerts) err << alert << "\n";
+  opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
+  // The writer replaces the file atomically: a failed run leaves the old one as it was.
+  const bool saved = opened->form->preparePDF(*options.output);
+  if (!saved) {
+    err << "The file \u201C" << std::filesystem::path(*options.output).filename().string()
+        << "\u201D couldn\u2019t be saved.\n";
     return kExitFailure;
   }
-  ::close(fd);
-  const bool saved = opened->form->preparePDF(pattern);
-  std::error_code ec;
-  if (saved) std::filesystem::rename(pattern, target, ec);
-  if (!saved || ec) {
-    std::filesystem::remove(pattern, ec);
-    err << "The file \u201C" << target.filename().string() << "\u201D couldn\u2019t be saved.\n";
-    return kExitFailure;
-  }
-  // mkstemp makes the file private; a PDF gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  std::filesystem::permissions(target, static_cast<std::filesystem::perms>(0666 & ~mask), ec);
   return kExitOk;
 }
 

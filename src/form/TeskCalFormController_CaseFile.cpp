@@ -65,7 +65,7 @@ std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(
   const std::optional<std::string> path = view_.runOpenPanel();
   if (!path) return std::nullopt;
   const casefile::PlistLimits limits;
-  const casefile::ReadFileResult file = casefile::readWholeFile(*path, limits.maxBytes);
+  const io::ReadFileResult file = io::readWholeFile(*path, limits.maxBytes);
   if (!file) {
     view_.showAlert(kAlertTitle, casefile::openingErrorMessage(file.error.description), kOk);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "HaruSurface.h"
 
 #include <hpdf_doc.h>
+#include <hpdf_fontdef.h>
 #include <hpdf_objects.h>
 
 #include <algorithm>
@@ -8,23 +9,36 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <random>
 
+#include "FileIO.h"
+#include "FontFiles.h"
 #include "TextCodec.h"
+#include "Utf8.h"
 
 namespace pdf {
 namespace {
 
-// libharu reports errors through this handler; the failing call returns an
-// error code as well, which is what the writer acts on.
-void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* /*user*/) {
-  std::fprintf(stderr, "PDF library error 0x%04X (detail %u)\n", static_cast<unsigned>(error),
-               static_cast<unsigned>(detail));
+void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
+  static_cast<HaruSurface*>(user)->libraryError(error, detail);
 }
 
 // A paragraph cell keeps this much room at each side (a tenth of the margin).
 constexpr double kCellMargin = HaruSurface::kMargin / 10;
 constexpr double kPageBreakAt = HaruSurface::kPageHeight - 2 * HaruSurface::kMargin;
+
+bool isControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// The longest string libharu draws in one call is HPDF_LIMIT_MAX_STRING_LEN
+// bytes; longer text runs off the page anyway, so the tail is dropped at a
+// character boundary rather than let the library refuse the whole document.
+void limitForLibrary(std::string& bytes) {
+  if (bytes.size() <= HPDF_LIMIT_MAX_STRING_LEN) return;
+  std::size_t end = HPDF_LIMIT_MAX_STRING_LEN;
+  while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+  bytes.resize(end);
+}
 
 HPDF_Date makeDate(const std::tm& t) {
   HPDF_Date date{};
@@ -38,19 +52,62 @@ HPDF_Date makeDate(const std::tm& t) {
   return date;
 }
 
+// A text string of the document information: plain ASCII as a literal, anything
+// else as UTF-16BE with its byte order mark, which every reader decodes.
+void* infoText(HPDF_MMgr mmgr, std::wstring_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x7F; });
+  if (ascii) return HPDF_String_New(mmgr, std::string(text.begin(), text.end()).c_str(), nullptr);
+  std::string utf16 = "\xFE\xFF";
+  const auto unit = [&utf16](unsigned u) {
+    utf16.push_back(static_cast<char>(u >> 8));
+    utf16.push_back(static_cast<char>(u & 0xFF));
+  };
+  for (wchar_t c : text) {
+    const auto code = static_cast<char32_t>(c);
+    if (code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      unit(0xFFFD);
+    } else if (code > 0xFFFF) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return HPDF_Binary_New(mmgr, reinterpret_cast<HPDF_BYTE*>(utf16.data()), static_cast<HPDF_UINT>(utf16.size()));
+}
+
 }  // namespace
 
 HaruSurface::HaruSurface(bool repeatable) : m_repeatable(repeatable) {
   m_doc = HPDF_New(onHaruError, this);
-  HPDF_SetCompressionMode(m_doc, HPDF_COMP_NONE);
-  m_regular = HPDF_GetFont(m_doc, "Helvetica", "WinAnsiEncoding");
-  m_bold = HPDF_GetFont(m_doc, "Helvetica-Bold", "WinAnsiEncoding");
-  m_font = m_regular;
+  // Page content stays uncompressed; an embedded font (rarely needed) is
+  // compressed, or it would weigh hundreds of kilobytes.
+  HPDF_SetCompressionMode(m_doc, HPDF_COMP_METADATA);
+  m_faces[0].winAnsi = HPDF_GetFont(m_doc, "Helvetica", "WinAnsiEncoding");
+  m_faces[1].winAnsi = HPDF_GetFont(m_doc, "Helvetica-Bold", "WinAnsiEncoding");
 }
 
 HaruSurface::~HaruSurface() { HPDF_Free(m_doc); }
 
+void HaruSurface::libraryError(HPDF_STATUS error, HPDF_STATUS detail) {
+  if (m_loadingFont) {
+    m_fontLoadFailed = true;
+    return;
+  }
+  if (m_errorCount++ == 0) {
+    m_firstError = error;
+    m_firstErrorDetail = detail;
+  }
+}
+
+// libharu refuses every later call while an error stands, which turns one
+// failure into hundreds; it is counted already, so the next call starts clean.
+void HaruSurface::clearStandingError() {
+  if (HPDF_GetError(m_doc) != HPDF_OK) HPDF_ResetError(m_doc);
+}
+
 void HaruSurface::addPage() {
+  clearStandingError();
   m_page = HPDF_AddPage(m_doc);
   HPDF_Page_SetSize(m_page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
   HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(kLineWidth));
@@ -61,6 +118,7 @@ void HaruSurface::addPage() {
 
 void HaruSurface::line(double x1, double y1, double x2, double y2) {
   if (!m_page) return;
+  clearStandingError();
   HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(pdfY(y1)));
   HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(pdfY(y2)));
   HPDF_Page_Stroke(m_page);
@@ -68,40 +126,127 @@ void HaruSurface::line(double x1, double y1, double x2, double y2) {
 
 void HaruSurface::rect(double x, double y, double width, double height) {
   if (!m_page) return;
+  clearStandingError();
   HPDF_Page_Rectangle(m_page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(pdfY(y + height)),
                       static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
   HPDF_Page_Stroke(m_page);
 }
 
 void HaruSurface::setFont(std::wstring_view /*family*/, FontStyle style, double size) {
-  // "Arial" and every other family are served by the core Helvetica faces.
-  m_font = style == FontStyle::Bold ? m_bold : m_regular;
+  // "Arial" and every other family are served by the Helvetica faces (or the
+  // metric-compatible Liberation Sans).
+  m_style = style;
   m_fontSize = size;
 }
 
-double HaruSurface::widthOf(const std::string& cp1252) const {
-  if (!m_font || cp1252.empty()) return 0;
-  const HPDF_TextWidth width =
-      HPDF_Font_TextWidth(m_font, reinterpret_cast<const HPDF_BYTE*>(cp1252.data()),
-                          static_cast<HPDF_UINT>(cp1252.size()));
-  return width.width * m_fontSize / 1000.0;
+HPDF_Font HaruSurface::unicodeFont() {
+  Faces& f = faces();
+  if (f.unicodeTried) return f.unicode;
+  f.unicodeTried = true;
+  const std::optional<std::string> file = unicodeFontFile(m_style);
+  if (!file) return nullptr;
+  clearStandingError();
+  m_loadingFont = true;
+  m_fontLoadFailed = false;
+  // The UTF-8 encoder may be registered only once per document.
+  if (!m_utfEncodings) HPDF_UseUTFEncodings(m_doc);
+  m_utfEncodings = true;
+  const char* name = HPDF_LoadTTFontFromFile(m_doc, file->c_str(), HPDF_TRUE);
+  HPDF_Font font = name ? HPDF_GetFont(m_doc, name, "UTF-8") : nullptr;
+  HPDF_FontDef glyphs = name ? HPDF_Doc_FindFontDef(m_doc, name) : nullptr;
+  m_loadingFont = false;
+  if (m_fontLoadFailed || !font || !glyphs) {
+    // Text that needs it prints as before, with "?" for what WinAnsi lacks.
+    std::fprintf(stderr, "PDF: the font %s could not be loaded (library error 0x%04X)\n", file->c_str(),
+                 static_cast<unsigned>(HPDF_GetError(m_doc)));
+    clearStandingError();
+    return nullptr;
+  }
+  f.unicode = font;
+  f.unicodeGlyphs = glyphs;
+  return font;
 }
 
-double HaruSurface::stringWidth(std::wstring_view text) { return widthOf(toCp1252(text)); }
+bool HaruSurface::hasUnicodeGlyph(wchar_t c) {
+  const HPDF_FontDef glyphs = faces().unicodeGlyphs;
+  // libharu maps the Basic Multilingual Plane only.
+  return glyphs && !isControl(c) && static_cast<char32_t>(c) <= 0xFFFF &&
+         HPDF_TTFontDef_GetGlyphid(glyphs, static_cast<HPDF_UINT16>(c)) != 0;
+}
 
-void HaruSurface::showText(double x, double y, const std::string& cp1252, double wordSpacing) {
+bool HaruSurface::needsUnicodeFace(std::wstring_view text) {
+  const auto lacking = [](wchar_t c) { return !isControl(c) && !cp1252Byte(c); };
+  if (std::none_of(text.begin(), text.end(), lacking)) return false;
+  if (!unicodeFont()) return false;
+  return std::any_of(text.begin(), text.end(), [&](wchar_t c) { return lacking(c) && hasUnicodeGlyph(c); });
+}
+
+double HaruSurface::unitWidth(wchar_t c, bool unicodeFace) {
+  Faces& f = faces();
+  if (unicodeFace) {
+    return HPDF_Font_GetUnicodeWidth(f.unicode, hasUnicodeGlyph(c) ? static_cast<HPDF_UNICODE>(c) : L'?');
+  }
+  if (!f.winAnsiMeasured) {
+    for (int b = 0; b < 256; ++b) {
+      const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
+      f.winAnsiWidths[static_cast<std::size_t>(b)] = HPDF_Font_TextWidth(f.winAnsi, &byte, 1).width;
+    }
+    f.winAnsiMeasured = true;
+  }
+  return f.winAnsiWidths[cp1252Byte(c).value_or('?')];
+}
+
+std::string HaruSurface::encode(std::wstring_view text, bool unicodeFace) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (wchar_t c : text) {
+    if (!unicodeFace) {
+      bytes.push_back(static_cast<char>(cp1252Byte(c).value_or('?')));
+    } else {
+      utf8::append(bytes, hasUnicodeGlyph(c) ? static_cast<char32_t>(c) : U'?');
+    }
+  }
+  return bytes;
+}
+
+std::vector<double> HaruSurface::charWidths(std::wstring_view text) {
+  const bool unicodeFace = needsUnicodeFace(text);
+  std::vector<double> widths;
+  widths.reserve(text.size());
+  for (wchar_t c : text) widths.push_back(unitWidth(c, unicodeFace) * m_fontSize / 1000.0);
+  return widths;
+}
+
+double HaruSurface::stringWidth(std::wstring_view text) {
+  const std::vector<double> widths = charWidths(text);
+  return std::accumulate(widths.begin(), widths.end(), 0.0);
+}
+
+void HaruSurface::showText(double x, double y, std::string bytes, bool unicodeFace, double wordSpacing) {
   // Sizes the library refuses draw nothing; word spacing is kept to its range.
-  if (!m_page || cp1252.empty() || !(m_fontSize > 0 && m_fontSize <= HPDF_MAX_FONTSIZE)) return;
+  if (!m_page || bytes.empty() || !(m_fontSize > 0 && m_fontSize <= HPDF_MAX_FONTSIZE)) return;
+  clearStandingError();
+  limitForLibrary(bytes);
   wordSpacing = std::clamp(wordSpacing, 0.0, static_cast<double>(HPDF_MAX_WORDSPACE));
   HPDF_Page_BeginText(m_page);
-  HPDF_Page_SetFontAndSize(m_page, m_font, static_cast<HPDF_REAL>(m_fontSize));
+  HPDF_Page_SetFontAndSize(m_page, unicodeFace ? faces().unicode : faces().winAnsi, static_cast<HPDF_REAL>(m_fontSize));
   if (wordSpacing != 0) HPDF_Page_SetWordSpace(m_page, static_cast<HPDF_REAL>(wordSpacing));
-  HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(pdfY(y)), cp1252.c_str());
+  HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(pdfY(y)), bytes.c_str());
   if (wordSpacing != 0) HPDF_Page_SetWordSpace(m_page, 0);
   HPDF_Page_EndText(m_page);
 }
 
-void HaruSurface::text(double x, double y, std::wstring_view text) { showText(x, y, toCp1252(text), 0); }
+void HaruSurface::text(double x, double y, std::wstring_view text) {
+  const bool unicodeFace = needsUnicodeFace(text);
+  showText(x, y, encode(text, unicodeFace), unicodeFace, 0);
+}
+
+void HaruSurface::textLines(std::span<const PlacedText> lines) {
+  // One face for the whole value, chosen from all its lines.
+  const bool unicodeFace =
+      std::any_of(lines.begin(), lines.end(), [this](const PlacedText& line) { return needsUnicodeFace(line.text); });
+  for (const PlacedText& line : lines) showText(line.x, line.y, encode(line.text, unicodeFace), unicodeFace, 0);
+}
 
 void HaruSurface::moveTo(double x, double y) {
   m_x = x;
@@ -111,16 +256,15 @@ void HaruSurface::moveTo(double x, double y) {
 void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstring_view text) {
   if (width == 0) width = kPageWidth - kMargin - m_x;
   const double maxWidth = width - 2 * kCellMargin;
-  // Carriage returns go; line feeds stay as breaks; the rest becomes CP1252.
-  std::string s;
+  // Carriage returns go; line feeds stay as breaks.
+  std::wstring s;
+  s.reserve(text.size());
   for (wchar_t c : text) {
-    if (c == L'\r') continue;
-    s += c == L'\n' ? std::string("\n") : toCp1252(std::wstring_view(&c, 1));
+    if (c != L'\r') s.push_back(c);
   }
-  if (!s.empty() && s.back() == '\n') s.pop_back();
-
-  std::array<double, 256> charWidth{};
-  for (int b = 0; b < 256; ++b) charWidth[b] = widthOf(std::string(1, static_cast<char>(b)));
+  if (!s.empty() && s.back() == L'\n') s.pop_back();
+  const bool unicodeFace = needsUnicodeFace(s);
+  const auto widthOf = [&](wchar_t c) { return c == L'\n' ? 0.0 : unitWidth(c, unicodeFace) * m_fontSize / 1000.0; };
 
   const auto emit = [&](std::size_t from, std::size_t to, double wordSpacing) {
     if (m_y + lineHeight > kPageBreakAt) {
@@ -129,7 +273,23 @@ void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstri
       m_x = x;
     }
     const double baseline = m_y + 0.5 * lineHeight + 0.3 * m_fontSize;
-    showText(m_x + kCellMargin, baseline, s.substr(from, to - from), wordSpacing);
+    const std::wstring_view line = std::wstring_view(s).substr(from, to - from);
+    if (!unicodeFace || wordSpacing == 0) {
+      showText(m_x + kCellMargin, baseline, encode(line, unicodeFace), unicodeFace, wordSpacing);
+    } else {
+      // Word spacing acts on single-byte blanks only: the words of a line in
+      // the Unicode face are placed one by one.
+      double x = m_x + kCellMargin;
+      std::size_t start = 0;
+      while (start <= line.size()) {
+        const std::size_t blank = std::min(line.find(L' ', start), line.size());
+        const std::wstring_view word = line.substr(start, blank - start);
+        showText(x, baseline, encode(word, true), true, 0);
+        for (wchar_t c : word) x += widthOf(c);
+        x += widthOf(L' ') + wordSpacing;
+        start = blank + 1;
+      }
+    }
     m_y += lineHeight;
   };
 
@@ -137,25 +297,25 @@ void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstri
   // that fits, or inside a word longer than the line; the last line of each
   // paragraph is set flush left, the others are spread by word spacing.
   std::size_t i = 0, start = 0;
-  std::size_t breakAt = std::string::npos;
+  std::size_t breakAt = std::wstring::npos;
   double lineWidth = 0, widthAtBreak = 0;
   int blanks = 0;
   while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\n') {
+    const wchar_t c = s[i];
+    if (c == L'\n') {
       emit(start, i, 0);
       ++i;
-      start = i, breakAt = std::string::npos, lineWidth = 0, blanks = 0;
+      start = i, breakAt = std::wstring::npos, lineWidth = 0, blanks = 0;
       continue;
     }
-    if (c == ' ') {
+    if (c == L' ') {
       breakAt = i;
       widthAtBreak = lineWidth;
       ++blanks;
     }
-    lineWidth += charWidth[c];
+    lineWidth += widthOf(c);
     if (lineWidth > maxWidth) {
-      if (breakAt == std::string::npos) {
+      if (breakAt == std::wstring::npos) {
         if (i == start) ++i;
         emit(start, i, 0);
       } else {
@@ -163,7 +323,7 @@ void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstri
         emit(start, breakAt, spacing);
         i = breakAt + 1;
       }
-      start = i, breakAt = std::string::npos, lineWidth = 0, blanks = 0;
+      start = i, breakAt = std::wstring::npos, lineWidth = 0, blanks = 0;
     } else {
       ++i;
     }
@@ -189,6 +349,9 @@ void HaruSurface::stampDocument() {
     for (auto& byte : id) byte = static_cast<HPDF_BYTE>(random());
   }
   HPDF_SetInfoAttr(m_doc, HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+  if (!m_title.empty()) HPDF_Dict_Add(m_doc->info, "Title", infoText(m_doc->mmgr, m_title));
+  // Screen readers and spelling tools take the language from the catalog.
+  HPDF_Dict_Add(m_doc->catalog, "Lang", HPDF_String_New(m_doc->mmgr, "en-US", nullptr));
   // libharu writes an identifier only for encrypted files; readers and
   // qpdf's repeatable comparisons want one in every file.
   HPDF_Array ids = HPDF_Array_New(m_doc->mmgr);
@@ -198,8 +361,17 @@ void HaruSurface::stampDocument() {
 }
 
 std::string HaruSurface::saveToMemory() {
+  clearStandingError();
   stampDocument();
-  if (HPDF_SaveToStream(m_doc) != HPDF_OK) return {};
+  const HPDF_STATUS saved = HPDF_SaveToStream(m_doc);
+  if (saved != HPDF_OK || m_errorCount > 0) {
+    // One line for whoever reads the diagnostics; the user hears only that
+    // the worksheet could not be written.
+    std::fprintf(stderr, "PDF library error 0x%04X (detail %u), %d in all: the document was not written\n",
+                 static_cast<unsigned>(m_errorCount > 0 ? m_firstError : saved),
+                 static_cast<unsigned>(m_firstErrorDetail), std::max(m_errorCount, 1));
+    return {};
+  }
   std::string bytes(HPDF_GetStreamSize(m_doc), '\0');
   HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
   HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
@@ -208,13 +380,12 @@ std::string HaruSurface::saveToMemory() {
 }
 
 bool HaruSurface::saveAsFile(const std::string& path) {
-  // The document is made in memory first, so a file is only touched once the
-  // whole document exists, and is written in one go.
+  // The document is made in memory first; the file is touched only once the
+  // whole document exists, and then replaced atomically, so a failure leaves
+  // the previous worksheet as it was.
   const std::string bytes = saveToMemory();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written && !bytes.empty();
+  if (bytes.empty()) return false;
+  return !io::writeFileAtomically(path, bytes);
 }
 
 }  // namespace pdf

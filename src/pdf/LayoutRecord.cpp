@@ -137,6 +137,11 @@ std::optional<std::string> checkLayoutRecord(std::wstring_view record) {
     if (fields[8] != L"" && fields[8] != L"bc" && fields[8] != L"br") {
       return std::string("field 8 (alignment) must be empty, \"bc\" or \"br\"");
     }
+    if (fields.size() >= 12 && !fields[11].empty()) {
+      const auto height = wholeNumber(fields[11]);
+      if (!height || *height <= 0) return std::string("field 11 (fit height) must be empty or a positive number");
+      if (fields[7].empty()) return std::string("field 11 (fit height) needs a fit width in field 7");
+    }
     if (fields[9] == L"d") {
       if (auto problem = need(11)) return problem;
       if (!isKnownKey(toUtf8(fields[10]))) return "unknown value key \"" + toUtf8(fields[10]) + "\"";

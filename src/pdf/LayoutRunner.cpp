@@ -1,35 +1,29 @@
 #include "LayoutRunner.h"
 
-#include <cmath>
-
 #include "LayoutRecord.h"
+#include "TextFit.h"
 
 namespace pdf {
 namespace {
 
 const std::wstring kFontFamily = L"Arial";
-constexpr wchar_t kEllipsis = L'\u2026';
 
-// Makes `text` fit `maxWidth`: first by a smaller size, down to the minimum
-// scale, then by cutting it short with an ellipsis. Leaves the chosen font
-// set on the surface and returns the width.
-double fitText(std::wstring& text, double maxWidth, FontStyle style, double size, PdfSurface& surface) {
-  double width = surface.stringWidth(text);
-  if (maxWidth <= 0 || width <= maxWidth) return width;
-  // Widths scale linearly with the size; round down so the fit holds.
-  const double fitted = std::floor(size * maxWidth / width * 100) / 100;
-  if (fitted >= size * kMinimumFitScale) {
-    surface.setFont(kFontFamily, style, fitted);
-    return surface.stringWidth(text);
+// Fits the value into the record's box (TextFit), measuring it once. Leaves
+// the font at the chosen size set on the surface.
+FittedText fitValue(const std::wstring& text, const FitBox& box, FontStyle style, double size, PdfSurface& surface) {
+  if (box.width <= 0 || size <= 0) {
+    FittedText asIs;
+    asIs.size = size;
+    asIs.lines = {text};
+    asIs.widths = {surface.stringWidth(text)};
+    return asIs;
   }
-  surface.setFont(kFontFamily, style, size * kMinimumFitScale);
-  while (!text.empty()) {
-    text.pop_back();
-    width = surface.stringWidth(text + kEllipsis);
-    if (width <= maxWidth) break;
-  }
-  text = trimTrailingWhiteSpace(text) + kEllipsis;
-  return surface.stringWidth(text);
+  std::vector<double> widths = surface.charWidths(text);
+  for (double& w : widths) w /= size;
+  const std::vector<double> ellipsis = surface.charWidths(L"\u2026");
+  FittedText fitted = fitText(text, widths, ellipsis.empty() ? 0 : ellipsis[0] / size, size, box);
+  if (fitted.size != size) surface.setFont(kFontFamily, style, fitted.size);
+  return fitted;
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ void runLayoutRecord(const std::vector<std::wstring>& fields, PdfSurface& surfac
       key = fields[10];
       text = valueOf(key);
     }
-    double x = number(1);
+    const double x = number(1);
     const double y = number(2);
     const double size = number(5);
     const FontStyle style = fields[6] == L"b" ? FontStyle::Bold : FontStyle::Regular;
@@ -70,18 +64,35 @@ void runLayoutRecord(const std::vector<std::wstring>& fields, PdfSurface& surfac
       // The paragraph keeps its own size, breaks and margin-to-margin width.
       const double width = surface.stringWidth(text);
       const std::wstring alignment = trimTrailingWhiteSpace(fields[8]);
-      if (alignment == L"bc") x -= width / 2;
-      if (alignment == L"br") x -= width;
-      surface.moveTo(x, y);
+      double left = x;
+      if (alignment == L"bc") left -= width / 2;
+      if (alignment == L"br") left -= width;
+      surface.moveTo(left, y);
       surface.multiCellJustified(0, size, text);
       return;
     }
-    // Field 7, when it holds a width, is the room the text must fit into.
-    const double width = fitText(text, layoutNumber(fields[7]), style, size, surface);
+    // Field 7, when it holds a width, is the room the text must fit into;
+    // field 11, when it holds a height, the room above the baseline for more lines.
+    const FitBox box{layoutNumber(fields[7]), fields.size() >= 12 ? layoutNumber(fields[11]) : 0};
+    const FittedText fitted = fitValue(text, box, style, size, surface);
     const std::wstring alignment = trimTrailingWhiteSpace(fields[8]);
-    if (alignment == L"bc") x -= width / 2;
-    if (alignment == L"br") x -= width;
-    surface.text(x, y, text);
+    const auto startOf = [&](double width) {
+      if (alignment == L"bc") return x - width / 2;
+      if (alignment == L"br") return x - width;
+      return x;
+    };
+    if (fitted.lines.size() == 1) {
+      surface.text(startOf(fitted.widths[0]), y, fitted.lines[0]);
+      return;
+    }
+    // The last line sits on the record's baseline, the others above it.
+    std::vector<PlacedText> lines;
+    const double leading = kFitLeading * fitted.size;
+    for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+      const double above = static_cast<double>(fitted.lines.size() - 1 - i) * leading;
+      lines.push_back({startOf(fitted.widths[i]), y - above, fitted.lines[i]});
+    }
+    surface.textLines(lines);
   }
 }
 

@@ -15,8 +15,4 @@ using ValueLookup = std::function<std::wstring(const std::wstring& key)>;
 // command reads draws nothing.
 void runLayoutRecord(const std::vector<std::wstring>& fields, PdfSurface& surface, const ValueLookup& valueOf);
 
-// Smallest size a value is shrunk to, as a fraction of its record's size,
-// before it is cut short to fit its width.
-inline constexpr double kMinimumFitScale = 0.6;
-
 }  // namespace pdf

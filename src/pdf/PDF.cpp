@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CaseRecord.h"
 #include "HaruSurface.h"
 #include "LayoutKeys.h"
 #include "LayoutRecord.h"
@@ -22,6 +23,37 @@ bool isSameSexMode(int mode) {
 }
 
 std::wstring wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// The court line of the caption for a stored county title. The Circuit Courts
+// are those "for Kent County, Maryland"; the District Court is one court of the
+// State, sitting "for Kent County" or "for Baltimore City".
+std::wstring courtCaption(PDF::CourtType courtType, const std::wstring& storedCounty) {
+  std::wstring county = pdf::fromUtf8(worksheet::countyDisplayTitle(pdf::toUtf8(storedCounty)));
+  if (courtType == PDF::DistrictCourt) {
+    for (std::wstring_view state : {L", Maryland", L" Maryland"}) {
+      if (county.ends_with(state)) {
+        county.resize(county.size() - state.size());
+        break;
+      }
+    }
+    return L"District Court of Maryland for " + county;
+  }
+  const wchar_t* courtName = courtType == PDF::CircuitCourt ? L"Circuit" : L"";
+  return L"In the " + std::wstring(courtName) + L" Court for " + county;
+}
+
+// "Child Support Guidelines Worksheet", with the case number when there is
+// one. A case number is short; an overlong one is cut so the title stays a title.
+std::wstring documentTitle(std::wstring_view caseNumber) {
+  constexpr std::size_t kLongestCaseNumber = 100;
+  std::wstring number;
+  for (wchar_t c : caseNumber) number.push_back(c < L' ' ? L' ' : c);
+  const auto first = number.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return L"Child Support Guidelines Worksheet";
+  number = number.substr(first, number.find_last_not_of(L' ') - first + 1);
+  if (number.size() > kLongestCaseNumber) number = number.substr(0, kLongestCaseNumber) + L"\u2026";
+  return L"Child Support Guidelines Worksheet, Case No. " + number;
+}
 
 }  // namespace
 
@@ -75,14 +107,12 @@ void PDF::addValueI(const std::wstring& key, const std::wstring& value) {
 std::wstring PDF::getValue(const std::wstring& key) const {
   const auto found = m_values.find(key);
   if (found == m_values.end()) return {};
-  if (key == L"court") {
-    const wchar_t* courtName = m_courtType == CircuitCourt ? L"Circuit" : m_courtType == DistrictCourt ? L"District" : L"";
-    return L"In the " + std::wstring(courtName) + L" Court for " + found->second;
-  }
+  if (key == L"court") return courtCaption(m_courtType, found->second);
   return found->second;
 }
 
 void PDF::layOut() {
+  m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
   const std::vector<std::wstring_view>* records = nullptr;
   if (isSoleMode(m_mode)) records = &m_soleTemplate;

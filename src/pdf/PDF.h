@@ -48,7 +48,9 @@ class PDF {
   // Stores `value` under `key`; a key that is not in the map yet is reported
   // on standard error and stored all the same.
   void addValueI(const std::wstring& key, const std::wstring& value);
-  // The stored text; "court" reads as the whole court line.
+  // The stored text; "court" reads as the whole court line of the caption,
+  // the county shown by its display title: "In the Circuit Court for Kent
+  // County, Maryland", "District Court of Maryland for Kent County".
   std::wstring getValue(const std::wstring& key) const;
 
   // Lays out the worksheet and writes the file. False when the file cannot

@@ -2,12 +2,21 @@
 // The drawing operations the layout language needs from a PDF library, in
 // page points measured from the top-left corner (x right, y down).
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pdf {
 
 enum class FontStyle { Regular, Bold };
+
+// One line of text whose baseline starts at (x, y).
+struct PlacedText {
+  double x = 0;
+  double y = 0;
+  std::wstring text;
+};
 
 class PdfSurface {
  public:
@@ -20,14 +29,29 @@ class PdfSurface {
   virtual void setFont(std::wstring_view family, FontStyle style, double size) = 0;
   // Width of `text` in the current font and size.
   virtual double stringWidth(std::wstring_view text) = 0;
+  // The advance of each character of `text` in the current font and size, in
+  // order: they add up to stringWidth(text). Fitting a value measures it once
+  // through this, however long it is.
+  virtual std::vector<double> charWidths(std::wstring_view text) {
+    std::vector<double> widths;
+    widths.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) widths.push_back(stringWidth(text.substr(i, 1)));
+    return widths;
+  }
   // One line of text whose baseline starts at (x, y).
   virtual void text(double x, double y, std::wstring_view text) = 0;
+  // The lines of one value. A surface with more than one face sets them all
+  // in the same face.
+  virtual void textLines(std::span<const PlacedText> lines) {
+    for (const PlacedText& line : lines) text(line.x, line.y, line.text);
+  }
   virtual void moveTo(double x, double y) = 0;
   // A justified paragraph from the current position: lines `lineHeight`
   // apart, `width` wide (0: up to the right margin), breaking at the margin
   // and at the line breaks of `text`.
   virtual void multiCellJustified(double width, double lineHeight, std::wstring_view text) = 0;
-  // False when the file cannot be opened for writing.
+  // Writes the finished document over `path` in one step. False when the
+  // document or the file could not be written; the file is then as it was.
   virtual bool saveAsFile(const std::string& path) = 0;
 };
 

@@ -17,16 +17,18 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char toCp1252Byte(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
-  if (c >= 0xA0 && c <= 0xFF) return static_cast<char>(c);
-  for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
-    if (kCp1252High[k] != 0 && kCp1252High[k] == c) return static_cast<char>(0x80 + k);
-  }
-  return '?';
-}
-
 }  // namespace
+
+std::optional<unsigned char> cp1252Byte(wchar_t wide) {
+  const auto c = static_cast<char32_t>(wide);
+  if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+  if (c >= 0xA0 && c <= 0xFF) return static_cast<unsigned char>(c);
+  if (c < 0x152 || c > 0x2122) return std::nullopt;
+  for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
+    if (kCp1252High[k] != 0 && kCp1252High[k] == c) return static_cast<unsigned char>(0x80 + k);
+  }
+  return std::nullopt;
+}
 
 std::string toUtf8(std::wstring_view text) {
   std::string out;
@@ -67,7 +69,7 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes) {
 std::string toCp1252(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t c : text) out.push_back(toCp1252Byte(static_cast<char32_t>(c)));
+  for (wchar_t c : text) out.push_back(static_cast<char>(cp1252Byte(c).value_or('?')));
   return out;
 }
 

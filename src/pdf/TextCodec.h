@@ -24,4 +24,8 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes);
 // (and any control character) becomes '?'.
 std::string toCp1252(std::wstring_view text);
 
+// The CP1252 byte of one character, or nothing when CP1252 cannot hold it or
+// it is a control character.
+std::optional<unsigned char> cp1252Byte(wchar_t c);
+
 }  // namespace pdf

@@ -72,6 +72,17 @@ const std::vector<std::string>& countyTitles() {
   return titles;
 }
 
+std::string countyDisplayTitle(std::string_view storedTitle) {
+  static constexpr std::pair<std::string_view, std::string_view> kCorrected[] = {
+      {"Queen Anne's County Maryland", "Queen Anne's County, Maryland"},
+      {"St.Mary 's County, Maryland", "St. Mary's County, Maryland"},
+  };
+  for (const auto& [stored, shown] : kCorrected) {
+    if (storedTitle == stored) return std::string(shown);
+  }
+  return std::string(storedTitle);
+}
+
 bool isSharedCustody(int custodyIndex) {
   return custodyIndex == kCustodyShared || custodyIndex == kCustodySharedSameSex;
 }

@@ -90,6 +90,11 @@ enum CustodyIndex : int {
 };
 const std::vector<std::string>& custodyTitles();
 const std::vector<std::string>& countyTitles();
+// The title to show or print for a stored county title. Two stored titles
+// carry old typos that case files keep for compatibility ("St.Mary 's County,
+// Maryland", "Queen Anne's County Maryland"); they read correctly here. Any
+// other text comes back unchanged.
+std::string countyDisplayTitle(std::string_view storedTitle);
 
 bool isSharedCustody(int custodyIndex);       // 0 and 3
 bool isMotherCustodial(int custodyIndex);     // 1 and 4

@@ -146,6 +146,37 @@ TEST(Cli, CaseWithoutChildrenReportsTheWarningOnce) {
   EXPECT_EQ(json["pdf"]["court_type"], 2);
 }
 
+// The pdf command tells what Preview would alert, one alert per line on
+// standard error, and still writes the worksheet.
+TEST(Cli, PdfOfACaseWithoutChildrenPrintsItsAlerts) {
+  TempDir dir;
+  const auto out = dir.path() / "worksheet.pdf";
+  const CliRun run = runCli({"pdf", fixture("no-children.cml"), "-o", out.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+  const std::string warning = "Please enter your children detail.\n";
+  EXPECT_EQ(run.err.rfind(warning + warning + warning, 0), 0u) << run.err;
+}
+
+// Fields beyond the PDF library's string limit: the worksheet is written, and
+// standard error carries nothing from the library.
+TEST(Cli, PdfOfFieldsLongerThanTheLibraryTakesIsWritten) {
+  TempDir dir;
+  std::string huge;
+  while (huge.size() < 70'000) huge += "Wolfeschlegelsteinhausen ";
+  const auto casePath = dir.path() / "huge.cml";
+  std::ofstream(casePath) << "{\n  teskcalFromValue = teskcalFromValue;\n  \"custody_type\" = Shared;\n"
+                          << "  \"child_name1\" = Ann;\n  \"monthly_income_mother\" = 3000;\n"
+                          << "  \"case_number\" = \"" << huge << "\";\n  \"plentiff_name\" = \"" << huge << "\";\n"
+                          << "  \"birth_date1\" = \"" << huge << "\";\n  date = \"" << huge << "\";\n}\n";
+  const auto out = dir.path() / "worksheet.pdf";
+  const CliRun run = runCli({"pdf", casePath.string(), "-o", out.string(), "--preparer", huge});
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;

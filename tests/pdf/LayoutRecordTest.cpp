@@ -133,6 +133,20 @@ TEST(LayoutFit, LongValuesShrinkThenGetCutShort) {
   EXPECT_EQ(cut[2], "text 201 20 [" + std::string(32, 'n') + "\u2026]");
 }
 
+// Field 11 gives the room above the baseline: a value too long for one line
+// goes over more, the last on the record's baseline, each line aligned alone.
+TEST(LayoutFit, AValueWithRoomAboveGoesOverMoreLines) {
+  const std::wstring record = L"\"DT\",\"300\",\"100\",\"\",\"\",\"10\",\"\",\"100\",\"br\",\"d\",\"name\",\"30\"";
+  // 29 characters: 145 wide at 10 pt; one line would need 6.89 pt, while two
+  // lines (11.5 pt apart, 30 points of room) hold it at 10 pt.
+  EXPECT_EQ(run(record, {{L"name", L"aaaa bbbb cccc dddd eeee ffff"}}),
+            (Calls{"font Arial regular 10", "text 205 88.5 [aaaa bbbb cccc dddd]", "text 255 100 [eeee ffff]"}));
+  // The same record without field 11 keeps one line.
+  const std::wstring oneLine = L"\"DT\",\"300\",\"100\",\"\",\"\",\"10\",\"\",\"100\",\"br\",\"d\",\"name\"";
+  EXPECT_EQ(run(oneLine, {{L"name", L"aaaa bbbb cccc dddd eeee ffff"}}),
+            (Calls{"font Arial regular 10", "font Arial regular 6.89", "text 200.095 100 [aaaa bbbb cccc dddd eeee ffff]"}));
+}
+
 struct CheckCase {
   const wchar_t* record;
   const char* problem;  // nullptr: the record is good
@@ -160,6 +174,15 @@ TEST(LayoutCheck, RefusesWhatWouldDrawWrongly) {
       {L"\"TB\",\"40\",\"50\",\"\",\"x\",\"9\",\"\",\"\",\"\",\"s\"", "field 9 (source) must be empty or \"d\""},
       {L"\"DT\",\"40\",\"50\",\"\",\"\",\"9\",\"\",\"\",\"\",\"d\"", "command DT needs 11 fields, has 10"},
       {L"\"DT\",\"40\",\"50\",\"\",\"\",\"9\",\"\",\"\",\"\",\"d\",\"line15_m\"", "unknown value key \"line15_m\""},
+      {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"290\",\"\",\"d\",\"plaintiff\",\"28\"", nullptr},
+      {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"290\",\"\",\"d\",\"plaintiff\",\"\"", nullptr},
+      {L"\"TB\",\"40\",\"86\",\"\",\"x\",\"11\",\"\",\"290\",\"\",\"\",\"\",\"28\"", nullptr},
+      {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"290\",\"\",\"d\",\"plaintiff\",\"tall\"",
+       "field 11 (fit height) must be empty or a positive number"},
+      {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"290\",\"\",\"d\",\"plaintiff\",\"0\"",
+       "field 11 (fit height) must be empty or a positive number"},
+      {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"\",\"\",\"d\",\"plaintiff\",\"28\"",
+       "field 11 (fit height) needs a fit width in field 7"},
   };
   for (const CheckCase& c : cases) {
     const auto problem = pdf::checkLayoutRecord(c.record);

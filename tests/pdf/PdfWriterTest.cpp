@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,8 +15,10 @@
 #include "LayoutRunner.h"
 #include "PDF.h"
 #include "Security.h"
+#include "TempDir.h"
 #include "TemplateKeys.h"
 #include "TestSupport.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -49,16 +54,32 @@ TEST(PdfValues, PartyLabelsFollowTheMode) {
   }
 }
 
+struct CourtCase {
+  int courtType;
+  const char* county;  // as stored
+  const wchar_t* line;
+};
+
+// The caption's court line: the Circuit Court "for <county>, Maryland", the
+// District Court "of Maryland for <county>", the stored typos mended.
 TEST(PdfValues, CourtLineByCourtType) {
-  const std::pair<int, const wchar_t*> cases[] = {
-      {1, L"In the Circuit Court for Howard County, Maryland"},
-      {2, L"In the District Court for Howard County, Maryland"},
-      {3, L"In the  Court for Howard County, Maryland"},  // no court name: two blanks
+  const CourtCase cases[] = {
+      {1, "Howard County, Maryland", L"In the Circuit Court for Howard County, Maryland"},
+      {2, "Howard County, Maryland", L"District Court of Maryland for Howard County"},
+      {3, "Howard County, Maryland", L"In the  Court for Howard County, Maryland"},  // no court name: two blanks
+      {1, "St.Mary 's County, Maryland", L"In the Circuit Court for St. Mary's County, Maryland"},
+      {2, "St.Mary 's County, Maryland", L"District Court of Maryland for St. Mary's County"},
+      {1, "Queen Anne's County Maryland", L"In the Circuit Court for Queen Anne's County, Maryland"},
+      {2, "Queen Anne's County Maryland", L"District Court of Maryland for Queen Anne's County"},
+      {1, "Baltimore City, Maryland", L"In the Circuit Court for Baltimore City, Maryland"},
+      {2, "Baltimore City, Maryland", L"District Court of Maryland for Baltimore City"},
+      {2, "", L"District Court of Maryland for "},
   };
-  for (const auto& [courtType, line] : cases) {
-    PDF pdf(PDF::Shared, static_cast<PDF::CourtType>(courtType), testsupport::tempPath("court.pdf"));
-    pdf.addValue("court", "Howard County, Maryland");
-    EXPECT_EQ(pdf.getValue(L"court"), line);
+  for (const CourtCase& c : cases) {
+    PDF pdf(PDF::Shared, static_cast<PDF::CourtType>(c.courtType), testsupport::tempPath("court.pdf"));
+    pdf.addValue("court", c.county);
+    EXPECT_EQ(pdf.getValue(L"court"), c.line) << c.courtType << " " << c.county;
+    EXPECT_EQ(pdf.values().at(L"court"), pdf::fromUtf8(c.county)) << "the stored title is kept";
   }
 }
 
@@ -146,12 +167,67 @@ TEST(PdfSave, FileThatCannotBeOpenedGivesFalse) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The old worksheet survives a save that cannot finish: the writer never
+// opens the target itself, it replaces it once the new file is complete.
+TEST(PdfSave, FailedSaveLeavesTheOldFileByteForByte) {
+  TempDir dir;
+  const auto folder = dir.path() / "locked";
+  std::filesystem::create_directory(folder);
+  const auto path = folder / "client.pdf";
+  const std::string old = "%PDF-1.3\n% the worksheet Preview wrote last time\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << old;
+  ::chmod(path.c_str(), 0666);  // the file itself stays writable
+  ::chmod(folder.c_str(), 0555);
+  const bool failed = runWithoutRootPrivileges([&] {
+    PDF pdf(PDF::Shared, PDF::CircuitCourt, path.string());
+    pdf.addValue("plaintiff", "Ann Example");
+    return !pdf.save();
+  });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(testsupport::readFile(path.string()), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left behind";
+}
+
 TEST(PdfSave, LetterPagesWithUncompressedContent) {
   PDF pdf(PDF::SoleMother, PDF::CircuitCourt, "");
   const std::string bytes = pdf.saveToMemory();
   EXPECT_NE(bytes.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
   EXPECT_EQ(bytes.find("/Filter"), std::string::npos);
   EXPECT_NE(bytes.find("/BaseFont /Helvetica-Bold"), std::string::npos);
+}
+
+struct TitleCase {
+  const char* caseNumber;
+  const char* title;  // as pdfinfo prints it
+};
+
+// The text after "Name:" and its padding on pdfinfo's line for Name.
+std::string infoEntry(const std::string& info, const std::string& name) {
+  std::string line = testsupport::lineWith(info, name + ":");
+  line.erase(0, line.find(':') + 1);
+  return line.erase(0, line.find_first_not_of(' '));
+}
+
+// Readers show the worksheet's title (with the case number) and know its language.
+TEST(PdfSave, DocumentInformation) {
+  const TitleCase cases[] = {
+      {"", "Child Support Guidelines Worksheet"},
+      {"  \t ", "Child Support Guidelines Worksheet"},
+      {"CAL-7", "Child Support Guidelines Worksheet, Case No. CAL-7"},
+      {" C-15-FM-24-001234 ", "Child Support Guidelines Worksheet, Case No. C-15-FM-24-001234"},
+      {"Nº 5 – Łódź", "Child Support Guidelines Worksheet, Case No. Nº 5 – Łódź"},
+  };
+  for (const TitleCase& c : cases) {
+    const std::string path = testsupport::tempPath("info.pdf");
+    PDF pdf(PDF::SoleMother, PDF::CircuitCourt, path);
+    pdf.addValue("casenum", c.caseNumber);
+    ASSERT_TRUE(pdf.save());
+    const std::string info = testsupport::runCommand("pdfinfo '" + path + "'");
+    EXPECT_EQ(infoEntry(info, "Title"), c.title) << info;
+    EXPECT_EQ(infoEntry(info, "Creator"), "Tesk-Zizo Professional") << info;
+    EXPECT_NE(testsupport::readFile(path).find("/Lang (en-US)"), std::string::npos);
+  }
 }
 
 TEST(PdfSave, RepeatableOutputIsTheSameByteForByte) {
@@ -217,12 +293,102 @@ TEST_F(DrawnPage, TextSitsOnItsBaselineWithItsAlignmentAndWeight) {
   EXPECT_DOUBLE_EQ(twelve->size, 12);
 }
 
-TEST_F(DrawnPage, UnicodeTextPrintsInWinAnsiWithQuestionMarksForTheRest) {
-  values[L"plaintiff"] = L"(José) Núñez \\ Zoë € Ω";
-  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
-  std::vector<std::string> words;
-  for (const auto& word : content.words[0]) words.push_back(word.text);
-  EXPECT_EQ(words, (std::vector<std::string>{"(José)", "Núñez", "\\", "Zoë", "€", "?"}));
+struct FaceCase {
+  const wchar_t* value;
+  std::vector<std::string> words;  // as a reader extracts them
+  const char* font;                // the face every word is set in
+};
+
+// Text that WinAnsi holds stays in the core Helvetica; a value with anything
+// else is set whole in the embedded Liberation Sans and reads back as typed.
+// What that face lacks too prints as "?".
+TEST_F(DrawnPage, TextPrintsAsTypedInTheFaceThatHoldsIt) {
+  const FaceCase cases[] = {
+      {L"(José) Núñez \\ Zoë € Œuvre", {"(José)", "Núñez", "\\", "Zoë", "€", "Œuvre"}, "Helvetica"},
+      {L"Łukasz Nguyễn-Wiśniewski", {"Łukasz", "Nguyễn-Wiśniewski"}, "LiberationSans"},
+      {L"Αλέξανδρος Дмитрий Zoë", {"Αλέξανδρος", "Дмитрий", "Zoë"}, "LiberationSans"},
+      {L"Zoë 王 Ω", {"Zoë", "?", "Ω"}, "LiberationSans"},
+      {L"王小明 Lee", {"???", "Lee"}, "Helvetica"},  // no face has these: WinAnsi as before
+  };
+  for (const FaceCase& c : cases) {
+    values[L"plaintiff"] = c.value;
+    const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"b\",\"\",\"\",\"d\",\"plaintiff\""});
+    std::vector<std::string> words;
+    for (const auto& word : content.words[0]) {
+      words.push_back(word.text);
+      EXPECT_NE(word.font.find(c.font), std::string::npos) << word.text << " in " << word.font;
+      EXPECT_EQ(word.font.find("Bold") != std::string::npos, true) << word.text << " in " << word.font;
+    }
+    EXPECT_EQ(words, c.words) << testsupport::utf8(c.value);
+  }
+}
+
+// Regular and bold values outside WinAnsi in one document: each style gets its face.
+TEST_F(DrawnPage, BothStylesOfTheUnicodeFaceInOneDocument) {
+  values[L"plaintiff"] = L"Łukasz";
+  values[L"defendant"] = L"Дмитрий";
+  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\"",
+                             L"\"DT\",\"40\",\"150\",\"\",\"\",\"10\",\"b\",\"\",\"\",\"d\",\"defendant\""});
+  const auto* regular = content.find(0, "Łukasz");
+  const auto* bold = content.find(0, "Дмитрий");
+  ASSERT_TRUE(regular && bold);
+  EXPECT_NE(regular->font.find("LiberationSans"), std::string::npos) << regular->font;
+  EXPECT_EQ(regular->font.find("Bold"), std::string::npos) << regular->font;
+  EXPECT_NE(bold->font.find("LiberationSans-Bold"), std::string::npos) << bold->font;
+}
+
+// Without a usable Unicode face (none installed, or a damaged file) the
+// writer prints what it always did, and the document is still written.
+TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
+  const std::string realFont = testsupport::readFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  const std::string damagedFonts[] = {"", "not a font", realFont.substr(0, 5000)};
+  for (const std::string& font : damagedFonts) {
+    const bool damaged = !font.empty();
+    TempDir fonts;
+    if (damaged) std::ofstream(fonts.path() / "LiberationSans-Regular.ttf", std::ios::binary) << font;
+    ::setenv("TESK_FONT_DIR", fonts.path().c_str(), 1);
+    values[L"plaintiff"] = L"Łukasz Zoë Ω";
+    testing::internal::CaptureStderr();
+    const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    ::unsetenv("TESK_FONT_DIR");
+    std::vector<std::string> words;
+    for (const auto& word : content.words[0]) {
+      words.push_back(word.text);
+      EXPECT_EQ(word.font, "Helvetica");
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"?ukasz", "Zoë", "?"})) << damaged;
+    EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), damaged ? 1 : 0) << diagnostics;
+  }
+}
+
+// libharu takes at most 65,535 bytes in one string and, refused once, refuses
+// the whole document. A run that long lies far off the page: its end goes.
+TEST_F(DrawnPage, TextBeyondTheLibrarysLimitIsDroppedNotAnError) {
+  const std::wstring record = L"\"T\",\"40\",\"100\",\"" + std::wstring(70'000, L'x') + L" \"";
+  values[L"plaintiff"] = L"Ann " + std::wstring(70'000, L'y');
+  testing::internal::CaptureStderr();
+  const auto content =
+      draw({record.c_str(), L"\"DT\",\"40\",\"200\",\"\",\"\",\"10\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(content.valid);
+  EXPECT_TRUE(content.find(0, "Ann"));
+}
+
+// A library failure fails the document, with one line for the diagnostics
+// however many calls failed.
+TEST(PdfSave, LibraryErrorsFailTheDocumentWithOneDiagnostic) {
+  pdf::HaruSurface surface(true);
+  surface.addPage();
+  surface.libraryError(0x1051, 0);
+  surface.libraryError(0x1051, 0);
+  surface.libraryError(0x105B, 7);
+  testing::internal::CaptureStderr();
+  const std::string path = testsupport::tempPath("failed.pdf");
+  EXPECT_FALSE(surface.saveAsFile(path));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "PDF library error 0x1051 (detail 0), 3 in all: the document was not written\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {

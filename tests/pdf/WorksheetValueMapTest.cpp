@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <map>
+#include <span>
 
 #include "Schedule.h"
 #include "TestSupport.h"
@@ -347,6 +351,158 @@ TEST(PrintedWorksheet, SharedCustodyShowsItsLines) {
   const auto content = testsupport::readPdf(testsupport::readFile(path));
   ASSERT_EQ(content.pages, 2);
   EXPECT_TRUE(content.find(1, "209"));
+}
+
+// The caption prints the county by its display title, on every page.
+TEST(PrintedWorksheet, DistrictCourtCaptionOnEveryPage) {
+  CaseRecord r = sharedCase(0);
+  r.county = "St.Mary 's County, Maryland";
+  r.circuitCourt = false;
+  const std::string text = testsupport::pdfTextLayout(writeAndCheck(r, "district.pdf"));
+  std::size_t captions = 0;
+  for (std::size_t at = text.find("District Court of Maryland for St. Mary's County"); at != std::string::npos;
+       at = text.find("District Court of Maryland for St. Mary's County", at + 1)) {
+    ++captions;
+  }
+  EXPECT_EQ(captions, 2u) << text;
+  EXPECT_EQ(text.find("St.Mary"), std::string::npos);
+}
+
+// --- long and foreign values on the paper
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+// The words whose middle lies in `box`, in reading order and without the
+// blanks between them: what a reader sees of one value, over all its lines.
+std::string textIn(const testsupport::PdfContent& content, int page, const Box& box) {
+  std::vector<const testsupport::Word*> inside;
+  for (const auto& word : content.words[static_cast<std::size_t>(page)]) {
+    const double x = (word.left + word.right) / 2, y = (word.top + word.bottom) / 2;
+    if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) inside.push_back(&word);
+  }
+  std::stable_sort(inside.begin(), inside.end(), [](const auto* a, const auto* b) {
+    return std::lround(a->top * 10) != std::lround(b->top * 10) ? a->top < b->top : a->left < b->left;
+  });
+  std::string text;
+  for (const auto* word : inside) text += word->text;
+  return text;
+}
+
+std::string withoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+struct PrintedValue {
+  Field field;
+  const char* text;
+  Box box;  // on the first page, where the layout gives the value its room
+};
+
+// Values as attorneys type them: none is cut, each stays in its own box.
+const PrintedValue kLongValues[] = {
+    {Field::tf_plaintiff_name,
+     "Maximiliana Wolfeschlegelsteinhausen-Bergerdorff de la Cruz, as next friend of Alexander "
+     "Wolfeschlegelsteinhausen-Bergerdorff III",
+     {40, 55, 332, 90}},
+    {Field::tf_defendant_name, "Jonathan Alexander Montgomery-Fitzgerald Jr., Esq., individually and as Trustee",
+     {40, 117, 332, 146}},
+    {Field::tf_case_number, "C-15-FM-24-001234 (consolidated with C-15-FM-23-009876)", {360, 55, 572, 90}},
+    {Field::txtFldChild1, "Alexander Montgomery Wolfeschlegel-Smith Jr.", {46, 230, 228, 244}},
+    {Field::tf_bdate1, "September 23, 2015", {232, 230, 302, 244}},
+    {Field::txtFldChild2, "\u0141ukasz Nguy\u1EC5n-Wi\u015Bniewski", {46, 244, 228, 258}},
+    {Field::tf_bdate2, "December 31, 2018", {232, 244, 302, 258}},
+    {Field::txtFldChild4, "\u0414\u043C\u0438\u0442\u0440\u0438\u0439 \u041F\u0435\u0442\u0440\u043E\u0432-\u0412\u043E\u0434\u043A\u0438\u043D",
+     {312, 230, 494, 244}},
+    {Field::tf_bdate4, "November 30, 2020", {498, 230, 572, 244}},
+};
+
+CaseRecord withValues(CaseRecord r, std::span<const PrintedValue> values) {
+  for (const PrintedValue& value : values) r[value.field] = value.text;
+  r[Field::tf_preparer] = "Alexandra Q. Preparer-Montgomery, Esq., Law Office of Smith & Associates, LLC";
+  r[Field::tf_date] = "Wednesday, September 24, 2025";
+  return r;
+}
+
+TEST(PrintedWorksheet, RealisticLongValuesAreNeverCut) {
+  for (const bool shared : {false, true}) {
+    const CaseRecord r = withValues(shared ? sharedCase(0) : soleCase(1), kLongValues);
+    const auto content =
+        testsupport::readPdf(testsupport::readFile(writeAndCheck(r, shared ? "long-shared.pdf" : "long-sole.pdf")));
+    ASSERT_EQ(content.pages, shared ? 2 : 1);
+    for (const PrintedValue& value : kLongValues) {
+      EXPECT_EQ(textIn(content, 0, value.box), withoutBlanks(value.text)) << worksheet::fieldName(value.field);
+    }
+    // Preparer and date: below the table of the sole worksheet, on page 2 of the shared one.
+    const int last = content.pages - 1;
+    const double signatureLine = shared ? 471 : 661;
+    EXPECT_EQ(textIn(content, last, {40, signatureLine - 36, 340, signatureLine}),
+              withoutBlanks(r[Field::tf_preparer]));
+    EXPECT_EQ(textIn(content, last, {380, signatureLine - 36, 572, signatureLine}), withoutBlanks(r[Field::tf_date]));
+    if (shared) {  // the caption again, smaller, at the head of page 2
+      EXPECT_EQ(textIn(content, 1, {128, 55, 368, 80}), withoutBlanks(r[Field::tf_plaintiff_name]));
+      EXPECT_EQ(textIn(content, 1, {128, 80, 368, 101}), withoutBlanks(r[Field::tf_defendant_name]));
+      EXPECT_EQ(textIn(content, 1, {430, 55, 572, 80}), withoutBlanks(r[Field::tf_case_number]));
+    }
+    for (const auto& page : content.words) {
+      for (const auto& word : page) EXPECT_EQ(word.text.find("\u2026"), std::string::npos) << word.text;
+    }
+  }
+}
+
+// Names outside WinAnsi come back exactly; only then is a font embedded, and
+// the file stays small.
+TEST(PrintedWorksheet, ForeignNamesPrintAsTypedInASmallFile) {
+  const char* plaintiff = "\u0141ukasz Nguy\u1EC5n-Wi\u015Bniewski";
+  const char* defendant = "\u0391\u03BB\u03AD\u03BE\u03B1\u03BD\u03B4\u03C1\u03BF\u03C2 \u0414\u043C\u0438\u0442\u0440\u0438\u0439";
+  CaseRecord r = sharedCase(0);
+  r[Field::tf_plaintiff_name] = plaintiff;
+  r[Field::tf_defendant_name] = defendant;
+  const std::string foreign = writeAndCheck(r, "foreign.pdf");
+  const std::string plain = writeAndCheck(sharedCase(0), "plain.pdf");
+
+  const std::string text = testsupport::runCommand("pdftotext -layout '" + foreign + "' - 2>/dev/null");
+  EXPECT_NE(testsupport::lineWith(text, plaintiff), "") << text;
+  EXPECT_NE(testsupport::lineWith(text, defendant), "") << text;
+  const std::string fonts = testsupport::runCommand("pdffonts '" + foreign + "' 2>/dev/null");
+  const std::string liberation = testsupport::lineWith(fonts, "LiberationSans");
+  EXPECT_NE(liberation.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+  EXPECT_EQ(testsupport::runCommand("pdffonts '" + plain + "'").find("Liberation"), std::string::npos);
+  EXPECT_LT(std::filesystem::file_size(foreign), 1'000'000u);
+  EXPECT_LT(std::filesystem::file_size(plain), 20'000u);
+}
+
+// A field far beyond libharu's string limit (65,535) still prints, cut in its
+// box, and no library error reaches anyone.
+TEST(PrintedWorksheet, EveryTextFieldAt70000CharactersStillPrints) {
+  std::string huge;
+  while (huge.size() < 70'000) huge += "Wolfeschlegelsteinhausen ";
+  for (const bool shared : {false, true}) {
+    CaseRecord r = shared ? sharedCase(0) : soleCase(1);
+    for (Field field : {Field::tf_case_number, Field::tf_plaintiff_name, Field::tf_defendant_name, Field::txtFldChild1,
+                        Field::txtFldChild2, Field::txtFldChild3, Field::txtFldChild4, Field::txtFldChild5,
+                        Field::txtFldChild6, Field::tf_bdate1, Field::tf_bdate2, Field::tf_bdate3, Field::tf_bdate4,
+                        Field::tf_bdate5, Field::tf_bdate6, Field::tf_preparer, Field::tf_date}) {
+      r[field] = huge;
+    }
+    r[Field::tf_mother_monthly_income] = "6000 " + huge;
+    const std::string path = testsupport::tempPath("huge.pdf");
+    RecordingAlerts alerts;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pdf::writeWorksheetPdf(r, mdSchedule(), alerts, path));
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(diagnostics.find("PDF library"), std::string::npos) << diagnostics.substr(0, 300);
+    testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
+    const auto content = testsupport::readPdf(testsupport::readFile(path));
+    ASSERT_EQ(content.pages, shared ? 2 : 1);
+    EXPECT_TRUE(content.find(0, "WORKSHEET"));
+    const std::string plaintiff = textIn(content, 0, kLongValues[0].box);
+    EXPECT_TRUE(plaintiff.ends_with("\u2026")) << plaintiff.substr(plaintiff.size() - 40);
+    EXPECT_TRUE(withoutBlanks(huge).starts_with(plaintiff.substr(0, plaintiff.size() - 3)));
+    EXPECT_TRUE(content.find(0, "6000"));
+  }
 }
 
 struct CustodyCase {

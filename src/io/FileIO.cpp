@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace casefile {
+namespace io {
 
 namespace {
 
@@ -179,4 +179,4 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   return std::nullopt;
 }
 
-}  // namespace casefile
+}  // namespace io

@@ -32,8 +32,8 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
   TempDir dir;
   const auto path = dir.path() / "case.cml";
-  ASSERT_FALSE(casefile::writeFileAtomically(path, "first"));
-  ASSERT_FALSE(casefile::writeFileAtomically(path, "second, longer"));
+  ASSERT_FALSE(io::writeFileAtomically(path, "first"));
+  ASSERT_FALSE(io::writeFileAtomically(path, "second, longer"));
   EXPECT_EQ(slurp(path), "second, longer");
   EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
@@ -43,7 +43,7 @@ TEST(AtomicWrite, KeepsThePermissionsOfTheFileItReplaces) {
   const auto path = dir.path() / "case.cml";
   std::ofstream(path) << "old";
   ::chmod(path.c_str(), 0640);
-  ASSERT_FALSE(casefile::writeFileAtomically(path, "new"));
+  ASSERT_FALSE(io::writeFileAtomically(path, "new"));
   EXPECT_EQ(modeOf(path), 0640u);
 }
 
@@ -51,7 +51,7 @@ TEST(AtomicWrite, NewFileGetsTheUsualPermissions) {
   TempDir dir;
   const mode_t mask = ::umask(022);
   const auto path = dir.path() / "new.cml";
-  ASSERT_FALSE(casefile::writeFileAtomically(path, "x"));
+  ASSERT_FALSE(io::writeFileAtomically(path, "x"));
   ::umask(mask);
   EXPECT_EQ(modeOf(path), 0644u) << "not the 0600 of a temporary file";
 }
@@ -62,7 +62,7 @@ TEST(AtomicWrite, WritesThroughASymbolicLink) {
   const auto link = dir.path() / "link.cml";
   std::ofstream(real) << "old";
   std::filesystem::create_symlink(real, link);
-  ASSERT_FALSE(casefile::writeFileAtomically(link, "new"));
+  ASSERT_FALSE(io::writeFileAtomically(link, "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(slurp(real), "new");
 }
@@ -77,7 +77,7 @@ TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   ::chmod(path.c_str(), 0666);
   ::chmod(folder.c_str(), 0555);
   const bool failedWithPermission = runWithoutRootPrivileges([&] {
-    const auto error = casefile::writeFileAtomically(path, "replacement");
+    const auto error = io::writeFileAtomically(path, "replacement");
     return error && error->code == EACCES &&
            error->description ==
                "You don\u2019t have permission to save the file \u201Ccase.cml\u201D in the folder \u201Clocked\u201D.";
@@ -89,10 +89,10 @@ TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
 
 TEST(AtomicWrite, MissingFolderAndFolderTargetFail) {
   TempDir dir;
-  const auto missing = casefile::writeFileAtomically(dir.path() / "nope" / "case.cml", "x");
+  const auto missing = io::writeFileAtomically(dir.path() / "nope" / "case.cml", "x");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->code, ENOENT);
-  const auto intoFolder = casefile::writeFileAtomically(dir.path(), "x");
+  const auto intoFolder = io::writeFileAtomically(dir.path(), "x");
   ASSERT_TRUE(intoFolder);
   EXPECT_EQ(intoFolder->code, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
@@ -102,7 +102,7 @@ TEST(ReadWholeFile, ReadsBytesExactly) {
   TempDir dir;
   const std::string bytes("a\0b\r\n\xFF", 6);
   std::ofstream(dir.path() / "f", std::ios::binary) << bytes;
-  const auto read = casefile::readWholeFile(dir.path() / "f", 100);
+  const auto read = io::readWholeFile(dir.path() / "f", 100);
   ASSERT_TRUE(read);
   EXPECT_EQ(*read.contents, bytes);
 }
@@ -110,12 +110,12 @@ TEST(ReadWholeFile, ReadsBytesExactly) {
 TEST(ReadWholeFile, RefusesLargeFilesFoldersAndDevices) {
   TempDir dir;
   std::ofstream(dir.path() / "big") << std::string(101, 'x');
-  const auto big = casefile::readWholeFile(dir.path() / "big", 100);
+  const auto big = io::readWholeFile(dir.path() / "big", 100);
   EXPECT_FALSE(big);
   EXPECT_NE(big.error.description.find("too large"), std::string::npos);
-  EXPECT_FALSE(casefile::readWholeFile(dir.path(), 100));
-  EXPECT_FALSE(casefile::readWholeFile("/dev/zero", 100)) << "would never end";
-  const auto missing = casefile::readWholeFile(dir.path() / "none.cml", 100);
+  EXPECT_FALSE(io::readWholeFile(dir.path(), 100));
+  EXPECT_FALSE(io::readWholeFile("/dev/zero", 100)) << "would never end";
+  const auto missing = io::readWholeFile(dir.path() / "none.cml", 100);
   EXPECT_EQ(missing.error.description,
             "The file \u201Cnone.cml\u201D couldn\u2019t be opened because there is no such file.");
 }

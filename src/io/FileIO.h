@@ -1,4 +1,5 @@
-// Whole-file reads and atomic whole-file writes, with failures as values whose
+// The one whole-file reader and the one atomic whole-file writer of the program
+// (case files, worksheet PDFs, saved copies), with failures as values whose
 // description is fit to show the user.
 #pragma once
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace casefile {
+namespace io {
 
 struct FileError {
   int code = 0;             // errno, or 0 for failures of our own (file too large)
@@ -32,4 +33,4 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 // nothing is left behind and the old file is untouched.
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
-}  // namespace casefile
+}  // namespace io
