@@ -436,8 +436,9 @@ void TeskCalFromWindow::setFieldEnabled(Field field, bool enabled) {
 }
 
 void TeskCalFromWindow::setCountyItems(const std::vector<std::string>& titles) {
+  // The pop-up shows each county as it is spelt; case files keep the stored titles.
   countryPopUp_->Clear();
-  for (const std::string& title : titles) countryPopUp_->Append(u8(title));
+  for (const std::string& title : titles) countryPopUp_->Append(u8(worksheet::countyDisplayTitle(title)));
 }
 
 void TeskCalFromWindow::selectCounty(int index) { countryPopUp_->SetSelection(index); }

@@ -67,6 +67,8 @@ class WorksheetWindowTest : public ::testing::Test {
 TEST_F(WorksheetWindowTest, OpensWithTitleCountiesAndSharedDefaults) {
   EXPECT_EQ(window->GetTitle(), "Tesk-Zizo Professional 12.03");
   EXPECT_EQ(find<wxChoice>("countryPopUp")->GetCount(), 24u);
+  EXPECT_EQ(find<wxChoice>("countryPopUp")->GetString(19), "St. Mary's County, Maryland");
+  EXPECT_EQ(find<wxChoice>("countryPopUp")->GetString(17), "Queen Anne's County, Maryland");
   EXPECT_EQ(find<wxChoice>("popup_custody_type")->GetStringSelection(), "Shared");
   EXPECT_EQ(text("tf_mother_no_overnights"), "237");
   EXPECT_TRUE(find<wxRadioButton>("btnCircuitRadio")->GetValue());
