@@ -22,7 +22,19 @@ using casefile::readPropertyList;
 
 namespace {
 
+// AddressSanitizer's allocator makes libplist's million small allocations
+// twenty to eighty times slower; the guard is still far below a hang.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kHangGuardSeconds = 120.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kHangGuardSeconds = 120.0;
+#else
 constexpr double kHangGuardSeconds = 10.0;
+#endif
+#else
+constexpr double kHangGuardSeconds = 10.0;
+#endif
 
 // Writes binary lists of any size: eight-byte offsets, four-byte references.
 class BinaryListBuilder {
