@@ -63,6 +63,8 @@ bool libraryStarted()
 HttpGetResult httpGet(const std::string& url, const std::vector<std::string>& headers, const HttpGetLimits& limits)
 {
     HttpGetResult result;
+    // Declared before the handle, which may write to it until it is cleaned up.
+    char message[CURL_ERROR_SIZE] = {};
     std::unique_ptr<CURL, EasyDeleter> curl(libraryStarted() ? curl_easy_init() : nullptr);
     if (!curl) {
         result.error = "libcurl could not be started";
@@ -113,7 +115,6 @@ HttpGetResult httpGet(const std::string& url, const std::vector<std::string>& he
         return result;
     }
 
-    char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_OK) {

@@ -143,16 +143,14 @@ bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, 
                                           "User-Agent: tesk-calc-mac-v1.0",
                                           "Host: " + std::string(address->hostHeader().utf8_str())},
                                          limits);
-    switch (answer.outcome) {
-    case HttpGetResult::Outcome::received:
+    if (answer.outcome == HttpGetResult::Outcome::received) {
         return readJson(answer.body, out);
-    case HttpGetResult::Outcome::notConnected:
-        fail("Can't connect to update server", wxString());
-        return false;
-    case HttpGetResult::Outcome::failed:
-        break;
     }
-    fail("Can't read data from update server", wxString());
+    // The alert names no cause; libcurl's is there for whoever turns on verbose logging.
+    wxLogVerbose("UpdateService::jsonHttpRequest: %s", wxString::FromUTF8(answer.error));
+    fail(answer.outcome == HttpGetResult::Outcome::notConnected ? "Can't connect to update server"
+                                                                : "Can't read data from update server",
+         wxString());
     return false;
 }
 
