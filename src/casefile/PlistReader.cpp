@@ -2,11 +2,15 @@
 // hostile file from driving it into deep recursion or a memory blow-up.
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "PropertyList.h"
 #include "Utf.h"
@@ -143,8 +147,11 @@ class BinaryCheck {
 
 // --- XML lists --------------------------------------------------------------
 
-// The deepest nesting of <dict> and <array> elements, found by a plain scan of
-// the tags (comments, CDATA and processing instructions skipped).
+// Checks the nesting of <dict> and <array> elements and the keys of each
+// dictionary by a plain scan of the tags (comments, CDATA and processing
+// instructions skipped). libplist 2.2 files each XML key by searching the keys
+// already in its dictionary, so a dictionary of many (or crafted) keys costs
+// time quadratic in its size.
 std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
   // A NUL, raw or as a character reference, is not XML text; libplist would
   // also abort on one inside a key.
@@ -160,11 +167,17 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
       ++digits;
     if (digits == 0 || digits > (hex ? 6u : 7u)) return "the XML property list has a bad character reference";
   }
-  int depth = 0;
+  // One entry per open container: the keys seen directly inside it so far, or
+  // nothing for an array.
+  std::vector<std::optional<std::size_t>> open;
   std::size_t pos = 0;
   const auto skipPast = [&](std::string_view end) {
     const std::size_t found = text.find(end, pos);
     pos = found == std::string_view::npos ? text.size() : found + end.size();
+  };
+  const auto named = [](std::string_view tag, std::string_view name) {
+    return tag.starts_with(name) &&
+           (tag.size() == name.size() || std::string_view(" \t\r\n/>").find(tag[name.size()]) != std::string_view::npos);
   };
   while ((pos = text.find('<', pos)) != std::string_view::npos) {
     const std::string_view rest = text.substr(pos);
@@ -175,15 +188,21 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
     } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
       skipPast(">");
     } else if (rest.starts_with("</")) {
-      if (rest.starts_with("</dict") || rest.starts_with("</array")) --depth;
+      if ((rest.starts_with("</dict") || rest.starts_with("</array")) && !open.empty()) open.pop_back();
       skipPast(">");
     } else {
-      const bool container = rest.starts_with("<dict") || rest.starts_with("<array");
+      const bool dict = rest.starts_with("<dict");
+      const bool container = dict || rest.starts_with("<array");
       const std::size_t close = text.find('>', pos);
       if (close == std::string_view::npos) break;
       const bool selfClosing = text[close - 1] == '/';
-      if (container && !selfClosing && ++depth > limits.maxDepth)
-        return "the XML property list is nested too deep";
+      if (named(rest.substr(1), "key") && !open.empty() && open.back() &&
+          ++*open.back() > limits.maxXmlDictKeys)
+        return "the XML property list has a dictionary of too many keys";
+      if (container && !selfClosing) {
+        open.push_back(dict ? std::optional<std::size_t>(0) : std::nullopt);
+        if (open.size() > static_cast<std::size_t>(limits.maxDepth)) return "the XML property list is nested too deep";
+      }
       pos = close + 1;
     }
   }
@@ -216,6 +235,7 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
       PlistDict dict;
       plist_dict_iter iter = nullptr;
       plist_dict_new_iter(node, &iter);
+      if (iter == nullptr) throw std::runtime_error("the property list is too large");
       std::unique_ptr<void, MallocDeleter> ownedIter(iter);
       while (true) {
         char* key = nullptr;
@@ -231,10 +251,20 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
       return PlistValue(std::move(dict));
     }
     case PLIST_ARRAY: {
+      // The iterator walks the item list once; asking for item i instead walks
+      // it from the start each time for arrays read from binary (quadratic).
       PlistArray array;
-      const std::uint32_t size = plist_array_get_size(node);
-      for (std::uint32_t i = 0; i < size; ++i)
-        array.push_back(convert(plist_array_get_item(node, i), depth + 1, limits, values));
+      array.reserve(std::min<std::size_t>(plist_array_get_size(node), limits.maxValues - values));
+      plist_array_iter iter = nullptr;
+      plist_array_new_iter(node, &iter);
+      if (iter == nullptr) throw std::runtime_error("the property list is too large");
+      std::unique_ptr<void, MallocDeleter> ownedIter(iter);
+      while (true) {
+        plist_t child = nullptr;
+        plist_array_next_item(node, iter, &child);
+        if (child == nullptr) break;
+        array.push_back(convert(child, depth + 1, limits, values));
+      }
       return PlistValue(std::move(array));
     }
     case PLIST_STRING: {

@@ -55,6 +55,9 @@ struct PlistLimits {
   std::size_t maxValues = 1'000'000;
   // Bytes of strings and data in the expanded tree.
   std::size_t maxPayloadBytes = 64u * 1024u * 1024u;
+  // Keys of one XML dictionary: libplist's XML reader takes time quadratic in
+  // a dictionary's size. A case file's largest holds 54.
+  std::size_t maxXmlDictKeys = 256;
 };
 
 enum class PlistFormat { OldStyle, Xml, Binary };

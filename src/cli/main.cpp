@@ -21,7 +21,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"compute", cli::runCompute, "compute CASE [--court circuit|district] [--preparer NAME]"},
     {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf [--court circuit|district] [--preparer NAME]"},
-    {"check-updates", Updates::runCheckUpdatesCommand, "check-updates [--include-skipped] [--host HOST[:PORT]] [--channel NAME]"},
+    {"check-updates", Updates::runCheckUpdatesCommand, "check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] [--channel NAME]"},
 };
 
 int usage(std::ostream& err, std::string_view problem) {

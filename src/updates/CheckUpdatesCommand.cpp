@@ -12,7 +12,7 @@ namespace Updates {
 
 const char* checkUpdatesUsage()
 {
-    return "usage: teskcalc-cli check-updates [--include-skipped] [--host HOST[:PORT]] [--channel NAME]";
+    return "usage: teskcalc-cli check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] [--channel NAME]";
 }
 
 int runCheckUpdatesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -54,7 +54,8 @@ int runCheckUpdatesCommand(const std::vector<std::string>& args, std::ostream& o
             return 2;
         }
         if (target == &host && !HostAddress::parse(wxString::FromUTF8(value))) {
-            err << "check-updates: --host wants HOST or HOST:PORT, not '" << value << "'\n"
+            err << "check-updates: --host wants HOST or HOST:PORT, optionally after http:// or https://, not '"
+                << value << "'\n"
                 << checkUpdatesUsage() << "\n";
             return 2;
         }

@@ -6,7 +6,7 @@
 
 namespace Updates {
 
-// teskcalc-cli check-updates [--include-skipped] [--host HOST[:PORT]] [--channel NAME]
+// teskcalc-cli check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] [--channel NAME]
 // `args` are the words after "check-updates". Runs one check with the user's
 // settings (the options replace them for this run only; nothing is stored) and
 // prints the information lines, then the outcome. Returns 0 when the check ran,

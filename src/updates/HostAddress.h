@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -8,21 +7,23 @@
 
 namespace Updates {
 
-// "HOST" or "HOST:PORT" as the "update-host" setting holds it.
+// "HOST", "HOST:PORT", optionally after "http://" or "https://", as the
+// "update-host" setting holds it.
 struct HostAddress {
+    bool https = false;
     std::string host;
     unsigned short port = 80;
 
-    // Empty when the text is not a host name with an optional port 1..65535.
+    // Empty when the text is not a host name with an optional port 1..65535,
+    // after at most a scheme: no user, path, query or other scheme.
     static std::optional<HostAddress> parse(const wxString& text);
 
-    // What the request's Host header says: the port only when it is not 80.
+    // What the request's Host header says: the port only when it is not the
+    // scheme's own (80 for http, 443 for https).
     wxString hostHeader() const;
-};
 
-// The IPv4 address of `host` as dotted text, or nothing when the name does not
-// resolve within `limit`. The system resolver has no time-out of its own that
-// we control, so the lookup runs aside and is abandoned when it takes too long.
-std::optional<std::string> resolveIPv4(const std::string& host, std::chrono::milliseconds limit);
+    // The address of `path` (which starts with "/") on this host.
+    std::string url(const std::string& path) const;
+};
 
 }  // namespace Updates

@@ -1,15 +1,13 @@
 #include "UpdateService.h"
 
 #include <chrono>
-#include <memory>
+#include <string>
 #include <utility>
 
-#include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/protocol/http.h>
-#include <wx/stream.h>
 
 #include "HostAddress.h"
+#include "HttpGet.h"
 
 #ifndef TESK_VERSION
 #error "TESK_VERSION must name the program's version"
@@ -129,71 +127,31 @@ void UpdateService::fail(const wxString& title, const wxString& details)
 
 bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, nlohmann::json& out)
 {
-    const std::chrono::seconds timeout(m_timeoutSeconds);
-
+    // One time limit from the name lookup to the parsed feed; reading at most
+    // 1 MiB of JSON takes milliseconds, so the transfer gets all of it.
     const auto address = HostAddress::parse(host);
-    const auto ip = address ? resolveIPv4(address->host, timeout) : std::nullopt;
-    if (!ip) {
+    if (!address) {
         fail("Can't connect to update server", wxString());
         return false;
     }
-
-    // Without an active event loop wxWidgets makes blocking sockets, whose connect()
-    // ignores the time-out and can hang for minutes. Non-blocking ones bound it.
-    // With the loop set aside for the request, every wait polls the socket instead
-    // of running other events: the check stays one synchronous step.
-    wxEventLoopActivator noEventDispatch(nullptr);
-    wxHTTP http;
-    http.SetFlags(wxSOCKET_NONE);
-    http.SetTimeout(m_timeoutSeconds);
-    http.SetHeader("Content-type", "application/json; charset=utf-8");
-    http.SetHeader("User-Agent", "tesk-calc-mac-v1.0");
-    if (!http.Connect(wxString::FromUTF8(*ip), address->port)) {
-        fail("Can't connect to update server", wxString());
-        return false;
+    HttpGetLimits limits;
+    limits.timeLimit = std::chrono::seconds(m_timeoutSeconds);
+    limits.maxHeadBytes = maxResponseHeadBytes;
+    limits.maxBodyBytes = maxResponseBytes;
+    const HttpGetResult answer = httpGet(address->url(std::string(path.utf8_str())),
+                                         {"Content-type: application/json; charset=utf-8",
+                                          "User-Agent: tesk-calc-mac-v1.0",
+                                          "Host: " + std::string(address->hostHeader().utf8_str())},
+                                         limits);
+    if (answer.outcome == HttpGetResult::Outcome::received) {
+        return readJson(answer.body, out);
     }
-    // Connect() wrote the numeric address into the Host header; the server wants the name.
-    http.SetHeader("Host", address->hostHeader());
-
-    std::unique_ptr<wxInputStream> stream(http.GetInputStream(path));
-    if (!stream) {
-        // wxHTTP reports a connection that was never made as a connection error;
-        // everything after that (no answer, error status) as another code.
-        if (http.GetError() == wxPROTO_CONNERR) {
-            fail("Can't connect to update server", wxString());
-        } else {
-            fail("Can't read data from update server", wxString());
-        }
-        return false;
-    }
-
-    unsigned long announced = 0;
-    if (http.GetHeader("Content-Length").ToULong(&announced) && announced > maxResponseBytes) {
-        fail("Can't read data from update server", wxString());
-        return false;
-    }
-
-    std::string body;
-    char buffer[16 * 1024];
-    for (;;) {
-        stream->Read(buffer, sizeof buffer);
-        const size_t count = stream->LastRead();
-        body.append(buffer, count);
-        if (body.size() > maxResponseBytes) {
-            fail("Can't read data from update server", wxString());
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-    }
-    if (stream->GetLastError() != wxSTREAM_NO_ERROR && stream->GetLastError() != wxSTREAM_EOF) {
-        fail("Can't read data from update server", wxString());
-        return false;
-    }
-    stream.reset();
-
-    return readJson(body, out);
+    // The alert names no cause; libcurl's is there for whoever turns on verbose logging.
+    wxLogVerbose("UpdateService::jsonHttpRequest: %s", wxString::FromUTF8(answer.error));
+    fail(answer.outcome == HttpGetResult::Outcome::notConnected ? "Can't connect to update server"
+                                                                : "Can't read data from update server",
+         wxString());
+    return false;
 }
 
 bool UpdateService::readJson(const std::string& text, nlohmann::json& out)

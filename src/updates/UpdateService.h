@@ -36,9 +36,12 @@ class UpdateService {
 public:
     static constexpr const char* productCodeText = "teskcalc-pro-mac";
     static constexpr const char* feedPath = "/mac/update.json";
+    // The whole check, from the name lookup to the parsed feed: a host that
+    // trickles its answer cannot hold the program's start for longer.
     static constexpr int defaultTimeoutSeconds = 10;
-    // A feed is a few kilobytes; anything past this is not read into memory.
+    // A feed is a few kilobytes; anything past these is not read into memory.
     static constexpr std::size_t maxResponseBytes = 1024 * 1024;
+    static constexpr std::size_t maxResponseHeadBytes = 64 * 1024;
 
     // The user's settings and the running system. Needs wxWidgets initialised.
     UpdateService();

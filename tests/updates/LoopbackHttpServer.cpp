@@ -45,6 +45,8 @@ const char* reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 404:
         return "Not Found";
     case 500:
@@ -143,27 +145,47 @@ void LoopbackHttpServer::serve(int client)
         hook(head);
     }
 
-    std::string reply = "HTTP/1.0 " + std::to_string(m_response.status) + " " + reason(m_response.status) + "\r\n";
-    reply += "Content-Type: application/json\r\n";
+    const std::string statusLine = "HTTP/1.0 " + std::to_string(m_response.status) + " " + reason(m_response.status) + "\r\n";
+    std::string rest = "Content-Type: application/json\r\n";
     if (m_response.sendContentLength) {
-        reply += "Content-Length: " + std::to_string(m_response.body.size()) + "\r\n";
+        rest += "Content-Length: " + std::to_string(m_response.body.size()) + "\r\n";
     }
-    reply += "Connection: close\r\n\r\n";
-    reply += m_response.body;
+    rest += "Connection: close\r\n\r\n";
+    rest += m_response.body;
 
+    bool sending = sendAll(client, statusLine) && sendAll(client, m_response.headPrefix);
+    for (std::size_t i = 0; sending && i < m_response.headRepeats; ++i) {
+        sending = sendAll(client, m_response.headRepeat);
+    }
+    if (sending && sendAll(client, m_response.headSuffix) && sendAll(client, rest)) {
+        ::shutdown(client, SHUT_WR);
+    }
+}
+
+// False once the client stops reading or goes away (a refused answer) or the server stops.
+bool LoopbackHttpServer::sendAll(int client, const std::string& bytes)
+{
+    const bool trickle = m_response.trickleInterval.count() > 0;
     size_t sent = 0;
-    while (sent < reply.size() && !m_stop) {
+    while (sent < bytes.size()) {
+        if (m_stop) {
+            return false;
+        }
+        if (trickle) {
+            std::this_thread::sleep_for(m_response.trickleInterval);
+        }
         pollfd entry{client, POLLOUT, 0};
         if (::poll(&entry, 1, 2000) <= 0) {
-            return;  // the client stopped reading (a refused, oversized answer)
+            return false;
         }
-        const ssize_t count = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        const size_t chunk = trickle ? 1 : bytes.size() - sent;
+        const ssize_t count = ::send(client, bytes.data() + sent, chunk, MSG_NOSIGNAL);
         if (count <= 0) {
-            return;
+            return false;
         }
         sent += static_cast<size_t>(count);
     }
-    ::shutdown(client, SHUT_WR);
+    return true;
 }
 
 unsigned short closedPort()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -16,9 +18,22 @@ namespace testing_support {
 class LoopbackHttpServer {
 public:
     struct Response {
+        Response(int status = 200, std::string body = {}, bool sendContentLength = true)
+            : status(status), body(std::move(body)), sendContentLength(sendContentLength)
+        {
+        }
+
         int status = 200;
         std::string body;
         bool sendContentLength = true;
+        // Extra head bytes after the status line, streamed so that a huge head
+        // costs the server no memory: prefix, `headRepeat` times `headRepeats`, suffix.
+        std::string headPrefix;
+        std::string headRepeat;
+        std::size_t headRepeats = 0;
+        std::string headSuffix;
+        // When not zero, the answer goes out one byte at a time, this far apart.
+        std::chrono::milliseconds trickleInterval{0};
     };
 
     explicit LoopbackHttpServer(Response response);
@@ -44,6 +59,7 @@ private:
     void start();
     void run();
     void serve(int client);
+    bool sendAll(int client, const std::string& bytes);
 
     Response m_response;
     bool m_silent = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -135,6 +136,16 @@ TEST(UpdateServiceTest, SendsTheFeedRequest)
     EXPECT_NE(head.find("\r\nContent-type: application/json; charset=utf-8\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nUser-Agent: tesk-calc-mac-v1.0\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nHost: " + server.hostAndPort() + "\r\n"), std::string::npos) << head;
+
+    // Nothing else: no Accept, Connection or proxy lines the feed never asked for.
+    std::vector<std::string> lines;
+    for (std::size_t start = head.find("\r\n") + 2, end; (end = head.find("\r\n", start)) != start;
+         start = end + 2) {
+        lines.push_back(head.substr(start, end - start));
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Content-type: application/json; charset=utf-8",
+                                               "Host: " + server.hostAndPort(), "User-Agent: tesk-calc-mac-v1.0"}));
 }
 
 TEST(UpdateServiceTest, KeepsEveryFieldOfTheVersionFound)
@@ -309,6 +320,150 @@ TEST(UpdateServiceTest, StartupCheckAgainstUnreachableHostIsBoundedByTheTimeout)
     EXPECT_TRUE(log.contains("UpdateService::initialCheck: error: Can't connect to update server\n\n"));
     EXPECT_GE(elapsed, 9.0);
     EXPECT_LT(elapsed, 11.5);
+}
+
+// The time limit covers the whole check. A host that trickles a valid feed a
+// byte at a time used to hold the check (and so the program's start) for as
+// long as it liked, since each read only had to bring one byte in time.
+TEST(UpdateServiceTest, TricklingServerIsCutAtTheDeadline)
+{
+    LoopbackHttpServer::Response trickle{200, feedWithVersions({feedVersion("12.3.18.628")})};
+    trickle.trickleInterval = std::chrono::milliseconds(50);  // the whole answer would take over 20 s
+    LoopbackHttpServer server(trickle);
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+    service.setTimeoutSeconds(1);
+
+    const auto start = Clock::now();
+    service.checkForUpdates(false);
+    const double elapsed = secondsSince(start);
+
+    EXPECT_TRUE(service.failed());
+    EXPECT_FALSE(service.updateAvailable());
+    EXPECT_EQ(service.errorTitle(), "Can't read data from update server");
+    EXPECT_EQ(service.errorDetails(), "");
+    EXPECT_GE(elapsed, 0.9);
+    EXPECT_LT(elapsed, 3.0);
+}
+
+struct HostileHeadCase {
+    const char* name;
+    std::string prefix;
+    std::string repeat;
+    std::size_t repeats;
+    std::string suffix;
+    bool refused;
+};
+
+void PrintTo(const HostileHeadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Heads past 64 KiB are refused as soon as they pass it. The old client read a
+// 200 MB header line into memory (about 1 GB) and spent a quarter of an hour on
+// 2.4 million header lines; the time bound here is a generous hang guard.
+const HostileHeadCase hostileHeads[] = {
+    {"header_line_of_200_MB", "X-Padding: ", std::string(64 * 1024, 'a'), 3200, "\r\n", true},
+    {"million_header_lines", "", "X-Line: y\r\n", 2'400'000, "", true},
+    {"head_just_over_the_limit", "", std::string(98, 'h').replace(0, 3, "X: ") + "\r\n", 660, "", true},
+    {"head_just_under_the_limit", "", std::string(98, 'h').replace(0, 3, "X: ") + "\r\n", 640, "", false},
+};
+
+class HostileHeadTest : public ::testing::TestWithParam<HostileHeadCase> {};
+
+TEST_P(HostileHeadTest, OversizedHeadIsRefusedQuickly)
+{
+    const HostileHeadCase& c = GetParam();
+    LoopbackHttpServer::Response response{200, feedWithVersions({feedVersion("12.3.18.628")})};
+    response.headPrefix = c.prefix;
+    response.headRepeat = c.repeat;
+    response.headRepeats = c.repeats;
+    response.headSuffix = c.suffix;
+    LoopbackHttpServer server(response);
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+
+    const auto start = Clock::now();
+    service.checkForUpdates(false);
+    EXPECT_LT(secondsSince(start), 5.0);
+
+    if (c.refused) {
+        EXPECT_TRUE(service.failed());
+        EXPECT_EQ(service.errorTitle(), "Can't read data from update server");
+        EXPECT_EQ(service.errorDetails(), "");
+    } else {
+        ASSERT_FALSE(service.failed()) << service.errorTitle();
+        EXPECT_TRUE(service.updateAvailable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, HostileHeadTest, ::testing::ValuesIn(hostileHeads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateServiceTest, FeedOfExactlyTheBodyLimitIsRead)
+{
+    std::string feed = feedWithVersions({feedVersion("12.3.18.628")});
+    feed += std::string(UpdateService::maxResponseBytes - feed.size(), ' ');
+    for (const bool withLength : {true, false}) {
+        LoopbackHttpServer server({200, feed, withLength});
+        ServiceFixture fixture(server.hostAndPort());
+        UpdateService service = fixture.service();
+        service.checkForUpdates(false);
+        ASSERT_FALSE(service.failed()) << service.errorTitle();
+        EXPECT_TRUE(service.updateAvailable());
+    }
+}
+
+// The setting may name the scheme; https really speaks TLS (so the plain test
+// server never sees a request), and names are looked up.
+TEST(UpdateServiceTest, HostSettingForms)
+{
+    struct HostForm {
+        const char* pattern;  // %d: the test server's port
+        const char* failure;  // nullptr: the check runs
+    };
+    const HostForm forms[] = {
+        {"127.0.0.1:%d", nullptr},
+        {"http://127.0.0.1:%d", nullptr},
+        {"HTTP://localhost:%d", nullptr},
+        {"https://127.0.0.1:%d", "Can't connect to update server"},
+    };
+    for (const auto& form : forms) {
+        LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628")})});
+        const std::string host = wxString::Format(form.pattern, server.port()).utf8_str().data();
+        ServiceFixture fixture(host);
+        UpdateService service = fixture.service();
+        service.setTimeoutSeconds(5);
+        service.checkForUpdates(false);
+        if (form.failure == nullptr) {
+            EXPECT_FALSE(service.failed()) << host << ": " << service.errorTitle();
+            EXPECT_TRUE(service.updateAvailable()) << host;
+            EXPECT_EQ(server.requests().size(), 1u) << host;
+        } else {
+            EXPECT_TRUE(service.failed()) << host;
+            EXPECT_EQ(service.errorTitle(), form.failure) << host;
+            EXPECT_TRUE(server.requests().empty()) << host;
+        }
+    }
+}
+
+// A redirect is not followed: its (empty) body is what the check reads.
+TEST(UpdateServiceTest, RedirectIsNotFollowed)
+{
+    LoopbackHttpServer target({200, feedWithVersions({feedVersion("12.3.18.628")})});
+    LoopbackHttpServer::Response redirect{302, ""};
+    redirect.headPrefix = "Location: http://" + target.hostAndPort() + "/mac/update.json\r\n";
+    LoopbackHttpServer server(redirect);
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+
+    service.checkForUpdates(false);
+
+    EXPECT_TRUE(service.failed());
+    EXPECT_EQ(service.errorTitle(), "Error parsing server response");
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(target.requests().empty());
 }
 
 TEST(UpdateServiceTest, FailureReplacesDetailsAndClearsTheUpdateFlag)

@@ -130,40 +130,53 @@ struct HostCase {
     const char* host;
     unsigned short port;
     const char* header;
+    const char* feedUrl;
 };
 
 const HostCase hostCases[] = {
-    {"updates.teskzizo.com", true, "updates.teskzizo.com", 80, "updates.teskzizo.com"},
-    {"127.0.0.1:8080", true, "127.0.0.1", 8080, "127.0.0.1:8080"},
-    {"localhost:80", true, "localhost", 80, "localhost"},
-    {"host:0", false, "", 0, ""},
-    {"host:65536", false, "", 0, ""},
-    {"host:", false, "", 0, ""},
-    {"host:http", false, "", 0, ""},
-    {"", false, "", 0, ""},
-    {":8080", false, "", 0, ""},
-    {"bad host", false, "", 0, ""},
-    {"host\r\nX-Injected: 1", false, "", 0, ""},
+    {"updates.teskzizo.com", true, "updates.teskzizo.com", 80, "updates.teskzizo.com",
+     "http://updates.teskzizo.com/mac/update.json"},
+    {"127.0.0.1:8080", true, "127.0.0.1", 8080, "127.0.0.1:8080", "http://127.0.0.1:8080/mac/update.json"},
+    {"localhost:80", true, "localhost", 80, "localhost", "http://localhost/mac/update.json"},
+    // A scheme, in any case; the port is left out where it is the scheme's own.
+    {"http://updates.teskzizo.com", true, "updates.teskzizo.com", 80, "updates.teskzizo.com",
+     "http://updates.teskzizo.com/mac/update.json"},
+    {"https://updates.teskzizo.com", true, "updates.teskzizo.com", 443, "updates.teskzizo.com",
+     "https://updates.teskzizo.com/mac/update.json"},
+    {"HTTPS://h:8443", true, "h", 8443, "h:8443", "https://h:8443/mac/update.json"},
+    {"https://h:80", true, "h", 80, "h:80", "https://h:80/mac/update.json"},
+    {"http://h:443", true, "h", 443, "h:443", "http://h:443/mac/update.json"},
+    {"host:0", false, "", 0, "", ""},
+    {"host:65536", false, "", 0, "", ""},
+    {"host:", false, "", 0, "", ""},
+    {"host:http", false, "", 0, "", ""},
+    {"", false, "", 0, "", ""},
+    {":8080", false, "", 0, "", ""},
+    {"bad host", false, "", 0, "", ""},
+    {"host\r\nX-Injected: 1", false, "", 0, "", ""},
+    // Only a bare scheme before the host: no other scheme, user, path or query.
+    {"https://", false, "", 0, "", ""},
+    {"ftp://h", false, "", 0, "", ""},
+    {"https:/h", false, "", 0, "", ""},
+    {"https://user@h", false, "", 0, "", ""},
+    {"https://h/mac", false, "", 0, "", ""},
+    {"https://h:8443/", false, "", 0, "", ""},
+    {"https://h?x", false, "", 0, "", ""},
+    {"http://https://h", false, "", 0, "", ""},
 };
 
-TEST(HostAddressTest, ParsesHostAndPort)
+TEST(HostAddressTest, ParsesSchemeHostAndPort)
 {
     for (const auto& c : hostCases) {
         const auto address = HostAddress::parse(c.text);
         ASSERT_EQ(address.has_value(), c.valid) << c.text;
         if (address) {
-            EXPECT_EQ(address->host, c.host);
-            EXPECT_EQ(address->port, c.port);
-            EXPECT_EQ(address->hostHeader(), c.header);
+            EXPECT_EQ(address->host, c.host) << c.text;
+            EXPECT_EQ(address->port, c.port) << c.text;
+            EXPECT_EQ(address->hostHeader(), c.header) << c.text;
+            EXPECT_EQ(address->url("/mac/update.json"), c.feedUrl) << c.text;
         }
     }
-}
-
-TEST(HostAddressTest, ResolvesNumericAndLocalNames)
-{
-    EXPECT_EQ(Updates::resolveIPv4("127.0.0.1", std::chrono::seconds(1)), "127.0.0.1");
-    EXPECT_EQ(Updates::resolveIPv4("localhost", std::chrono::seconds(5)), "127.0.0.1");
-    EXPECT_FALSE(Updates::resolveIPv4("no-such-host.invalid", std::chrono::seconds(5)).has_value());
 }
 
 struct AddressCase {

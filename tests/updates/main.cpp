@@ -2,7 +2,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-// wxHTTP and wxFileConfig need the library started; diagnostics go to stderr.
+// wxFileConfig needs the library started; diagnostics go to stderr.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
