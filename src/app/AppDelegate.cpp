@@ -22,6 +22,7 @@
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
 #include "UpdateService.h"
+#include "UpdatesForm.h"
 
 namespace app {
 
@@ -71,11 +72,39 @@ wxFrame* makeSplash() {
   return splash;
 }
 
+// Shown at once at start-up while the update check waits for its host.
+wxFrame* makeCheckingWindow() {
+  auto* window = new wxFrame(nullptr, wxID_ANY, "TESK Zizo", wxDefaultPosition, wxDefaultSize,
+                             wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE);
+  window->SetName("checkingForUpdates");
+  auto* panel = new wxPanel(window);
+  panel->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
+  auto* text = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("Tesk-Zizo Professional\nChecking for updates\u2026"));
+  text->SetForegroundColour(*wxWHITE);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(text, 0, wxALL, 24);
+  panel->SetSizer(sizer);
+  window->SetClientSize(panel->GetBestSize());
+  window->Centre();
+  return window;
+}
+
 }  // namespace
 
 void AppDelegate::applicationDidFinishLaunching() {
   // Runs to the end (dialog included) before the splash; its failures are only logged.
-  if (runStartupUpdateCheck) Updates::updateService().initialCheck();
+  // While its request waits, a small window says the program has started.
+  if (runStartupUpdateCheck) {
+    Updates::UpdateService& service = Updates::updateService();
+    service.setBlockingRunner([](const std::function<void()>& request) {
+      wxFrame* checking = makeCheckingWindow();
+      checking->Show();
+      Updates::runWhileResponsive(request);
+      checking->Destroy();
+    });
+    service.initialCheck();
+    service.setBlockingRunner(Updates::runWhileResponsive);
+  }
   clientPdfFilePath_ = makeClientPdfFilePath();
   closeRootWindow();
   objRootWindow_ = makeSplash();

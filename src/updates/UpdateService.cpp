@@ -138,11 +138,18 @@ bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, 
     limits.timeLimit = std::chrono::seconds(m_timeoutSeconds);
     limits.maxHeadBytes = maxResponseHeadBytes;
     limits.maxBodyBytes = maxResponseBytes;
-    const HttpGetResult answer = httpGet(address->url(std::string(path.utf8_str())),
-                                         {"Content-type: application/json; charset=utf-8",
-                                          "User-Agent: tesk-calc-mac-v1.0",
-                                          "Host: " + std::string(address->hostHeader().utf8_str())},
-                                         limits);
+    // Plain strings only cross to the worker that may run the request.
+    const std::string url = address->url(std::string(path.utf8_str()));
+    const std::vector<std::string> headers = {"Content-type: application/json; charset=utf-8",
+                                              "User-Agent: tesk-calc-mac-v1.0",
+                                              "Host: " + std::string(address->hostHeader().utf8_str())};
+    HttpGetResult answer;
+    const auto request = [&] { answer = httpGet(url, headers, limits); };
+    if (m_runBlocking) {
+        m_runBlocking(request);
+    } else {
+        request();
+    }
     if (answer.outcome == HttpGetResult::Outcome::received) {
         return readJson(answer.body, out);
     }

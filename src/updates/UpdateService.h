@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ public:
     // The dialog that initialCheck and showUpdates open; not owned.
     void setView(UpdateView* view) { m_view = view; }
 
+    // Runs the network request, the one step that waits: a window program
+    // runs it on a worker and keeps its windows painted meanwhile. Without
+    // one (command line, tests) the request runs where it is called.
+    using BlockingRunner = std::function<void(const std::function<void()>& request)>;
+    void setBlockingRunner(BlockingRunner runner) { m_runBlocking = std::move(runner); }
+
     // For one run only (command line, tests); nothing is stored.
     void setChannel(const wxString& channel) { m_channel = channel; }
     void setHost(const wxString& host) { m_host = host; }
@@ -106,6 +113,7 @@ private:
     wxString m_host;
     int m_timeoutSeconds = defaultTimeoutSeconds;
     UpdateView* m_view = nullptr;
+    BlockingRunner m_runBlocking;
 };
 
 // "a;b;" -> {"a", "b"}: an empty piece between two ";" is kept, the one after the last ";" is not.

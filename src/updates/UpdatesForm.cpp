@@ -1,6 +1,12 @@
 #include "UpdatesForm.h"
 
+#include <wx/evtloop.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "UpdateReport.h"
 
@@ -12,6 +18,11 @@ UpdatesForm::UpdatesForm(const FormMode& mode, UpdateService* service, const wxS
       m_service(service),
       m_openUrl([](const wxString& url) { return wxLaunchDefaultBrowser(url); })
 {
+    // The manual check's progress: dots that come and go after its message.
+    m_pulse.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_dots = (m_dots + 1) % 4;
+        m_messageText->SetLabel("Checking for updates" + wxString('.', m_dots));
+    });
 }
 
 void UpdatesForm::OnInitDialog(wxInitDialogEvent& event)
@@ -24,10 +35,10 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event)
         m_headingText->SetLabel("Remote update");
         m_remindLaterButton->Hide();
         m_skipVersionButton->Hide();
-        wxBusyCursor busy;
         m_messageText->SetLabel("Checking for updates");
-        m_service->checkForUpdates(true);
-        refreshView();
+        m_checking = true;
+        // The dialog is painted first; the request then runs while it shows its progress.
+        CallAfter([this] { runManualCheck(); });
     } else {
         m_headingText->SetLabel("Software update available");
         m_remindLaterButton->Show();
@@ -36,6 +47,18 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event)
     }
     Layout();
     event.Skip();
+}
+
+void UpdatesForm::runManualCheck()
+{
+    {
+        wxBusyCursor busy;
+        m_pulse.Start(300);
+        m_service->checkForUpdates(true);
+        m_pulse.Stop();
+    }
+    m_checking = false;
+    refreshView();
 }
 
 void UpdatesForm::refreshView()
@@ -86,6 +109,28 @@ void useUpdatesForm(UpdateService& service)
 {
     static UpdatesFormView view;
     service.setView(&view);
+    service.setBlockingRunner(runWhileResponsive);
+}
+
+void runWhileResponsive(const std::function<void()>& request)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        request();
+        done = true;
+    });
+    // At start-up no loop runs yet: a temporary one does the painting.
+    std::unique_ptr<wxEventLoopBase> temporary;
+    std::unique_ptr<wxEventLoopActivator> activator;
+    if (wxEventLoopBase::GetActive() == nullptr) {
+        temporary = std::make_unique<wxGUIEventLoop>();
+        activator = std::make_unique<wxEventLoopActivator>(temporary.get());
+    }
+    while (!done) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
+        wxMilliSleep(15);
+    }
+    worker.join();
 }
 
 }  // namespace Updates

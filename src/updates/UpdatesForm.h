@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <wx/timer.h>
+
 #include "UiUpdatesForm.h"
 #include "UpdateService.h"
 
@@ -21,6 +23,8 @@ public:
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
     FormMode mode() const { return m_mode; }
+    // True while the manual check's request is under way.
+    bool checking() const { return m_checking; }
 
 protected:
     void OnInitDialog(wxInitDialogEvent& event) override;
@@ -29,7 +33,12 @@ protected:
     void OnSkipVersionButtonClicked(wxCommandEvent& event) override;
 
 private:
+    void runManualCheck();
+
     FormMode m_mode;
+    bool m_checking = false;
+    int m_dots = 0;
+    wxTimer m_pulse;
     UpdateService* m_service;  // not owned
     UrlOpener m_openUrl;
 };
@@ -40,7 +49,13 @@ public:
     void runUpdatesForm(FormMode mode, UpdateService& service, int width, int height) override;
 };
 
-// Makes `service` show its results in UpdatesForm.
+// Makes `service` show its results in UpdatesForm and run its request with
+// runWhileResponsive.
 void useUpdatesForm(UpdateService& service);
+
+// Runs `request` on a worker thread and, until it returns, keeps the windows
+// painted and timers running (no user input is handled meanwhile). Works
+// before the application's main loop has started, too.
+void runWhileResponsive(const std::function<void()>& request);
 
 }  // namespace Updates

@@ -45,11 +45,15 @@ public:
 };
 
 // Runs the dialog modally; `whileOpen` is called once the modal loop runs and
-// must end it. A watchdog ends a run that the test forgot to end.
+// any check the dialog runs has finished, and must end it. A watchdog ends a
+// run that the test forgot to end.
 int runModal(ProbedForm& form, std::function<void(ProbedForm&)> whileOpen)
 {
     bool called = false;
-    form.CallAfter([&] {
+    wxTimer opened;
+    opened.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (called || form.checking()) return;
+        opened.Stop();
         called = true;
         if (const char* dir = std::getenv("TESK_SCREENSHOT_DIR")) {
             // Let the window manager map and paint it before the shot.
@@ -62,6 +66,7 @@ int runModal(ProbedForm& form, std::function<void(ProbedForm&)> whileOpen)
         }
         whileOpen(form);
     });
+    opened.Start(20);
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         ADD_FAILURE() << "dialog still open";
@@ -295,17 +300,28 @@ TEST(UpdatesFormTest, ManualCheckAgainstUnreachableHostOpensAfterTheTimeout)
     ServiceFixture fixture(port.hostAndPort());
     UpdateService service = fixture.service();
     service.setTimeoutSeconds(2);
+    service.setBlockingRunner(Updates::runWhileResponsive);  // as the program runs it
 
     const auto start = std::chrono::steady_clock::now();
     double openedAfter = 0;
     ProbedForm form(FormMode::manualCheck, &service, wxSize(400, 300));
+    // While the request waits, the dialog is up and the program keeps running its events.
+    std::vector<wxString> seenWhileChecking;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (form.checking() && form.IsShown()) seenWhileChecking.push_back(form.message()->GetLabel());
+    });
+    probe.Start(250);
     runModal(form, [&](ProbedForm& f) {
         openedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(f.message()->GetLabel(), "Error receiving updates:\nCan't connect to update server\n");
         f.Close();
     });
+    probe.Stop();
     EXPECT_GE(openedAfter, 1.5);
     EXPECT_LT(openedAfter, 5.0);
+    ASSERT_GE(seenWhileChecking.size(), 3u);
+    for (const wxString& label : seenWhileChecking) EXPECT_TRUE(label.StartsWith("Checking for updates")) << label;
 }
 
 TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes)
