@@ -62,21 +62,21 @@ std::string capitalised(std::string s) {
   return s;
 }
 
-// The incomes and expenses: amounts that are never negative on a worksheet.
-const Field kNeverNegative[] = {
-    Field::tf_mother_monthly_income,
-    Field::tf_father_monthly_income,
-    Field::tf_mother_wrk_rltd_expense,
-    Field::tf_father_wrk_rltd_expense,
-    Field::tf_mother_health_insurance_payment,
-    Field::tf_father_health_insurance_payment,
-    Field::tf_mother_extraordinary_medical_expense,
-    Field::tf_father_extraordinary_medical_expense,
-    Field::tf_mother_additional_expense,
-    Field::tf_father_additional_expense,
-    Field::tf_cash_medical_support,
-    Field::tf_father_cash_medical_support,
-};
+// The incomes and expenses are never negative on a worksheet; payments and
+// alimony are what the other money fields are, and an award may be negative.
+bool isIncomeOrExpense(Field field) {
+  switch (field) {
+    case Field::tf_mother_childsupport_payment:
+    case Field::tf_father_childsupport_payment:
+    case Field::tf_mother_alimony_paid:
+    case Field::tf_father_alimony_paid:
+    case Field::tf_mother_alimony_awarded:
+    case Field::tf_father_alimony_awarded:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // Whole dollars with thousands separators, for the notices: "$35,000".
 std::string dollars(float amount) {
@@ -131,7 +131,8 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
     add("The combined adjusted income of " + dollars(combined) +
         " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
 
-  for (Field field : kNeverNegative) {
+  for (Field field : moneyFields()) {
+    if (!isIncomeOrExpense(field)) continue;
     const float amount = worksheet::floatValue(r[field]);
     if (amount < 0.0f) add(capitalised(describeField(r, field)) + " is negative (" + dollars(amount) + ").", field);
   }

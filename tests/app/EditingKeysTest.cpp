@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Alerts.h"
+#include "DelegateWindowTest.h"
 #include "AppDelegate.h"
 #include "PDF.h"
 #include "PdfFromPageWindowController.h"
@@ -25,13 +26,6 @@ namespace {
 
 using worksheet::Field;
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string pdfText(const std::filesystem::path& pdf) {
   std::string text;
   if (FILE* out = ::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
@@ -42,17 +36,10 @@ std::string pdfText(const std::filesystem::path& pdf) {
   return text;
 }
 
-class EditingKeysTest : public ::testing::Test {
+class EditingKeysTest : public test::DelegateWindowTest {
  public:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tesk-keys-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
-    delegate().setClientPdfFilePath((dir / "client.pdf").string());
-    delegate().fromWindowController();
+    DelegateWindowTest::SetUp();
     window()->SetSize(20, 20, 1300, 720);
     window()->Raise();
     pump();
@@ -61,16 +48,6 @@ class EditingKeysTest : public ::testing::Test {
     form().setFieldText(Field::tf_father_monthly_income, "2000");
     form().refreshUI();
   }
-  void TearDown() override {
-    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
-    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
-    wxTheApp->ProcessIdle();
-    setAlertHandler({});
-    std::filesystem::remove_all(dir);
-  }
-  static AppDelegate& delegate() { return AppDelegate::shared(); }
-  static TeskCalFromWindow* window() { return delegate().objFormWindow(); }
-  static form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
   wxTextCtrl* field(const char* name) {
     auto* w = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName(name, window()));
     EXPECT_NE(w, nullptr) << name;
@@ -102,8 +79,6 @@ class EditingKeysTest : public ::testing::Test {
   }
 
   wxUIActionSimulator sim;
-  std::filesystem::path dir;
-  std::vector<std::string> alerts;
 };
 
 TEST_F(EditingKeysTest, EveryWayOfEndingAnEditMirrorsTheOvernightsIntoFieldAndPaper) {
@@ -156,7 +131,7 @@ TEST_F(EditingKeysTest, CtrlSWhileTypingSavesTheValueJustTyped) {
   sim.Char('s', wxMOD_CONTROL);
   pump();
   EXPECT_EQ(text("tf_father_monthly_income"), "4500");
-  const std::string saved = slurp(dir / "case.cml");
+  const std::string saved = test::fileText(dir / "case.cml");
   EXPECT_NE(saved.find("\"monthly_income_father\" = 4500;"), std::string::npos) << saved;
   EXPECT_FALSE(form().isDocumentEdited());
 }

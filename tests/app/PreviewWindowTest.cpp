@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Alerts.h"
+#include "DelegateWindowTest.h"
 #include "AppDelegate.h"
 #include "NotificationCenter.h"
 #include "PdfFromPageWindowController.h"
@@ -19,43 +20,7 @@ namespace {
 
 using worksheet::Field;
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class PreviewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tesk-preview-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
-    delegate().setClientPdfFilePath((dir / "client.pdf").string());
-    delegate().fromWindowController();
-  }
-  void TearDown() override {
-    if (delegate().objDisplayPdf()) delegate().objDisplayPdf()->Destroy();
-    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
-    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
-    wxTheApp->ProcessIdle();
-    setAlertHandler({});
-    std::filesystem::remove_all(dir);
-  }
-  static AppDelegate& delegate() { return AppDelegate::shared(); }
-  form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
-  void enter(Field f, const char* text) {
-    form().setFieldText(f, text);
-    form().controlTextDidEndEditing(f);
-  }
-
-  std::filesystem::path dir;
-  std::vector<std::string> alerts;
-};
+using PreviewTest = test::DelegateWindowTest;
 
 TEST_F(PreviewTest, PreviewWritesAndShowsTheCurrentCase) {
   enter(Field::txtFldChild1, "Ann");
@@ -64,14 +29,14 @@ TEST_F(PreviewTest, PreviewWritesAndShowsTheCurrentCase) {
   delegate().openPreviewScreen();
   ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
   EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 2);  // the shared worksheet
-  const std::string shared = slurp(dir / "client.pdf");
+  const std::string shared = test::fileText(dir / "client.pdf");
 
   // A second preview of another case replaces the window and the file.
   form().custodyTypeDidSelected(worksheet::kCustodySoleMother);
   delegate().openPreviewScreen();
   ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
   EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1);
-  EXPECT_NE(slurp(dir / "client.pdf"), shared);
+  EXPECT_NE(test::fileText(dir / "client.pdf"), shared);
   EXPECT_TRUE(alerts.empty());
 }
 
@@ -90,7 +55,7 @@ TEST_F(PreviewTest, SavingACopyReportsTheResult) {
   auto* window = delegate().objPdfFormPageWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->savePdfTo((dir / "TESKCalc.pdf").string()));
-  EXPECT_EQ(slurp(dir / "TESKCalc.pdf"), slurp(dir / "client.pdf"));
+  EXPECT_EQ(test::fileText(dir / "TESKCalc.pdf"), test::fileText(dir / "client.pdf"));
   EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
   EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!",
                                               "Error: Error saving PDF file!"}));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Alerts.h"
+#include "DelegateWindowTest.h"
 #include "AppDelegate.h"
 #include "PdfFromPageWindowController.h"
 #include "TeskCalFormController.h"
@@ -35,7 +36,7 @@ std::string run(const std::string& command, int* status = nullptr) {
   return out;
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public test::DelegateWindowTest {
  protected:
   void SetUp() override {
     int status = 0;
@@ -43,29 +44,12 @@ class PrintTest : public ::testing::Test {
     if (!outDir.empty() && outDir.back() == '\n') outDir.pop_back();
     if (status == 77) GTEST_SKIP() << "no CUPS-PDF queue can be set up here";
     ASSERT_EQ(status, 0);
-    dir = fs::temp_directory_path() / ("tesk-print-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
-    delegate().setClientPdfFilePath((dir / "client.pdf").string());
     delegate().printerName = kQueue;
-    delegate().fromWindowController();
+    DelegateWindowTest::SetUp();
   }
   void TearDown() override {
     delegate().printerName.clear();
-    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
-    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
-    wxTheApp->ProcessIdle();
-    setAlertHandler({});
-    fs::remove_all(dir);
-  }
-  static AppDelegate& delegate() { return AppDelegate::shared(); }
-  static form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
-  void enter(Field f, const char* text) {
-    form().setFieldText(f, text);
-    form().controlTextDidEndEditing(f);
+    DelegateWindowTest::TearDown();
   }
   // The file the queue writes for the next job, once it is complete.
   fs::path nextPrintedFile(fs::file_time_type after) {
@@ -84,8 +68,6 @@ class PrintTest : public ::testing::Test {
   }
 
   std::string outDir;
-  fs::path dir;
-  std::vector<std::string> alerts;
 };
 
 TEST_F(PrintTest, PrintsTheCurrentWorksheetAsTextOnLetter) {

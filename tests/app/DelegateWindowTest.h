@@ -1,0 +1,67 @@
+#pragma once
+// Window tests that go through the application delegate: the worksheet
+// window opened as the program opens it, alerts recorded instead of shown,
+// the worksheet PDF written into a folder of the test's own.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Alerts.h"
+#include "FileIO.h"
+#include "AppDelegate.h"
+#include "PdfFromPageWindowController.h"
+#include "TeskCalFormController.h"
+#include "TeskCalFromWindow.h"
+
+namespace app::test {
+
+// A file's whole content, empty when it cannot be read.
+inline std::string fileText(const std::filesystem::path& path) {
+  return io::readWholeFile(path, 64u << 20).contents.value_or(std::string());
+}
+
+class DelegateWindowTest : public ::testing::Test {
+ public:
+  static AppDelegate& delegate() { return AppDelegate::shared(); }
+  static TeskCalFromWindow* window() { return delegate().objFormWindow(); }
+  static form::TeskCalFormController& form() { return *delegate().refTeskCalForm(); }
+  // What a user's edit of the field does: its text, then the end of the edit.
+  static void enter(worksheet::Field f, const char* text) {
+    form().setFieldText(f, text);
+    form().controlTextDidEndEditing(f);
+  }
+
+  std::filesystem::path dir;
+  std::vector<std::string> alerts;
+
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("tesk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
+    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
+      alerts.push_back(t + ": " + m);
+    });
+    delegate().setClientPdfFilePath((dir / "client.pdf").string());
+    delegate().fromWindowController();
+  }
+  void TearDown() override {
+    if (delegate().objDisplayPdf()) delegate().objDisplayPdf()->Destroy();
+    if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
+    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
+    wxTheApp->ProcessIdle();
+    setAlertHandler({});
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+}  // namespace app::test
