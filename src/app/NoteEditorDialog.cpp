@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "WindowGeometry.h"
+
 namespace app {
 
 std::optional<std::string> NoteEditorDialog::run(wxWindow* parent, const std::string& title, const std::string& text) {
@@ -26,6 +28,7 @@ std::optional<std::string> NoteEditorDialog::run(wxWindow* parent, const std::st
   editor->SetName("noteText");
   sizer->Add(editor, 1, wxEXPAND | wxALL, 10);
   dialog.SetSizer(sizer);
+  placeInWorkArea(&dialog, "note-editor", wxSize(440, 420));
   editor->SetFocus();
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return editor->GetValue().utf8_string();

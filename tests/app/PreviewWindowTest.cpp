@@ -9,6 +9,7 @@
 
 #include "Alerts.h"
 #include "DelegateWindowTest.h"
+#include "WindowGeometry.h"
 #include "AppDelegate.h"
 #include "NotificationCenter.h"
 #include "PdfFromPageWindowController.h"
@@ -72,6 +73,9 @@ TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
     delegate().fromDisplayPdfWindowController();
     ASSERT_NE(delegate().objDisplayPdf(), nullptr) << name;
     EXPECT_GE(delegate().objDisplayPdf()->pages().pageCount(), 1) << name;
+    // A Letter page is taller than a laptop's screen; the viewer is not.
+    EXPECT_TRUE(workAreaFor(delegate().objDisplayPdf()).Contains(delegate().objDisplayPdf()->GetScreenRect()))
+        << name;
   }
   EXPECT_TRUE(alerts.empty());
   delegate().strFromName = "form3";
