@@ -14,6 +14,7 @@
 
 #include "Alerts.h"
 #include "Resources.h"
+#include "CalculateWindowController.h"
 #include "CalendarViewController.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
@@ -29,6 +30,11 @@ AppDelegate& AppDelegate::shared() {
   static AppDelegate delegate;
   return delegate;
 }
+
+AppDelegate::AppDelegate() = default;
+// The alimony controller is let go without touching its window: by the time
+// static objects are destroyed, wxWidgets has already destroyed every window.
+AppDelegate::~AppDelegate() { (void)objCalculate_.release(); }
 
 std::string AppDelegate::makeClientPdfFilePath() {
   std::filesystem::path base;
@@ -226,6 +232,16 @@ void AppDelegate::fromDisplayPdfWindowController() {
   });
   objDisplayPdf_->Show();
   objDisplayPdf_->Raise();
+}
+
+void AppDelegate::calculateAlimony() {
+  // A new controller each time: the page starts fresh, the old window goes.
+  objCalculate_ = std::make_unique<CalculateWindowController>();
+  objCalculate_->showWindow();
+}
+
+void AppDelegate::CloseCalculateAlimonyWindow() {
+  if (objCalculate_) objCalculate_->close();
 }
 
 }  // namespace app

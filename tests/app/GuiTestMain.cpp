@@ -5,12 +5,21 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdlib>
+
 #include "Alerts.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Test discovery lists the tests without a display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // Only the Xvfb display counts: a desktop's Wayland session must not take
+  // over, and no accessibility bus is waited for.
+  setenv("GDK_BACKEND", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("NO_AT_BRIDGE", "1", 1);
+  // Xvfb has no GPU: WebKit's DMA-BUF renderer would paint nothing there.
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fputs("cannot start wxWidgets (no display?)\n", stderr);
