@@ -66,19 +66,19 @@ CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     bar->Add(button, 0, wxALL, 6);
     return button;
   };
-  openButton_ = addButton(wxID_OPEN, "&Open...", "openButton", "Fill the calculator from a saved Cal-Alominy.cml (Ctrl+O)",
+  openButton_ = addButton(wxID_ANY, "&Open...", "openButton", "Fill the calculator from a saved Cal-Alominy.cml (Ctrl+O)",
                           &CalculateAlominy::openButtonClicked);
-  saveButton_ = addButton(wxID_SAVE, "&Save...", "saveButton",
+  saveButton_ = addButton(wxID_ANY, "&Save...", "saveButton",
                           "Save every field as Cal-Alominy.cml in a folder you choose (Ctrl+S)",
                           &CalculateAlominy::saveButtonClicked);
   resetButton_ = addButton(wxID_ANY, "&Reset", "resetButton", "Empty every field", &CalculateAlominy::resetClick);
-  printButton_ = addButton(wxID_PRINT, "&Print...", "printButton", "Print the calculation on Letter paper (Ctrl+P)",
+  printButton_ = addButton(wxID_ANY, "&Print...", "printButton", "Print the calculation on Letter paper (Ctrl+P)",
                            &CalculateAlominy::print);
   status_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                              wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
   status_->SetName("statusText");
   bar->Add(status_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
-  addButton(wxID_CLOSE, "&Done", "doneButton", "Close the calculator (Ctrl+W)", &CalculateAlominy::DoneClick);
+  addButton(wxID_ANY, "&Done", "doneButton", "Close the calculator (Ctrl+W)", &CalculateAlominy::DoneClick);
   sizer->Add(bar, 0, wxEXPAND);
   SetSizer(sizer);
   setPageReady(false);

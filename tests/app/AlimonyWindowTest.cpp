@@ -386,10 +386,13 @@ TEST_F(AlimonyWindowTest, SaveThatCannotWriteSaysSo) {
 
 TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
   openCalculator();
-  enter("PlentifName", "Mary O'Hara");
-  enter("YearsMrg", "12");
-  enter("PayorsAnualIncom", "100000");
-  enter("PayeesAnualIncom", "20000");
+  enterAll({{"CaseNumber", "CAL-2024-0117"},
+            {"CountyState", "Montgomery County, Maryland"},
+            {"PlentifName", "Mary O'Hara"},
+            {"DefedantName", "John Hara"},
+            {"YearsMrg", "12"},
+            {"PayorsAnualIncom", "100000"},
+            {"PayeesAnualIncom", "20000"}});
   const fs::path pdf = dir / "printed.pdf";
   ASSERT_TRUE(page()->printToPdf(pdf.string()));
   const std::string info = run("pdfinfo '" + pdf.string() + "'");
@@ -401,6 +404,11 @@ TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
   // The screen's links and summary line stay off the paper.
   EXPECT_EQ(printed.find("Read the statute"), std::string::npos);
   EXPECT_EQ(printed.find("Per month:"), std::string::npos);
+  if (std::getenv("TESK_KEEP_PRINTS")) {
+    const fs::path kept = fs::temp_directory_path() / "tesk-alimony-print.pdf";
+    fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing);
+    std::printf("the print is kept as %s\n", kept.c_str());
+  }
 }
 
 // ---- the web view shows the page and nothing else -------------------------------
