@@ -268,15 +268,33 @@ TEST_F(AlimonyWindowTest, WorkedExamplesComeOutAsPublished) {
   EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(AlimonyWindowTest, WhatIsNotANumberIsMarkedAndLeavesTheResultsEmpty) {
+TEST_F(AlimonyWindowTest, WhatIsNotANumberIsMarkedAndNoFigureIsShown) {
   openCalculator();
-  enter("YearsMrg", "12");
-  enter("PayorsAnualIncom", "100 thousand");
-  EXPECT_EQ(value("ChkAAMLa"), "");
-  EXPECT_EQ(js("document.getElementById('payorIncome').getAttribute('aria-invalid')"), "true");
-  EXPECT_NE(text("entryProblems").find("\u201C100 thousand\u201D is not a number"), std::string::npos);
-  enter("PayorsAnualIncom", "$100,000.00");
-  EXPECT_EQ(value("ChkAAMLa"), "$30,000.00");
+  const struct {
+    const char* key;
+    const char* elementId;
+    const char* typed;
+  } cases[] = {
+      {"YearsMrg", "yearsMarried", "12 1/2"},
+      {"PayorsAnualIncom", "payorIncome", "100 thousand"},
+      {"PayeesAnualIncom", "payeeIncome", "-20000"},
+      {"DevUpwrdAdjstmnt", "upwardDeviation", "abc"},
+      {"DevDwnwrdAdjstmnt", "downwardDeviation", "1,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    enterAll({{"YearsMrg", "12"}, {"PayorsAnualIncom", "$100,000.00"}, {"PayeesAnualIncom", "20000"},
+              {"DevUpwrdAdjstmnt", ""}, {"DevDwnwrdAdjstmnt", ""}});
+    ASSERT_EQ(value("ChkAAMLa"), "$26,000.00");
+    enter(c.key, c.typed);
+    for (const char* result : {"ChkAAMLa", "VAwk", "Arizonaw", "TXa", "AAMyDuration", "TxmDuration"})
+      EXPECT_EQ(value(result), "") << result;
+    EXPECT_EQ(js(std::string("document.getElementById('") + c.elementId + "').getAttribute('aria-invalid')"), "true");
+    EXPECT_NE(text("entryProblems").find(std::string("\u201C") + c.typed + "\u201D is not a number"), std::string::npos)
+        << text("entryProblems");
+  }
+  enter("DevDwnwrdAdjstmnt", "1,000");
+  EXPECT_EQ(value("ChkAAMLa"), "$25,000.00");
   EXPECT_EQ(js("String(document.getElementById('entryProblems').hidden)"), "true");
 }
 
