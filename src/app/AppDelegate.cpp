@@ -237,7 +237,8 @@ void AppDelegate::fromDisplayPdfWindowController() {
 void AppDelegate::calculateAlimony() {
   // A new controller each time: the page starts fresh, the old window goes.
   objCalculate_ = std::make_unique<CalculateWindowController>();
-  objCalculate_->showWindow();
+  // Without its page the window would stay hidden and keep the program running.
+  if (!objCalculate_->showWindow()) objCalculate_->close();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {

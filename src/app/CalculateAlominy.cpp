@@ -147,6 +147,8 @@ casefile::AlimonyRecord CalculateAlominy::pageRecord() {
 }
 
 bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
+  // Until the page is there its fields read empty; saving them would write an empty file.
+  if (!pageLoaded_) return false;
   const casefile::AlimonyRecord record = pageRecord();
   wxLogDebug("Animoly dictionary desc: %s", u8(casefile::writeAlimonyText(record)));
   wxLogDebug("%s", u8(folder.string()));
@@ -162,6 +164,7 @@ bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
 }
 
 bool CalculateAlominy::openFile(const std::filesystem::path& path) {
+  if (!pageLoaded_) return false;
   wxLogDebug("%s", u8(path.string()));
   const casefile::AlimonyReadResult read = casefile::readAlimonyFile(path);
   if (!read) {
