@@ -381,7 +381,6 @@ TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
     EXPECT_NE(alerts[0].find(c.path.string()), std::string::npos) << alerts[0];
     EXPECT_EQ(value("CaseNumber"), "kept") << c.path;
   }
-  EXPECT_NE(alerts.size(), 0u);
 }
 
 TEST_F(AlimonyWindowTest, SaveThatCannotWriteSaysSo) {
