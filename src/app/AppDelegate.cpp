@@ -14,6 +14,7 @@
 
 #include "Alerts.h"
 #include "Resources.h"
+#include "CalculateWindowController.h"
 #include "CalendarViewController.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
@@ -30,6 +31,11 @@ AppDelegate& AppDelegate::shared() {
   static AppDelegate delegate;
   return delegate;
 }
+
+AppDelegate::AppDelegate() = default;
+// The alimony controller is let go without touching its window: by the time
+// static objects are destroyed, wxWidgets has already destroyed every window.
+AppDelegate::~AppDelegate() { (void)objCalculate_.release(); }
 
 std::string AppDelegate::makeClientPdfFilePath() {
   std::filesystem::path base;
@@ -255,6 +261,17 @@ void AppDelegate::fromDisplayPdfWindowController() {
   });
   objDisplayPdf_->Show();
   objDisplayPdf_->Raise();
+}
+
+void AppDelegate::calculateAlimony() {
+  // A new controller each time: the page starts fresh, the old window goes.
+  objCalculate_ = std::make_unique<CalculateWindowController>();
+  // Without its page the window would stay hidden and keep the program running.
+  if (!objCalculate_->showWindow()) objCalculate_->close();
+}
+
+void AppDelegate::CloseCalculateAlimonyWindow() {
+  if (objCalculate_) objCalculate_->close();
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 
 #include "FormView.h"
@@ -21,10 +22,13 @@ namespace app {
 
 class TeskCalFromWindow;
 class PdfFromPageWindowController;
+class CalculateWindowController;
 
 class AppDelegate : public form::FormDelegate {
  public:
   static AppDelegate& shared();
+  AppDelegate();
+  ~AppDelegate();
 
   void applicationDidFinishLaunching();
   void closeSplashScreen();
@@ -39,6 +43,11 @@ class AppDelegate : public form::FormDelegate {
   std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
+  // Opens the alimony calculator in a new window, replacing the controller held.
+  void calculateAlimony();
+  // Closes the alimony window; the controller stays until the next open.
+  void CloseCalculateAlimonyWindow();
+  CalculateWindowController* objCalculate() const { return objCalculate_.get(); }
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -76,6 +85,7 @@ class AppDelegate : public form::FormDelegate {
   TeskCalFromWindow* objFormWindow_ = nullptr;
   PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
   PdfFromPageWindowController* objDisplayPdf_ = nullptr;
+  std::unique_ptr<CalculateWindowController> objCalculate_;
   wxTimer* splashTimer_ = nullptr;
 };
 

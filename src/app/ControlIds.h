@@ -13,6 +13,7 @@ enum : int {
   FilePreview,
   FilePrint,
   FileExit,
+  ToolsAlimony,
   HelpFAQ,
   HelpManual,
   HelpCheckForUpdates,

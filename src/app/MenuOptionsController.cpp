@@ -32,6 +32,9 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   file->AppendSeparator();
   file->Append(ids::FileExit, "E&xit\tCtrl+Q");
 
+  auto* tools = new wxMenu;
+  tools->Append(ids::ToolsAlimony, "&Alimony Calculator...\tCtrl+Shift+A");
+
   auto* help = new wxMenu;
   help->Append(ids::HelpManual, "User &Manual\tF1");
   help->Append(ids::HelpFAQ, "&Questions and Answers");
@@ -43,6 +46,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
 
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
+  bar->Append(tools, "&Tools");
   bar->Append(help, "&Help");
   frame->SetMenuBar(bar);
 
@@ -65,6 +69,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bind(ids::FilePreview, [] { AppDelegate::shared().openPreviewScreen(); });
   bind(ids::FilePrint, [] { AppDelegate::shared().printFormOption(); });
   bind(ids::FileExit, [] { btnFileExitClk(); });
+  bind(ids::ToolsAlimony, [] { btnCalculateAlimony(); });
   bind(ids::HelpCheckForUpdates, [] { btnCheckForUpdate(); });
   bind(ids::HelpFAQ, [] { btnFAQClk(); });
   bind(ids::HelpManual, [] { btnHelpSearchClk(); });
@@ -91,6 +96,8 @@ void MenuOptionsController::btnFileExitClk() {
 }
 
 void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }
+
+void MenuOptionsController::btnCalculateAlimony() { AppDelegate::shared().calculateAlimony(); }
 
 void MenuOptionsController::btnFAQClk() {
   AppDelegate::shared().strFromName = "faq";

@@ -19,6 +19,7 @@ class MenuOptionsController {
   static void btnFileSaveAslk();
   static void btnFileExitClk();
   static void btnCheckForUpdate();
+  static void btnCalculateAlimony();
   static void btnFAQClk();
   static void btnHelpSearchClk();
   static void btnHelpEmailSupportClk();

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "AppDelegate.h"
 #include "UpdatesForm.h"
@@ -28,6 +29,9 @@ class TeskApp : public wxApp {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The alimony page is a plain form: WebKit's GPU buffers gain it nothing, and
+  // on a display without a GPU (Xvfb) they leave the view blank.
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   wxApp::SetInstance(new TeskApp());
   if (!wxEntryStart(argc, argv)) {
     std::fputs("Failed to initialize the wxWidgets library, aborting.", stderr);

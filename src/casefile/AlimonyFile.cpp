@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CaseFile.h"
 #include "PropertyList.h"
 #include "Utf.h"
 
@@ -92,21 +93,83 @@ bool alimonyOpenPathAccepted(std::string_view path) {
   return path.substr(dot + 1) == "cml";
 }
 
-std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path) {
-  if (!alimonyOpenPathAccepted(path.string())) return std::nullopt;
+AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
+  AlimonyReadResult result;
+  if (!alimonyOpenPathAccepted(path.string())) {
+    result.status = AlimonyReadStatus::PathNotAccepted;
+    return result;
+  }
   const PlistLimits limits;
   const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
-  if (!file) return std::nullopt;
+  if (!file) {
+    result.status = AlimonyReadStatus::Unreadable;
+    result.errorDescription = file.error.description;
+    return result;
+  }
   const PlistReadResult parsed = readPropertyList(*file.contents, limits);
-  if (!parsed || parsed.value->dict() == nullptr) return std::nullopt;
-  const PlistDict& dict = *parsed.value->dict();
+  if (!parsed) {
+    result.status = AlimonyReadStatus::NotPropertyList;
+    result.errorDescription = parseErrorDescription(parsed.error);
+    return result;
+  }
+  const PlistDict* dict = parsed.value->dict();
+  if (dict == nullptr) {
+    result.status = AlimonyReadStatus::NotDictionary;
+    return result;
+  }
   AlimonyRecord record;
+  bool anyKey = false;
   for (const AlimonyKey& key : alimonyKeys()) {
-    const auto found = dict.find(std::string(key.key));
-    const std::string* text = found == dict.end() ? nullptr : found->second.string();
+    const auto found = dict->find(std::string(key.key));
+    anyKey = anyKey || found != dict->end();
+    const std::string* text = found == dict->end() ? nullptr : found->second.string();
     record[std::string(key.key)] = text ? *text : std::string();
   }
-  return record;
+  result.record = std::move(record);
+  if (anyKey)
+    result.status = AlimonyReadStatus::Ok;
+  else if (dict->count(std::string(kCaseFileMarker)))
+    result.status = AlimonyReadStatus::WorksheetCaseFile;
+  else
+    result.status = AlimonyReadStatus::NoAlimonyFields;
+  return result;
+}
+
+std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path) {
+  return readAlimonyFile(path).record;
+}
+
+namespace {
+std::string inQuotes(const std::filesystem::path& path) { return "\u201C" + path.string() + "\u201D"; }
+}  // namespace
+
+std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description) {
+  return "The alimony calculation was not saved to " + inQuotes(folder.string() + "/" + std::string(kAlimonyFileName)) +
+         ".\n" + std::string(description);
+}
+
+AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const std::filesystem::path& path) {
+  const std::string file = inQuotes(path);
+  const std::string notAlimony = file + " is not an alimony file.";
+  switch (result.status) {
+    case AlimonyReadStatus::Ok:
+      return {};
+    case AlimonyReadStatus::PathNotAccepted:
+      return {std::string(kWarningTitle),
+              file + " was not opened. An alimony file ends in \u201C.cml\u201D and its path holds no other dot; "
+                     "move it out of any folder whose name has a dot."};
+    case AlimonyReadStatus::Unreadable:
+      return {std::string(kAlertTitle), file + " could not be read.\n" + result.errorDescription};
+    case AlimonyReadStatus::NotPropertyList:
+      return {std::string(kAlertTitle), notAlimony + "\n" + result.errorDescription};
+    case AlimonyReadStatus::NotDictionary:
+    case AlimonyReadStatus::NoAlimonyFields:
+      return {std::string(kWarningTitle), notAlimony + " It holds none of the calculator\u2019s fields."};
+    case AlimonyReadStatus::WorksheetCaseFile:
+      return {std::string(kWarningTitle),
+              file + " is a child support worksheet, not an alimony file. Open it from the worksheet window."};
+  }
+  return {};
 }
 
 }  // namespace casefile

@@ -46,9 +46,39 @@ std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder
 // parts and the second is "cml".
 bool alimonyOpenPathAccepted(std::string_view path);
 
-// All 29 keys, each with its stored text or empty, when the file is a
-// property list whose top level is a dictionary; nothing otherwise (bad path,
-// unreadable, not a property list, not a dictionary).
+enum class AlimonyReadStatus {
+  Ok,
+  PathNotAccepted,    // the one-dot rule
+  Unreadable,         // errorDescription says why
+  NotPropertyList,    // errorDescription says why
+  NotDictionary,
+  WorksheetCaseFile,  // a dictionary with the worksheet's marker and no alimony key
+  NoAlimonyFields,    // a dictionary with none of the 29 keys
+};
+
+struct AlimonyReadResult {
+  AlimonyReadStatus status = AlimonyReadStatus::Unreadable;
+  std::string errorDescription;
+  // All 29 keys, each with its stored text or empty, whenever the top level is
+  // a dictionary (Ok, WorksheetCaseFile and NoAlimonyFields).
+  std::optional<AlimonyRecord> record;
+  explicit operator bool() const { return status == AlimonyReadStatus::Ok; }
+};
+
+AlimonyReadResult readAlimonyFile(const std::filesystem::path& path);
+
+// The record of any property-list dictionary at an accepted path; nothing
+// otherwise (bad path, unreadable, not a property list, not a dictionary).
 std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path);
+
+// Alert texts of the calculator's Save and Open.
+std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description);
+// The title ("TESK Zizo" for a file that cannot be read, "Warning" for the
+// wrong kind of file) and the message for a read that is not Ok.
+struct AlimonyAlertText {
+  std::string title;
+  std::string message;
+};
+AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const std::filesystem::path& path);
 
 }  // namespace casefile

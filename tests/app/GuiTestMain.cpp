@@ -16,6 +16,13 @@ int main(int argc, char** argv) {
   // Remembered window sizes and other settings go to a folder of this run.
   char settings[] = "/tmp/tesk-gui-settings-XXXXXX";
   if (::mkdtemp(settings)) setenv("XDG_CONFIG_HOME", settings, 1);
+  // Only the Xvfb display counts: a desktop's Wayland session must not take
+  // over, and no accessibility bus is waited for.
+  setenv("GDK_BACKEND", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("NO_AT_BRIDGE", "1", 1);
+  // Xvfb has no GPU: WebKit's DMA-BUF renderer would paint nothing there.
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fputs("cannot start wxWidgets (no display?)\n", stderr);

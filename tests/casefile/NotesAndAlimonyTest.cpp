@@ -158,4 +158,61 @@ TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
   EXPECT_FALSE(casefile::openAlimonyFile(dir.path() / "missing.cml"));
 }
 
+struct ReadCase {
+  const char* name;
+  const char* relativePath;  // under the test's folder; nullptr: not written
+  const char* contents;
+  casefile::AlimonyReadStatus status;
+  const char* title;  // of the alert, for the failures
+};
+// What the calculator's Open makes of each kind of file it may be shown.
+const ReadCase kReadCases[] = {
+    {"alimony", "Cal-Alominy.cml", "{ YearsMrg = 12; PlentifName = \"O'Hara\"; }", casefile::AlimonyReadStatus::Ok, ""},
+    {"dot folder", "my.cases/Cal-Alominy.cml", "{ YearsMrg = 12; }", casefile::AlimonyReadStatus::PathNotAccepted,
+     "Warning"},
+    {"missing", nullptr, "", casefile::AlimonyReadStatus::Unreadable, "TESK Zizo"},
+    {"not a property list", "a.cml", "{ YearsMrg = ", casefile::AlimonyReadStatus::NotPropertyList, "TESK Zizo"},
+    {"array", "a.cml", "( YearsMrg, 12 )", casefile::AlimonyReadStatus::NotDictionary, "Warning"},
+    {"worksheet case", "child_support.cml", "{ teskcalFromValue = teskcalFromValue; case_number = C1; }",
+     casefile::AlimonyReadStatus::WorksheetCaseFile, "Warning"},
+    {"other dictionary", "a.cml", "{ color = blue; }", casefile::AlimonyReadStatus::NoAlimonyFields, "Warning"},
+};
+
+TEST(AlimonyFile, ReadTellsEachKindOfFileApartAndNamesItInTheAlert) {
+  for (const ReadCase& c : kReadCases) {
+    TempDir dir;
+    const auto path = dir.path() / (c.relativePath ? c.relativePath : "Cal-Alominy.cml");
+    if (c.relativePath) {
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path) << c.contents;
+    }
+    const casefile::AlimonyReadResult read = casefile::readAlimonyFile(path);
+    EXPECT_EQ(read.status, c.status) << c.name;
+    EXPECT_EQ(read.record.has_value(), c.status == casefile::AlimonyReadStatus::Ok ||
+                                           c.status == casefile::AlimonyReadStatus::WorksheetCaseFile ||
+                                           c.status == casefile::AlimonyReadStatus::NoAlimonyFields)
+        << c.name;
+    const casefile::AlimonyAlertText alert = casefile::alimonyReadFailureAlert(read, path);
+    EXPECT_EQ(alert.title, c.title) << c.name;
+    if (c.status != casefile::AlimonyReadStatus::Ok) {
+      EXPECT_NE(alert.message.find("\u201C" + path.string() + "\u201D"), std::string::npos) << alert.message;
+    }
+  }
+}
+
+TEST(AlimonyFile, ReadGivesTheStoredTextsOfAnAlimonyFile) {
+  TempDir dir;
+  std::ofstream(dir.path() / "Cal-Alominy.cml") << "{ YearsMrg = 12; PlentifName = \"O'Hara \\\"Molly\\\"\"; }";
+  const auto read = casefile::readAlimonyFile(dir.path() / "Cal-Alominy.cml");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.record->at("PlentifName"), "O'Hara \"Molly\"");
+  EXPECT_EQ(read.record->at("YearsMrg"), "12");
+  EXPECT_EQ(read.record->at("TXa"), "");
+}
+
+TEST(AlimonyFile, SaveFailureNamesTheFileAndTheReason) {
+  EXPECT_EQ(casefile::alimonySaveFailureMessage("/home/u/file", "Not a directory"),
+            "The alimony calculation was not saved to \u201C/home/u/file/Cal-Alominy.cml\u201D.\nNot a directory");
+}
+
 }  // namespace
