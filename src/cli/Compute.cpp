@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,19 +66,19 @@ struct OpenedCase {
 
 // Opens the case as the File > Open command does. On failure the alert's
 // message goes to err and nothing is returned.
-std::optional<OpenedCase> openCase(const CaseOptions& options, std::ostream& err) {
+std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string& casePath, std::ostream& err) {
   const worksheet::Schedule& schedule = worksheet::Schedule::standard();
   if (schedule.empty()) {
     err << "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources.\n";
     return std::nullopt;
   }
   OpenedCase opened;
-  opened.view = std::make_unique<CommandLineView>(options.casePath);
+  opened.view = std::make_unique<CommandLineView>(casePath);
   opened.form = std::make_unique<form::TeskCalFormController>(*opened.view, schedule);
   form::TeskCalFormController& form = *opened.form;
   form.viewDidLoad();
   form.menuOpenClick();
-  if (form.currentFilePath != options.casePath) {
+  if (form.currentFilePath != casePath) {
     err << (opened.view->alerts.empty() ? std::string("The case file could not be opened.")
                                         : opened.view->alerts.back())
         << "\n";
@@ -82,7 +89,7 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, std::ostream& err
   int court = 1;
   if (options.courtType) {
     court = *options.courtType;
-  } else if (const auto read = casefile::readCaseFile(options.casePath); read.contents) {
+  } else if (const auto read = casefile::readCaseFile(casePath); read.contents) {
     if (read.contents->courtJurisdiction) court = *read.contents->courtJurisdiction == "circuit" ? 1 : 2;
   }
   form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
@@ -136,59 +143,163 @@ CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOut
       options.preparer = value();
     } else if (wantsOutput && (arg == "-o" || arg == "--output")) {
       options.output = value();
+    } else if (wantsOutput && arg == "--out-dir") {
+      options.outDir = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw Usage{"unknown option " + arg};
-    } else if (!haveCase) {
-      options.casePath = arg;
-      haveCase = true;
     } else {
-      throw Usage{"more than one case file given"};
+      if (!haveCase) options.casePath = arg;
+      options.casePaths.push_back(arg);
+      haveCase = true;
     }
   }
   if (!haveCase) throw Usage{"no case file given"};
-  if (wantsOutput && !options.output) throw Usage{"no output file given (-o OUT.pdf)"};
+  if (wantsOutput) {
+    if (options.output && options.outDir) throw Usage{"give either -o OUT.pdf or --out-dir DIR"};
+    if (options.output && options.casePaths.size() > 1)
+      throw Usage{"-o names one PDF; for several cases give --out-dir DIR"};
+    if (!options.output && !options.outDir) throw Usage{"no output file given (-o OUT.pdf or --out-dir DIR)"};
+  }
   return options;
 }
 
-int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const CaseOptions options = parseCaseOptions(args, false);
-  std::optional<OpenedCase> opened = openCase(options, err);
-  if (!opened) return kExitFailure;
-  form::TeskCalFormController& form = *opened->form;
-  const worksheet::CaseRecord& record = form.record();
+namespace {
 
+// The compute result of one opened case.
+nlohmann::ordered_json computeJson(OpenedCase& opened) {
+  form::TeskCalFormController& form = *opened.form;
+  const worksheet::CaseRecord& record = form.record();
   nlohmann::ordered_json result;
   result["custody_index"] = record.selectedIndexCustodyType;
   result["custody_type"] = record.strSharedType;
   result["county"] = record.county;
   result["fields"] = fieldsJson(record);
   result["pdf"] = pdfJson(form);
-  result["alerts"] = opened->view->alerts;
+  result["alerts"] = opened.view->alerts;
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).
   nlohmann::ordered_json partial = nlohmann::ordered_json::array();
   for (worksheet::Field field : form::fieldsReadInPart(record)) partial.push_back(worksheet::fieldName(field));
   result["fields_read_in_part"] = partial;
-  out << result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-  return kExitOk;
+  return result;
 }
 
-int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
-  const CaseOptions options = parseCaseOptions(args, true);
-  std::optional<OpenedCase> opened = openCase(options, err);
-  if (!opened) return kExitFailure;
+std::string dumped(const nlohmann::ordered_json& json, int indent) {
+  return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Runs `job` for every index on all cores; `done(i)` follows each job on the
+// calling thread, in index order, so output keeps the order of the files.
+void forEachCase(std::size_t count, const std::function<void(std::size_t)>& job,
+                 const std::function<void(std::size_t)>& done) {
+  const std::size_t workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 64u));
+  std::atomic<std::size_t> next{0};
+  std::vector<char> finished(count, 0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::thread> threads;
+  for (std::size_t w = 0; w < std::min(workers, count); ++w)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < count;) {
+        job(i);
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished[i] = 1;
+        changed.notify_one();
+      }
+    });
+  const bool progress = count > 1 && ::isatty(STDERR_FILENO);
+  for (std::size_t i = 0; i < count; ++i) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return finished[i] != 0; });
+    }
+    done(i);
+    if (progress && (i + 1 == count || (i + 1) % 100 == 0))
+      std::fprintf(stderr, "\r%zu of %zu cases%s", i + 1, count, i + 1 == count ? "\n" : "");
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const CaseOptions options = parseCaseOptions(args, false);
+  if (options.casePaths.size() == 1) {
+    std::optional<OpenedCase> opened = openCase(options, options.casePath, err);
+    if (!opened) return kExitFailure;
+    out << dumped(computeJson(*opened), 2) << "\n";
+    return kExitOk;
+  }
+  // A docket: one line per case, in the order given.
+  const std::size_t count = options.casePaths.size();
+  std::vector<std::string> lines(count);
+  std::atomic<bool> anyFailed{false};
+  forEachCase(
+      count,
+      [&](std::size_t i) {
+        const std::string& path = options.casePaths[i];
+        std::ostringstream error;
+        nlohmann::ordered_json line;
+        line["file"] = path;
+        if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
+          nlohmann::ordered_json result = computeJson(*opened);
+          for (auto& [key, value] : result.items()) line[key] = std::move(value);
+        } else {
+          std::string message = error.str();
+          while (!message.empty() && message.back() == '\n') message.pop_back();
+          line["error"] = message;
+          anyFailed = true;
+        }
+        lines[i] = dumped(line, -1);
+      },
+      [&](std::size_t i) {
+        out << lines[i] << "\n";
+        lines[i].clear();
+      });
+  out.flush();
+  return anyFailed ? kExitFailure : kExitOk;
+}
+
+namespace {
+
+// Writes one case's worksheet; the alerts and any failure go to err.
+bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output,
+                  std::ostream& err) {
+  std::optional<OpenedCase> opened = openCase(options, casePath, err);
+  if (!opened) return false;
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << alert << "\n";
   opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
   // The writer replaces the file atomically: a failed run leaves the old one as it was.
-  const bool saved = opened->form->preparePDF(*options.output);
-  if (!saved) {
-    err << "The file \u201C" << std::filesystem::path(*options.output).filename().string()
-        << "\u201D couldn\u2019t be saved.\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  if (opened->form->preparePDF(output)) return true;
+  err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
+  return false;
+}
+
+}  // namespace
+
+int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+  const CaseOptions options = parseCaseOptions(args, true);
+  if (options.output) return writeCasePdf(options, options.casePath, *options.output, err) ? kExitOk : kExitFailure;
+  // One PDF per case, named after its file; each case's messages follow its name.
+  const std::size_t count = options.casePaths.size();
+  std::vector<std::string> messages(count);
+  std::atomic<bool> anyFailed{false};
+  forEachCase(
+      count,
+      [&](std::size_t i) {
+        const std::filesystem::path path = options.casePaths[i];
+        const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
+        std::ostringstream said;
+        if (!writeCasePdf(options, path.string(), output, said)) anyFailed = true;
+        if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
+      },
+      [&](std::size_t i) {
+        err << messages[i];
+        if (!messages[i].empty() && messages[i].back() != '\n') err << "\n";
+      });
+  return anyFailed ? kExitFailure : kExitOk;
 }
 
 }  // namespace cli

@@ -18,19 +18,25 @@ struct Usage {
   std::string message;
 };
 
-// What compute and pdf share: the case file and the options.
+// What compute and pdf share: the case files and the options.
 struct CaseOptions {
-  std::string casePath;
+  std::string casePath;                 // the first case file
+  std::vector<std::string> casePaths;   // every case file, in the order given
   std::optional<int> courtType;  // 1 Circuit Court, 2 District Court
   std::optional<std::string> preparer;
-  std::optional<std::string> output;  // pdf only
+  std::optional<std::string> output;  // pdf only, one case
+  std::optional<std::string> outDir;  // pdf only, one PDF per case
 };
 
-// Parses "CASE [--court circuit|district] [--preparer NAME] [-o OUT]".
+// Parses "CASE... [--court circuit|district] [--preparer NAME] [-o OUT | --out-dir DIR]".
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
 
+// One case: one JSON object. Several: one JSON object a line (JSON Lines),
+// each with its "file", computed on every core; a case that fails is a line
+// with its "error" and the others go on; the status is 1 when any failed.
 int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// One case to -o OUT, or every case to --out-dir DIR as NAME.pdf after its file.
 int runPdf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -19,8 +19,8 @@ struct Subcommand {
 
 // One line per subcommand.
 const Subcommand kSubcommands[] = {
-    {"compute", cli::runCompute, "compute CASE [--court circuit|district] [--preparer NAME]"},
-    {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf [--court circuit|district] [--preparer NAME]"},
+    {"compute", cli::runCompute, "compute CASE... [--court circuit|district] [--preparer NAME]"},
+    {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]"},
     {"check-updates", Updates::runCheckUpdatesCommand, "check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] [--channel NAME]"},
 };
 

@@ -95,6 +95,40 @@ TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
   EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array({"tf_father_monthly_income"}));
 }
 
+TEST(Cli, ComputeADocketGivesOneLineACaseInOrderAndGoesOnAfterABadFile) {
+  const std::vector<std::string> files = {fixture("sole-mother.cml"), fixture("no-marker.cml"),
+                                          fixture("shared-200-165.cml")};
+  std::vector<std::string> args = {"compute"};
+  args.insert(args.end(), files.begin(), files.end());
+  const CliRun run = runCli(args);
+  EXPECT_EQ(run.status, 1) << "one case failed";
+  std::istringstream lines(run.out);
+  std::vector<nlohmann::json> parsed;
+  for (std::string line; std::getline(lines, line);) parsed.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(parsed.size(), 3u);
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(parsed[i]["file"], files[i]);
+  EXPECT_EQ(parsed[1]["error"], "Please select valid file.");
+  // Each good line is what compute gives for that file alone.
+  for (std::size_t i : {0u, 2u}) {
+    const CliRun single = runCli({"compute", files[i]});
+    nlohmann::json alone = nlohmann::json::parse(single.out);
+    alone["file"] = files[i];
+    EXPECT_EQ(parsed[i], alone) << files[i];
+  }
+}
+
+TEST(Cli, PdfForADocketWritesOnePdfPerCaseNamedAfterItsFile) {
+  TempDir out;
+  const CliRun run = runCli({"pdf", fixture("sole-mother.cml"), fixture("no-marker.cml"),
+                             fixture("shared-200-165.cml"), "--out-dir", out.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(fixture("no-marker.cml") + ": Please select valid file."), std::string::npos) << run.err;
+  for (const char* name : {"sole-mother.pdf", "shared-200-165.pdf"})
+    EXPECT_EQ(slurp(out.path() / name).rfind("%PDF-", 0), 0u) << name;
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "no-marker.pdf"));
+  EXPECT_EQ(runCli({"pdf", fixture("sole-mother.cml"), fixture("no-marker.cml"), "-o", "x.pdf"}).status, 2);
+}
+
 TEST(Cli, CourtOptionOverridesTheFile) {
   const CliRun run = runCli({"compute", fixture("sole-mother.cml"), "--court", "circuit"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -204,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoCase", {"compute"}, 2, "teskcalc-cli: no case file given"},
         FailureCase{"BadCourt", {"compute", "x.cml", "--court", "supreme"}, 2, "teskcalc-cli: --court takes"},
         FailureCase{"UnknownOption", {"compute", "x.cml", "--fast"}, 2, "teskcalc-cli: unknown option"},
-        FailureCase{"TwoCases", {"compute", "a.cml", "b.cml"}, 2, "teskcalc-cli: more than one"},
+        FailureCase{"TwoCasesToOnePdf", {"pdf", "a.cml", "b.cml", "-o", "x.pdf"}, 2, "teskcalc-cli: -o names one PDF"},
         FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
