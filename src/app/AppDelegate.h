@@ -21,6 +21,7 @@ namespace app {
 
 class TeskCalFromWindow;
 class PdfFromPageWindowController;
+class WebHtmWindowViewController;
 
 class AppDelegate : public form::FormDelegate {
  public:
@@ -39,6 +40,12 @@ class AppDelegate : public form::FormDelegate {
   std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
+  // Opens the financial statement form "form1" (short) or "form2" (long) in the PDF reader.
+  void fromPdfWindowController(const std::string& name);
+  // Hands the PDF at `path` to the PDF reader; what went wrong is shown in an alert.
+  void openAcrobatFile(const std::string& path);
+  // Opens the end-user agreement in a new window.
+  void webHtmlDisplayWindow();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -57,6 +64,7 @@ class AppDelegate : public form::FormDelegate {
   wxFrame* objRootWindow() const { return objRootWindow_; }
   PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
   PdfFromPageWindowController* objDisplayPdf() const { return objDisplayPdf_; }
+  WebHtmWindowViewController* objWebHtml() const { return objWebHtml_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
@@ -76,6 +84,7 @@ class AppDelegate : public form::FormDelegate {
   TeskCalFromWindow* objFormWindow_ = nullptr;
   PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
   PdfFromPageWindowController* objDisplayPdf_ = nullptr;
+  WebHtmWindowViewController* objWebHtml_ = nullptr;
   wxTimer* splashTimer_ = nullptr;
 };
 
