@@ -313,8 +313,12 @@ TEST_P(BuiltForm, TheSameDescriptionGivesTheSameBytes) {
   const StatementPdf first = writeStatementPdf(parsed.description);
   const StatementPdf second = writeStatementPdf(parsed.description);
   EXPECT_EQ(first.bytes, second.bytes);
-  // What the build wrote is what the description gives now.
+  // What the build wrote is what the description gives now, and read-only: a
+  // reader that saves in place cannot fill in the blank form.
   EXPECT_EQ(first.bytes, testsupport::readFile(formPath(GetParam())));
+  const auto perms = std::filesystem::status(formPath(GetParam())).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm, ::testing::ValuesIn(kForms), [](const auto& info) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "FileIO.h"
 #include "StatementForm.h"
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tesk-statement-form: %s: %s\n", argv[2], error->description.c_str());
       return 1;
     }
+    // The blank form is opened straight from the resources: a reader that saves in
+    // place must not fill it for the next user, so it asks for another name instead.
+    std::error_code ignored;
+    std::filesystem::permissions(argv[2],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read,
+                                 ignored);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tesk-statement-form: %s\n", error.what());
     return 1;
