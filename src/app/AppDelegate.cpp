@@ -20,10 +20,13 @@
 #include "MenuOptionsController.h"
 #include "PdfFromPageWindowController.h"
 #include "PdfPrintout.h"
+#include "PdfReader.h"
+#include "Settings.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
 #include "UpdateService.h"
 #include "UpdatesForm.h"
+#include "WebHtmWindowViewController.h"
 
 namespace app {
 
@@ -272,6 +275,64 @@ void AppDelegate::calculateAlimony() {
 
 void AppDelegate::CloseCalculateAlimonyWindow() {
   if (objCalculate_) objCalculate_->close();
+}
+
+namespace {
+struct StatementForm {
+  const char* name;      // the name the menu passes
+  const char* resource;  // the fillable PDF among the program's resources
+};
+const StatementForm kStatementForms[] = {
+    {"form1", "Short Form Financial 2016"},
+    {"form2", "Long Form Financial 2016"},
+};
+}  // namespace
+
+void AppDelegate::fromPdfWindowController(const std::string& name) {
+  std::filesystem::path path;
+  for (const StatementForm& form : kStatementForms)
+    if (name == form.name) path = worksheet::resourcePath(form.resource, "pdf");
+  if (path.empty()) {
+    showAlert(objFormWindow_, "TESK Zizo", "Error loading form file.\nPlease re-install the application", "OK");
+    return;
+  }
+  openAcrobatFile(path.string());
+}
+
+void AppDelegate::openAcrobatFile(const std::string& path) {
+  using Updates::Settings;
+  const Settings settings = Settings::user();
+  const desktop::ReaderLaunch launch =
+      desktop::openInPdfReader(path, settings.read(Settings::pdfReader).utf8_string());
+  switch (launch.outcome) {
+    case desktop::ReaderOutcome::started:
+      wxLogDebug("PDF processor: %s found: %s", launch.reader, launch.arguments.front());
+      break;
+    case desktop::ReaderOutcome::notFound:
+      showAlert(objFormWindow_, "TESK Zizo",
+                "No PDF reader found.\nConsider installing one, for example from\n" +
+                    settings.read(Settings::pdfReaderDownloadPage).utf8_string(),
+                "OK");
+      break;
+    case desktop::ReaderOutcome::lookupFailed:
+      showAlert(objFormWindow_, "TESK Zizo", "Error retrieving information about the PDF reader.\n" + launch.error,
+                "OK");
+      break;
+    case desktop::ReaderOutcome::startFailed:
+      showAlert(objFormWindow_, "The PDF reader could not be started.", launch.error, "OK");
+      break;
+  }
+}
+
+void AppDelegate::webHtmlDisplayWindow() {
+  if (objWebHtml_) objWebHtml_->Destroy();
+  objWebHtml_ = new WebHtmWindowViewController();
+  objWebHtml_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetWindow() == objWebHtml_) objWebHtml_ = nullptr;
+  });
+  objWebHtml_->Show();
+  objWebHtml_->Raise();
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@ namespace app {
 class TeskCalFromWindow;
 class PdfFromPageWindowController;
 class CalculateWindowController;
+class WebHtmWindowViewController;
 
 class AppDelegate : public form::FormDelegate {
  public:
@@ -48,6 +49,12 @@ class AppDelegate : public form::FormDelegate {
   // Closes the alimony window; the controller stays until the next open.
   void CloseCalculateAlimonyWindow();
   CalculateWindowController* objCalculate() const { return objCalculate_.get(); }
+  // Opens the financial statement form "form1" (short) or "form2" (long) in the PDF reader.
+  void fromPdfWindowController(const std::string& name);
+  // Hands the PDF at `path` to the PDF reader; what went wrong is shown in an alert.
+  void openAcrobatFile(const std::string& path);
+  // Opens the end-user agreement in a new window.
+  void webHtmlDisplayWindow();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -66,6 +73,7 @@ class AppDelegate : public form::FormDelegate {
   wxFrame* objRootWindow() const { return objRootWindow_; }
   PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
   PdfFromPageWindowController* objDisplayPdf() const { return objDisplayPdf_; }
+  WebHtmWindowViewController* objWebHtml() const { return objWebHtml_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
@@ -86,6 +94,7 @@ class AppDelegate : public form::FormDelegate {
   PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
   PdfFromPageWindowController* objDisplayPdf_ = nullptr;
   std::unique_ptr<CalculateWindowController> objCalculate_;
+  WebHtmWindowViewController* objWebHtml_ = nullptr;
   wxTimer* splashTimer_ = nullptr;
 };
 

@@ -21,4 +21,11 @@ enum : int {
   HelpAbout,
 };
 
+// The financial statement forms and the end-user agreement.
+enum : int {
+  FormsShortStatement = wxID_HIGHEST + 100,
+  FormsLongStatement,
+  HelpAgreement,
+};
+
 }  // namespace app::ids

@@ -19,6 +19,18 @@
 
 namespace app {
 
+namespace {
+// The financial statement worksheets, opened in the desktop's PDF reader.
+wxMenu* formsMenu() {
+  auto* forms = new wxMenu;
+  forms->Append(ids::FormsShortStatement, "&Short Financial Statement\tCtrl+1",
+                "The financial statement worksheet for a child support case");
+  forms->Append(ids::FormsLongStatement, "&Long Financial Statement\tCtrl+2",
+                "The financial statement worksheet for an alimony or property case");
+  return forms;
+}
+}  // namespace
+
 wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   auto* file = new wxMenu;
   file->Append(ids::FileNew, "&New\tCtrl+N");
@@ -38,6 +50,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   auto* help = new wxMenu;
   help->Append(ids::HelpManual, "User &Manual\tF1");
   help->Append(ids::HelpFAQ, "&Questions and Answers");
+  help->Append(ids::HelpAgreement, "End-User A&greement");
   help->AppendSeparator();
   help->Append(ids::HelpCheckForUpdates, "Check for &Updates...");
   help->Append(ids::HelpEmailSupport, "E-mail &Support...");
@@ -47,6 +60,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(tools, "&Tools");
+  bar->Append(formsMenu(), "F&orms");
   bar->Append(help, "&Help");
   frame->SetMenuBar(bar);
 
@@ -75,6 +89,9 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bind(ids::HelpManual, [] { btnHelpSearchClk(); });
   bind(ids::HelpEmailSupport, [] { btnHelpEmailSupportClk(); });
   bind(ids::HelpAbout, [frame] { btnHelpAboutClk(frame); });
+  bind(ids::FormsShortStatement, [] { btnFinacialForm1(); });
+  bind(ids::FormsLongStatement, [] { btnFinacialForm2(); });
+  bind(ids::HelpAgreement, [] { btnHelpContentClk(); });
   return bar;
 }
 
@@ -132,6 +149,21 @@ void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
       "\nMaryland child support guideline worksheets.\n\u00A9 TESK Zizo. All rights reserved."));
   about.SetOKLabel("OK");
   about.ShowModal();
+}
+
+void MenuOptionsController::btnFinacialForm1() {
+  AppDelegate::shared().strFromName = "form1";
+  AppDelegate::shared().fromPdfWindowController("form1");
+}
+
+void MenuOptionsController::btnFinacialForm2() {
+  AppDelegate::shared().strFromName = "form2";
+  AppDelegate::shared().fromPdfWindowController("form2");
+}
+
+void MenuOptionsController::btnHelpContentClk() {
+  AppDelegate::shared().strFromName = "help";
+  AppDelegate::shared().webHtmlDisplayWindow();
 }
 
 }  // namespace app

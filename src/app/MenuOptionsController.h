@@ -24,6 +24,9 @@ class MenuOptionsController {
   static void btnHelpSearchClk();
   static void btnHelpEmailSupportClk();
   static void btnHelpAboutClk(wxFrame* parent);
+  static void btnFinacialForm1();
+  static void btnFinacialForm2();
+  static void btnHelpContentClk();
 };
 
 }  // namespace app

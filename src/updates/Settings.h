@@ -20,6 +20,12 @@ public:
     static constexpr SettingKey updateChannel{"update-channel", "stable"};
     static constexpr SettingKey updateSkippedVersions{"update-skipped-versions", ""};
     static constexpr SettingKey updateHost{"update-host", "updates.teskzizo.com"};
+    // The financial statement forms' PDF reader: a desktop file id, a desktop
+    // file or a command; empty for the desktop's default reader.
+    static constexpr SettingKey pdfReader{"pdf-reader", ""};
+    // Where the "no PDF reader" message suggests getting one.
+    static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
+                                                      "https://flathub.org/apps/org.gnome.Evince"};
 
     explicit Settings(wxString filePath);
 

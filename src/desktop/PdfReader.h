@@ -1,0 +1,49 @@
+#pragma once
+// Finds the desktop's PDF reader and starts it with one file, without a shell.
+// GIO only: no window system, so it is tested without a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+enum class ReaderOutcome {
+  started,       // the reader was started with the file
+  notFound,      // no reader is set in the settings and the desktop has none for PDF
+  lookupFailed,  // the reader named in the settings could not be looked up
+  startFailed,   // the reader was found but could not be started
+};
+
+struct ReaderLaunch {
+  ReaderOutcome outcome = ReaderOutcome::notFound;
+  std::string reader;                  // the desktop entry or program found, for the log
+  std::vector<std::string> arguments;  // what was started, program first
+  std::string error;                   // the system's message (lookupFailed, startFailed)
+};
+
+// What a desktop entry says about itself, for the %i, %c and %k codes of its command.
+struct EntryDetails {
+  std::string icon;
+  std::string name;
+  std::string location;
+};
+
+// The program and arguments that open `file`, from a command as a desktop
+// entry's Exec key writes it: quoting as the Desktop Entry Specification
+// allows; %f, %F, %u and %U become the file's path as one argument (a local
+// path is valid for %u); %i, %c and %k come from `entry`; %% is a percent
+// sign; other codes are dropped. A command without a file code gets the path
+// as its last argument. Nothing when the command is empty or cannot be
+// parsed; `error` then says why.
+std::optional<std::vector<std::string>> readerArguments(const std::string& exec, const std::string& file,
+                                                        const EntryDetails& entry, std::string& error);
+
+// Opens the PDF at `path` in `configuredReader` or, when that is empty, in the
+// desktop's default application for application/pdf. A configured reader is a
+// desktop file id ("org.gnome.Evince.desktop"), a desktop file's path, or a
+// command ("okular", "/opt/reader/bin/reader --new %f"). The reader is a new
+// process each time, started directly (no shell), and is not waited for.
+ReaderLaunch openInPdfReader(const std::string& path, const std::string& configuredReader);
+
+}  // namespace desktop
