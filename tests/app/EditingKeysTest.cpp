@@ -103,7 +103,9 @@ TEST_F(EditingKeysTest, EveryWayOfEndingAnEditMirrorsTheOvernightsIntoFieldAndPa
     pump();
     EXPECT_EQ(text("tf_father_no_overnights"), mirrored) << ending.how;
     // The paper: Preview (Ctrl+R) wrote it already; otherwise write it now.
-    if (!delegate().objPdfFormPageWindow()) ASSERT_TRUE(form().preparePDF(delegate().clientPdfFilePath()));
+    if (!delegate().objPdfFormPageWindow()) {
+      ASSERT_TRUE(form().preparePDF(delegate().clientPdfFilePath()));
+    }
     const std::string paper = pdfText(delegate().clientPdfFilePath());
     EXPECT_NE(paper.find(typed), std::string::npos) << ending.how;
     EXPECT_NE(paper.find(mirrored), std::string::npos) << ending.how << "\n" << paper;

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "Alerts.h"
 
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
   });
   const int status = RUN_ALL_TESTS();
   wxEntryCleanup();
+  std::error_code ec;
+  std::filesystem::remove_all(settings, ec);
   return status;
 }
