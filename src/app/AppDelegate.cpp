@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "Alerts.h"
 #include "Resources.h"
@@ -157,6 +158,12 @@ void AppDelegate::fromWindowController() {
   objFormWindow_->Show();
   objFormWindow_->Raise();
   showMainMenuBar();
+  // Opened once the window is drawn, so that an alert about a bad file sits on it.
+  if (!caseFileToOpen.empty()) {
+    objFormWindow_->CallAfter([this, path = std::exchange(caseFileToOpen, {})] {
+      if (refTeskCalForm_) refTeskCalForm_->openCaseFile(path);
+    });
+  }
 }
 
 void AppDelegate::showMainMenuBar() {

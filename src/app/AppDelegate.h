@@ -79,6 +79,10 @@ class AppDelegate : public form::FormDelegate {
   static std::string makeClientPdfFilePath();
   void setClientPdfFilePath(std::string path) { clientPdfFilePath_ = std::move(path); }
 
+  // A case file to open in the worksheet window once it appears after the
+  // splash (the command line, a file opened from the desktop); emptied then.
+  std::string caseFileToOpen;
+
   // Splash time in milliseconds and the start-up update check (tests change them).
   int splashMilliseconds = 1500;
   bool runStartupUpdateCheck = true;

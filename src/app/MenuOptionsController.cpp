@@ -1,8 +1,8 @@
 #include "MenuOptionsController.h"
 
+#include <wx/aboutdlg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <gio/gio.h>
@@ -12,6 +12,7 @@
 
 #include "Alerts.h"
 #include "AppDelegate.h"
+#include "ApplicationIcon.h"
 #include "ControlIds.h"
 #include "NotificationCenter.h"
 #include "TeskCalFormController.h"
@@ -141,14 +142,14 @@ void MenuOptionsController::btnHelpEmailSupportClk() {
 }
 
 void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
-  wxMessageDialog about(parent,
-                        "About",
-                        "TESK Zizo", wxOK | wxICON_WARNING | wxCENTRE);
-  about.SetExtendedMessage(wxString::FromUTF8(
-      "Tesk-Zizo Professional " + std::string(form::kFormVersion) +
-      "\nMaryland child support guideline worksheets.\n\u00A9 TESK Zizo. All rights reserved."));
-  about.SetOKLabel("OK");
-  about.ShowModal();
+  wxAboutDialogInfo about;
+  about.SetName("Tesk-Zizo Professional");
+  about.SetVersion(form::kFormVersion);
+  about.SetDescription("Maryland child support guideline worksheets.");
+  about.SetCopyright(wxString::FromUTF8("\u00A9 TESK Zizo. All rights reserved."));
+  const wxIconBundle& icons = applicationIcons();
+  if (!icons.IsEmpty()) about.SetIcon(icons.GetIcon(wxSize(128, 128)));
+  wxAboutBox(about, parent);
 }
 
 void MenuOptionsController::btnFinacialForm1() {

@@ -7,39 +7,81 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "ApplicationIcon.h"
+#include "StartupArguments.h"
 #include "UpdatesForm.h"
 
+#ifndef TESK_VERSION
+#error "TESK_VERSION must name the program's version"
+#endif
+
 namespace {
+
+constexpr int kExitUsage = 2;
 
 class TeskApp : public wxApp {
  public:
   bool OnInit() override {
+    // GTK has taken its own options (--display and the like) out of argv by now.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    const app::StartupArguments startup = app::parseStartupArguments(args);
+    if (startup.action != app::StartupArguments::Action::Run) {
+      std::fprintf(stderr, "tesk-zizo: %s\n%s", startup.problem.c_str(), app::startupUsage().c_str());
+      exitStatus = kExitUsage;
+      return false;
+    }
     // The form writes and reads its numbers with a decimal point, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     SetAppName("tesk-zizo");
     SetAppDisplayName("TESK Zizo");
+    app::installApplicationIcons();
     Updates::useUpdatesForm(Updates::updateService());
+    if (startup.caseFile) {
+      // Saving later must reach the same file whatever folder the program is in by then.
+      std::error_code ec;
+      const auto absolute = std::filesystem::absolute(*startup.caseFile, ec);
+      app::AppDelegate::shared().caseFileToOpen = ec ? *startup.caseFile : absolute.string();
+    }
     app::AppDelegate::shared().applicationDidFinishLaunching();
     return true;
   }
+  int exitStatus = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help and the version need no display, so they are answered before GTK starts.
+  const app::StartupArguments early = app::parseStartupArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (early.action == app::StartupArguments::Action::Help) {
+    std::fputs(app::startupUsage().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == app::StartupArguments::Action::Version) {
+    std::puts("tesk-zizo " TESK_VERSION);
+    return 0;
+  }
   // The alimony page is a plain form: WebKit's GPU buffers gain it nothing, and
   // on a display without a GPU (Xvfb) they leave the view blank.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  wxApp::SetInstance(new TeskApp());
+  auto* app = new TeskApp();
+  wxApp::SetInstance(app);
   if (!wxEntryStart(argc, argv)) {
-    std::fputs("Failed to initialize the wxWidgets library, aborting.", stderr);
+    std::fputs("Failed to initialize the wxWidgets library, aborting.\n", stderr);
     return -1;
   }
   delete wxLog::SetActiveTarget(new wxLogStderr());
   int status = 0;
-  if (wxTheApp->CallOnInit()) status = wxTheApp->OnRun();
+  if (wxTheApp->CallOnInit())
+    status = wxTheApp->OnRun();
+  else
+    status = app->exitStatus;
   wxTheApp->OnExit();
   wxEntryCleanup();
   return status;

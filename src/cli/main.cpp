@@ -7,6 +7,10 @@
 #include "CheckUpdatesCommand.h"
 #include "Compute.h"
 
+#ifndef TESK_VERSION
+#error "TESK_VERSION must name the program's version"
+#endif
+
 namespace {
 
 using Runner = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -28,7 +32,16 @@ int usage(std::ostream& err, std::string_view problem) {
   if (!problem.empty()) err << "teskcalc-cli: " << problem << "\n";
   err << "usage:\n";
   for (const Subcommand& command : kSubcommands) err << "  teskcalc-cli " << command.usage << "\n";
+  err << "  teskcalc-cli --help | --version\n";
   return cli::kExitUsage;
+}
+
+void help(std::ostream& out) {
+  usage(out, "");
+  out << "\n"
+         "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
+         "check-updates runs one update check. Exit status: 0 done, 1 failed (the\n"
+         "reason on standard error), 2 wrong usage. See teskcalc-cli(1).\n";
 }
 
 }  // namespace
@@ -37,7 +50,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage(std::cerr, "");
   const std::string_view name = argv[1];
   if (name == "-h" || name == "--help" || name == "help") {
-    usage(std::cout, "");
+    help(std::cout);
+    return cli::kExitOk;
+  }
+  if (name == "--version") {
+    std::cout << "teskcalc-cli " TESK_VERSION "\n";
     return cli::kExitOk;
   }
   for (const Subcommand& command : kSubcommands) {

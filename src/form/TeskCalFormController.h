@@ -80,11 +80,18 @@ class TeskCalFormController {
   // --- case files (TeskCalFormController_CaseFile.cpp)
   void menuNewClick();
   void menuOpenClick();
+  // Opens the case file at path as Open does once its panel has answered
+  // (the program's command line, a file opened from the desktop): the same
+  // question about unsaved changes, the same reader and the same alerts.
+  void openCaseFile(const std::string& path);
   void menuSaveClick();
   void menuSaveAsClk();
   bool saveToURL(const std::string& path);
   casefile::FormData getAllTheFormData();
+  // The property list of the file the open panel names, or of path; an
+  // alert and nothing when it cannot be read.
   std::optional<casefile::PlistValue> getDicValueFromPatch();
+  std::optional<casefile::PlistValue> getDicValueFromPatch(const std::string& path);
   static bool panelShouldShowFilename(std::string_view filename);
 
   // Unsaved work: whether the case differs from the last New, Open or Save.
@@ -139,6 +146,7 @@ class TeskCalFormController {
   void pushChangedFields();
   std::tm now() const;
   void restoreCaseFile(const casefile::CaseFileContents& contents);
+  void openCaseFileValue(const std::optional<casefile::PlistValue>& value);
   void openNote(casefile::NoteKind kind);
   void runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute);
   std::string caseSnapshot() const;

@@ -64,8 +64,12 @@ void TeskCalFormController::menuSaveAsClk() {
 std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch() {
   const std::optional<std::string> path = view_.runOpenPanel();
   if (!path) return std::nullopt;
+  return getDicValueFromPatch(*path);
+}
+
+std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(const std::string& path) {
   const casefile::PlistLimits limits;
-  const io::ReadFileResult file = io::readWholeFile(*path, limits.maxBytes);
+  const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
   if (!file) {
     view_.showAlert(kAlertTitle, casefile::openingErrorMessage(file.error.description), kOk);
     return std::nullopt;
@@ -75,13 +79,21 @@ std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(
     view_.showAlert(kAlertTitle, casefile::readingErrorMessage(casefile::parseErrorDescription(parsed.error)), kOk);
     return std::nullopt;
   }
-  currentFilePath = *path;
+  currentFilePath = path;
   return std::move(parsed.value);
 }
 
 void TeskCalFormController::menuOpenClick() {
   if (!confirmDiscardingChanges()) return;
-  const std::optional<casefile::PlistValue> value = getDicValueFromPatch();
+  openCaseFileValue(getDicValueFromPatch());
+}
+
+void TeskCalFormController::openCaseFile(const std::string& path) {
+  if (!confirmDiscardingChanges()) return;
+  openCaseFileValue(getDicValueFromPatch(path));
+}
+
+void TeskCalFormController::openCaseFileValue(const std::optional<casefile::PlistValue>& value) {
   if (!value) return;
   const std::optional<casefile::CaseFileContents> contents = casefile::caseFileContents(*value);
   if (!contents) {

@@ -4,6 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#ifndef TESK_INSTALLED_RESOURCE_DIR
+#error "TESK_INSTALLED_RESOURCE_DIR must name the resources' folder relative to the installed programs"
+#endif
+
 namespace worksheet {
 namespace {
 
@@ -13,13 +17,15 @@ std::vector<std::filesystem::path> resourceFolders() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed first, so that a stray "resources" folder higher up never
+    // shadows what the package installed.
+    folders.push_back((exe.parent_path() / TESK_INSTALLED_RESOURCE_DIR).lexically_normal());
     auto dir = exe.parent_path();
     for (int up = 0; up < 3 && !dir.empty(); ++up) {
       folders.push_back(dir / "resources");
       if (dir == dir.root_path()) break;
       dir = dir.parent_path();
     }
-    folders.push_back(exe.parent_path().parent_path() / "share" / "tesk-zizo");
   }
   return folders;
 }

@@ -242,6 +242,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Cli, HelpAndVersionGoToStandardOutput) {
+  const struct {
+    std::vector<std::string> args;
+    std::string outStart;
+  } cases[] = {
+      {{"--version"}, "teskcalc-cli " TESK_VERSION "\n"},  // the project's version in CMake
+      {{"--help"}, "usage:\n  teskcalc-cli compute CASE"},
+      {{"-h"}, "usage:\n  teskcalc-cli compute CASE"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.err, "") << c.args[0];
+    EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
+  }
+  const CliRun help = runCli({"--help"});
+  for (const char* command : {"compute", "pdf", "check-updates", "--help | --version"})
+    EXPECT_NE(help.out.find(std::string("teskcalc-cli ") + command), std::string::npos) << command;
+  EXPECT_EQ(runCli({"--version"}).out, "teskcalc-cli " TESK_VERSION "\n");
+}
+
 TEST(Cli, FailedPdfWritesNothing) {
   TempDir dir;
   const auto out = dir.path() / "out.pdf";

@@ -242,6 +242,44 @@ TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
   EXPECT_NE(good, bad);
 }
 
+// A file named on the command line or opened from the desktop goes through
+// Open's own reader: the same case, and the same alert for a bad file.
+TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
+  enterSharedCase();
+  form.dictCommentsNotes["1001"] = "Salary";
+  const worksheet::CaseRecord saved = form.record();
+  const auto path = saveAs("shared.cml");
+  form.menuNewClick();
+  view.alerts.clear();
+  form.openCaseFile(path.string());
+  EXPECT_EQ(view.openPanels, 0);
+  EXPECT_TRUE(view.alerts.empty());
+  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.record().texts, saved.texts);
+  EXPECT_EQ(form.record().county, "Howard County, Maryland");
+  EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary");
+  EXPECT_FALSE(form.isDocumentEdited());
+
+  const struct {
+    const char* name;
+    const char* contents;  // nullptr: no such file
+  } bad[] = {{"missing.cml", nullptr}, {"pdf.cml", "%PDF-1.7\n"}, {"no-marker.cml", "{ case_number = X; }"}};
+  for (const auto& file : bad) {
+    const auto badPath = dir.path() / file.name;
+    if (file.contents) std::ofstream(badPath, std::ios::binary) << file.contents;
+    view.alerts.clear();
+    open(badPath);
+    const std::vector<Alert> throughPanel = view.alerts;
+    form.openCaseFile(path.string());
+    view.alerts.clear();
+    form.openCaseFile(badPath.string());
+    ASSERT_EQ(throughPanel.size(), 1u) << file.name;
+    EXPECT_EQ(view.alerts, throughPanel) << file.name;
+    EXPECT_NE(form.currentFilePath, badPath.string()) << file.name;
+    EXPECT_EQ(form.record().texts, saved.texts) << file.name;
+  }
+}
+
 struct OpenFailure {
   const char* name;
   std::string contents;  // nothing written when empty and missing is set

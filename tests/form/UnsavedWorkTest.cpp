@@ -117,5 +117,24 @@ TEST_F(UnsavedWorkTest, OpenAsksBeforeThePanelAndAnUneditedCaseIsNotAsked) {
   EXPECT_EQ(view.openPanels, 1);
 }
 
+TEST_F(UnsavedWorkTest, OpeningByPathAsksFirstLikeOpen) {
+  const auto path = dir.path() / "saved.cml";
+  view.savePath = path.string();
+  type(Field::tf_case_number, "CAL-1");
+  form.menuSaveAsClk();
+  type(Field::tf_case_number, "CAL-2");
+
+  view.answer = FormView::SaveChoice::Cancel;
+  form.openCaseFile(path.string());
+  EXPECT_EQ(view.asked, std::vector<std::string>{"saved.cml"});
+  EXPECT_EQ(form.record()[Field::tf_case_number], "CAL-2");
+
+  view.answer = FormView::SaveChoice::DontSave;
+  form.openCaseFile(path.string());
+  EXPECT_EQ(form.record()[Field::tf_case_number], "CAL-1");
+  EXPECT_FALSE(form.isDocumentEdited());
+  EXPECT_EQ(view.openPanels, 0);
+}
+
 }  // namespace
 }  // namespace form

@@ -1,0 +1,25 @@
+#pragma once
+// The program's own command line: an optional case file to open, --help and
+// --version. GTK's options are taken out before these are read.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct StartupArguments {
+  enum class Action { Run, Help, Version, Usage };
+  Action action = Action::Run;
+  std::optional<std::string> caseFile;
+  std::string problem;  // what was wrong, for Usage
+};
+
+// Reads the arguments after the program's name. "--" ends the options, so a
+// file whose name starts with "-" can still be given.
+StartupArguments parseStartupArguments(const std::vector<std::string>& args);
+
+// The text --help prints (and wrong usage, on standard error).
+std::string startupUsage();
+
+}  // namespace app

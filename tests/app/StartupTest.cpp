@@ -1,0 +1,165 @@
+// Start-up: the program's command line, the case it names, and the icon.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "Alerts.h"
+#include "AppDelegate.h"
+#include "ApplicationIcon.h"
+#include "StartupArguments.h"
+#include "TeskCalFormController.h"
+#include "TeskCalFromWindow.h"
+
+namespace app {
+namespace {
+
+using Action = StartupArguments::Action;
+
+struct ArgumentsCase {
+  std::vector<std::string> args;
+  Action action;
+  std::optional<std::string> caseFile;
+};
+
+TEST(StartupArguments, ReadsTheCaseFileHelpAndVersion) {
+  const ArgumentsCase cases[] = {
+      {{}, Action::Run, std::nullopt},
+      {{"case.cml"}, Action::Run, "case.cml"},
+      {{"/home/a/My Cases/Ann & Bo.cml"}, Action::Run, "/home/a/My Cases/Ann & Bo.cml"},
+      {{"--", "-odd.cml"}, Action::Run, "-odd.cml"},
+      {{"-"}, Action::Run, "-"},  // a name, as most programs read it
+      {{"--help"}, Action::Help, std::nullopt},
+      {{"case.cml", "-h"}, Action::Help, std::nullopt},
+      {{"--bogus", "--version"}, Action::Version, std::nullopt},
+      {{"--", "--help"}, Action::Run, "--help"},
+      {{"--bogus"}, Action::Usage, std::nullopt},
+      {{"a.cml", "b.cml"}, Action::Usage, "a.cml"},
+      {{""}, Action::Usage, std::nullopt},
+  };
+  for (const ArgumentsCase& c : cases) {
+    const StartupArguments parsed = parseStartupArguments(c.args);
+    const std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(parsed.action, c.action) << shown;
+    EXPECT_EQ(parsed.caseFile, c.caseFile) << shown;
+    EXPECT_EQ(parsed.problem.empty(), c.action != Action::Usage) << shown;
+  }
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
+    dataHome = std::filesystem::temp_directory_path() / ("tesk-startup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataHome);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
+      alerts.push_back(t + ": " + m);
+    });
+    delegate().runStartupUpdateCheck = false;
+    delegate().splashMilliseconds = 50;
+  }
+  void TearDown() override {
+    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
+    delegate().closeRootWindow();
+    wxTheApp->ProcessIdle();
+    setAlertHandler({});
+    delegate().splashMilliseconds = 1500;
+    delegate().runStartupUpdateCheck = true;
+    std::filesystem::remove_all(dataHome);
+  }
+  static AppDelegate& delegate() { return AppDelegate::shared(); }
+  // Runs the event loop until done() holds or five seconds have passed.
+  static bool pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      wxTheApp->Yield(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Starts the program as if with `path` on its command line, until the
+  // worksheet window is up and the open has run.
+  void launchWith(const std::filesystem::path& path) {
+    delegate().caseFileToOpen = path.string();
+    delegate().applicationDidFinishLaunching();
+    ASSERT_NE(delegate().objRootWindow(), nullptr) << "the splash comes first";
+    ASSERT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; }));
+    wxTheApp->Yield(true);
+    ASSERT_TRUE(pumpUntil([this] { return delegate().caseFileToOpen.empty() && (opened() || !alerts.empty()); }));
+  }
+  bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath.empty(); }
+
+  std::filesystem::path dataHome;
+  std::vector<std::string> alerts;
+  const std::filesystem::path fixtures = TESK_TEST_CASE_DIR;
+};
+
+TEST_F(StartupTest, OpensTheCaseNamedOnTheCommandLineAfterTheSplash) {
+  const auto path = fixtures / "sole-mother.cml";
+  launchWith(path);
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  form::TeskCalFormController& form = *delegate().refTeskCalForm();
+  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.record()[worksheet::Field::tf_case_number], "CAL-7");
+  EXPECT_EQ(form.strSharedType(), "Sole Mother");
+  EXPECT_EQ(form.record()[worksheet::Field::tf_father_recomend_child_support], "370");
+  EXPECT_NE(delegate().objFormWindow()->GetTitle().utf8_string().find("sole-mother.cml"), std::string::npos);
+  EXPECT_FALSE(form.isDocumentEdited());
+}
+
+TEST_F(StartupTest, ABadFileOnTheCommandLineGivesOpensAlert) {
+  const struct {
+    const char* file;
+    const char* alert;  // the start of Open's alert for it
+  } cases[] = {
+      {"no-such-file.cml", "TESK Zizo: Error opening CML document.\n The file \u201Cno-such-file.cml\u201D couldn\u2019t"},
+      {"no-marker.cml", "Warning: Please select valid file."},
+  };
+  for (const auto& c : cases) {
+    alerts.clear();
+    launchWith(fixtures / c.file);
+    ASSERT_EQ(alerts.size(), 1u) << c.file;
+    EXPECT_EQ(alerts[0].rfind(c.alert, 0), 0u) << alerts[0];
+    ASSERT_NE(delegate().refTeskCalForm(), nullptr);
+    EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath.empty()) << "an empty form stays";
+    EXPECT_EQ(delegate().refTeskCalForm()->record()[worksheet::Field::tf_case_number], "");
+  }
+}
+
+TEST_F(StartupTest, EveryNewWindowGetsTheProgramsIcon) {
+  const wxIconBundle& icons = applicationIcons();
+  ASSERT_EQ(icons.GetIconCount(), 7u);
+  for (int size : {16, 32, 48, 256}) {
+    const wxIcon icon = icons.GetIconOfExactSize(wxSize(size, size));
+    ASSERT_TRUE(icon.IsOk()) << size;
+    // The tile's navy reaches the middle of the left edge at every size.
+    const wxImage image = wxBitmap(icon).ConvertToImage();
+    EXPECT_LT(image.GetRed(size * 12 / 128, size / 2), 80) << size;
+    EXPECT_GT(image.GetBlue(size * 12 / 128, size / 2), 70) << size;
+  }
+  installApplicationIcons();
+  auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+  auto* own = new wxFrame(nullptr, wxID_ANY, "own");
+  wxIconBundle ownIcons;
+  ownIcons.AddIcon(icons.GetIcon(wxSize(16, 16)));
+  own->SetIcons(ownIcons);
+  plain->Show();
+  own->Show();
+  wxTheApp->Yield(true);
+  EXPECT_EQ(plain->GetIcons().GetIconCount(), 7u);
+  EXPECT_EQ(own->GetIcons().GetIconCount(), 1u) << "a window's own icon is kept";
+  plain->Destroy();
+  own->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+}  // namespace app

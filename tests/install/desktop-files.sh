@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The installed menu entry and AppStream file validate, and the installed
+# case file type claims case files and no other .cml file.
+here=$(dirname "$0")
+source "$here/stage.sh"
+source_dir=$2
+share=$stage/usr/share
+id=com.teskzizo.TeskZizo
+
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
+grep -q '^Exec=tesk-zizo %f$' "$share/applications/$id.desktop" || fail "Exec does not pass the file"
+appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+for size in 16 32 48 128 256; do
+  file "$share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+    fail "no ${size}x${size} icon"
+done
+
+# The type database built from the installed file alone, on top of the system's.
+mkdir -p "$work/xdg/mime/packages"
+cp "$share/mime/packages/$id.xml" "$work/xdg/mime/packages/"
+update-mime-database "$work/xdg/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+type_of() {
+  XDG_DATA_HOME=$work/xdg XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" |
+    sed -n 's/^ *standard::content-type: //p'
+}
+mkdir -p "$work/files"
+cp "$source_dir/tests/casefile/golden/shared-case.cml" "$work/files/written-by-the-program.cml"
+cp "$source_dir/tests/cli/fixtures/sole-mother.cml" "$work/files/hand-written.cml"
+cp "$source_dir/tests/casefile/fixtures/case-xml.cml" "$work/files/xml.cml"
+cp "$source_dir/tests/casefile/fixtures/case-binary.cml" "$work/files/binary.cml"
+cp "$source_dir/tests/cli/fixtures/sole-mother.cml" "$work/files/no-extension"
+cp "$source_dir/tests/cli/fixtures/no-marker.cml" "$work/files/other-list.cml"
+printf '<?xml version="1.0"?>\n<cml xmlns="http://www.xml-cml.org/schema"><molecule id="m1"/></cml>\n' \
+  >"$work/files/chemistry.cml"
+printf 'Notes on teskcalFromValue\n' >"$work/files/mentions-the-marker.cml"
+for f in written-by-the-program.cml hand-written.cml xml.cml binary.cml no-extension; do
+  [[ $(type_of "$work/files/$f") == application/x-tesk-zizo-case ]] || fail "$f is $(type_of "$work/files/$f")"
+done
+for f in other-list.cml chemistry.cml mentions-the-marker.cml; do
+  [[ $(type_of "$work/files/$f") != application/x-tesk-zizo-case ]] || fail "$f is claimed as a case file"
+done
+echo "desktop files: ok"
