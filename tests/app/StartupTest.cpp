@@ -58,6 +58,7 @@ class StartupTest : public ::testing::Test {
     setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
     dataHome = std::filesystem::temp_directory_path() / ("tesk-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataHome);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome = old;
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
       alerts.push_back(t + ": " + m);
@@ -73,6 +74,10 @@ class StartupTest : public ::testing::Test {
     delegate().splashMilliseconds = 1500;
     delegate().runStartupUpdateCheck = true;
     std::filesystem::remove_all(dataHome);
+    if (oldDataHome)
+      setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
   }
   static AppDelegate& delegate() { return AppDelegate::shared(); }
   // Runs the event loop until done() holds or five seconds have passed.
@@ -98,6 +103,7 @@ class StartupTest : public ::testing::Test {
   bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath.empty(); }
 
   std::filesystem::path dataHome;
+  std::optional<std::string> oldDataHome;
   std::vector<std::string> alerts;
   const std::filesystem::path fixtures = TESK_TEST_CASE_DIR;
 };
