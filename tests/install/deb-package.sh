@@ -16,8 +16,10 @@ fail() {
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/tesk-zizo_"$version"_*.deb) || fail "no tesk-zizo_${version}_ARCH.deb"
 
-dpkg-deb -c "$deb" | awk '{print $1, $2, $NF}' >"$work/contents"
-contents() { awk '{print $3}' "$work/contents"; }
+dpkg-deb -c "$deb" | awk '{print $1, $2}' >"$work/contents"
+# Paths from tar itself: a resource name may hold spaces ("Long Form Financial 2016.pdf").
+dpkg-deb --fsys-tarfile "$deb" | tar -t >"$work/paths"
+contents() { cat "$work/paths"; }
 for path in \
   ./usr/bin/tesk-zizo ./usr/bin/teskcalc-cli \
   ./usr/share/tesk-zizo/mdtables2010decrypted.txt ./usr/share/tesk-zizo/teskcal.pdf \
