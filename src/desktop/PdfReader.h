@@ -30,7 +30,7 @@ struct EntryDetails {
 };
 
 // The program and arguments that open `file`, from a command as a desktop
-// entry's Exec key writes it: quoting as the Desktop Entry Specification
+// entry's Exec key writes it: quoting as freedesktop.org's desktop entry format
 // allows; %f, %F, %u and %U become the file's path as one argument (a local
 // path is valid for %u); %i, %c and %k come from `entry`; %% is a percent
 // sign; other codes are dropped. A command without a file code gets the path

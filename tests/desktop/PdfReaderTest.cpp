@@ -30,7 +30,7 @@ struct CommandCase {
   std::vector<std::string> expected;  // empty: the command is refused
 };
 
-// From the Desktop Entry Specification's Exec key, with the form as the file.
+// From freedesktop.org's desktop entry format for the Exec key, with the form as the file.
 const CommandCase kCommands[] = {
     {"a single file", "reader %f", {"reader", kForm}},
     {"a list of URLs gets the local path, one argument", "reader %U", {"reader", kForm}},

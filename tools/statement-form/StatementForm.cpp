@@ -131,16 +131,16 @@ class Reader {
     } else if (command == "fields") {
       Element e = element(T::fields, {});
       for (const std::string& part : splitBars(rest)) {
-        auto spec = fieldSpec(FieldKind::text, part, true);
-        if (!spec) return;
-        addField(e, *spec);
+        auto wanted = fieldSpec(FieldKind::text, part, true);
+        if (!wanted) return;
+        addField(e, *wanted);
       }
       push(std::move(e));
     } else if (command == "amount" || command == "total") {
-      auto spec = fieldSpec(FieldKind::amount, rest, false);
-      if (!spec) return;
-      Element e = element(command == "amount" ? T::amount : T::total, spec->label);
-      addField(e, *spec);
+      auto wanted = fieldSpec(FieldKind::amount, rest, false);
+      if (!wanted) return;
+      Element e = element(command == "amount" ? T::amount : T::total, wanted->label);
+      addField(e, *wanted);
       push(std::move(e));
     } else if (command == "checks") {
       const auto parts = splitBars(rest);
@@ -148,9 +148,9 @@ class Reader {
       if (!printable(parts[0])) return;
       Element e = element(T::checks, parts[0]);
       for (std::size_t i = 1; i < parts.size(); ++i) {
-        auto spec = fieldSpec(FieldKind::check, parts[i], false);
-        if (!spec) return;
-        addField(e, *spec);
+        auto wanted = fieldSpec(FieldKind::check, parts[i], false);
+        if (!wanted) return;
+        addField(e, *wanted);
       }
       push(std::move(e));
     } else if (command == "table") {
@@ -182,13 +182,13 @@ class Reader {
     e.tableName = name;
     e.rows = rows;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-      const auto [kindText, spec] = firstWord(parts[i]);
+      const auto [kindText, wanted] = firstWord(parts[i]);
       FieldKind kind;
       if (kindText == "text") kind = FieldKind::text;
       else if (kindText == "amount") kind = FieldKind::amount;
       else if (kindText == "check") kind = FieldKind::check;
       else return error("unknown column kind \"" + kindText + "\" (text, amount or check)");
-      auto column = fieldSpec(kind, spec, true);
+      auto column = fieldSpec(kind, wanted, true);
       if (!column) return;
       e.fields.push_back(*column);
     }
@@ -200,8 +200,8 @@ class Reader {
   // "name[:weight] Label words"
   std::optional<FieldSpec> fieldSpec(FieldKind kind, const std::string& text, bool weighted) {
     auto [head, label] = firstWord(text);
-    FieldSpec spec;
-    spec.kind = kind;
+    FieldSpec wanted;
+    wanted.kind = kind;
     const auto colon = head.find(':');
     if (colon != std::string::npos) {
       if (!weighted) return fail("a weight is only given in a row of fields or a table");
@@ -210,14 +210,14 @@ class Reader {
       if (weight.size() > 2 || weight.empty() || weight.find_first_not_of("0123456789") != std::string::npos ||
           std::stoi(weight) < 1 || std::stoi(weight) > kMaxWeight)
         return fail("a weight is a whole number from 1 to " + std::to_string(kMaxWeight));
-      spec.weight = std::stoi(weight);
+      wanted.weight = std::stoi(weight);
     }
     if (!validName(head)) return fail("\"" + head + "\" is not a field name (a-z, 0-9, _)");
     if (label.empty()) return fail("the field " + head + " needs a label");
     if (!printable(label)) return std::nullopt;
-    spec.name = head;
-    spec.label = label;
-    return spec;
+    wanted.name = head;
+    wanted.label = label;
+    return wanted;
   }
 
   Element element(Element::Type type, std::string text) {
@@ -227,9 +227,9 @@ class Reader {
     e.source = source_;
     return e;
   }
-  void addField(Element& e, FieldSpec spec) {
-    claimName(spec.name);
-    e.fields.push_back(std::move(spec));
+  void addField(Element& e, FieldSpec wanted) {
+    claimName(wanted.name);
+    e.fields.push_back(std::move(wanted));
   }
   // A reader fills fields by name: two fields of one name would always show the same value.
   void claimName(const std::string& name) {
