@@ -445,8 +445,8 @@ void TeskCalFromWindow::selectCounty(int index) { countryPopUp_->SetSelection(in
 
 void TeskCalFromWindow::selectCustody(int index) {
   popupCustodyType_->SetSelection(index);
-  // The form records the type before the view hears of it.
-  CallAfter([this] { showResults(); });
+  // The form records the type before the view hears of it, so the strip can follow at once.
+  showResults();
 }
 
 void TeskCalFromWindow::setCourtButtons(bool circuitOn, bool districtOn) {
