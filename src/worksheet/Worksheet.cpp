@@ -20,6 +20,15 @@ float readFloat(const CaseRecord& r, Field f) { return floatValue(r[f]); }
 struct Expenses {
   float mw, fw, mh, fh, me, fe, mc, fc, ma, fa;
 };
+
+// The five kinds' totals, the mother's amount plus the father's: line 11 of
+// the shared worksheet and line 4 of the sole one print the same sums.
+struct ExpenseTotals {
+  float childCare, healthInsurance, extraordinary, cashMedical, additional;
+};
+ExpenseTotals expenseTotals(const Expenses& e) {
+  return {e.mw + e.fw, e.mh + e.fh, e.me + e.fe, e.mc + e.fc, e.ma + e.fa};
+}
 Expenses readExpenses(const CaseRecord& r) {
   return {readFloat(r, F::tf_mother_wrk_rltd_expense),
           readFloat(r, F::tf_father_wrk_rltd_expense),
@@ -349,12 +358,14 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
   L.line10_m = L.line9_f < L.line9_m ? L.line9_m - L.line9_f : 0.0f;
   L.line10_f = L.line9_m < L.line9_f ? L.line9_f - L.line9_m : 0.0f;
 
-  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = readExpenses(r);
-  L.line11_ca = mw + fw;
-  L.line11_cb = mh + fh;
-  L.line11_cc = me + fe;
-  L.line11_cd = mc + fc;
-  L.line11_ce = ma + fa;
+  const Expenses expenses = readExpenses(r);
+  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = expenses;
+  const ExpenseTotals totals = expenseTotals(expenses);
+  L.line11_ca = totals.childCare;
+  L.line11_cb = totals.healthInsurance;
+  L.line11_cc = totals.extraordinary;
+  L.line11_cd = totals.cashMedical;
+  L.line11_ce = totals.additional;
 
   // Each kind: the shares of its total, then each parent's payment beyond his or her share.
   auto shareAndCredit = [&](float total, float paidM, float paidF, float& shareM, float& shareF, float& creditM,
@@ -392,13 +403,15 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
 SoleLines computeSoleLines(const CaseRecord& r, float B, Custodian custodian) {
   SoleLines L;
   const Shares shares = worksheetShares(r);
-  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = readExpenses(r);
+  const Expenses expenses = readExpenses(r);
+  const auto [mw, fw, mh, fh, me, fe, mc, fc, ma, fa] = expenses;
 
-  L.line4_ca = mw + fw;
-  L.line4_cb = mh + fh;
-  L.line4_cc = me + fe;
-  L.line4_cd = mc + fc;
-  L.line4_ce = ma + fa;
+  const ExpenseTotals totals = expenseTotals(expenses);
+  L.line4_ca = totals.childCare;
+  L.line4_cb = totals.healthInsurance;
+  L.line4_cc = totals.extraordinary;
+  L.line4_cd = totals.cashMedical;
+  L.line4_ce = totals.additional;
 
   const float TM = (mc + ((mw + mh) + me)) + ma;
   const float TF = (fc + ((fw + fh) + fe)) + fa;

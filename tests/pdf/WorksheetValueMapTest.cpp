@@ -203,6 +203,64 @@ TEST(WorksheetValueMap, SoleCaseValues) {
   EXPECT_EQ(father["line8_f"], "");
 }
 
+// The whole sequence the writer receives, values included, for the realistic
+// shared and sole (mother custodial) cases above. Recorded from the value map
+// before it became a table of rows; the figures agree with the hand-worked
+// lines in the comments on sharedCase and soleCase.
+TEST(WorksheetValueMap, WholeMapOfASharedAndASoleCase) {
+  const Pairs shared = {
+    {"casenum", "C-15-FM-25-000456"}, {"court", "Montgomery County, Maryland"}, {"plaintiff", "Jane Q. Sample"},
+    {"defendant", "John R. Sample"}, {"childn1", "Ann Sample"}, {"childn2", "Bo Sample"}, {"childn3", ""},
+    {"childn4", ""}, {"childn5", ""}, {"childn6", ""}, {"bday1", "01/02/2015"}, {"bday2", "12/31/2018"},
+    {"bday3", ""}, {"bday4", ""}, {"bday5", ""}, {"bday6", ""}, {"monthly_income_m", "6000"},
+    {"monthly_income_f", "4000"}, {"existing_child_supp_pay_m", ""}, {"existing_child_supp_pay_f", ""},
+    {"alimony_paid_m", ""}, {"alimony_paid_f", ""}, {"alimony_awarded_m", ""}, {"alimony_awarded_m", "0"},
+    {"alimony_awarded_f", ""}, {"alimony_awarded_f", "0"}, {"line1_c", "10000"}, {"line2_m", "6000"},
+    {"line2_f", "4000"}, {"line2_c", "10000"}, {"line3_m", "60.0%"}, {"line3_f", "40.0%"}, {"line4_c", "1881"},
+    {"line5_c", "2822"}, {"line6_m", "237"}, {"line6_f", "128"}, {"line7_m", "64.9%"}, {"line7_f", "35.1%"},
+    {"line8_m", "1693"}, {"line8_f", "1129"}, {"line9_m", "594"}, {"line9_f", "733"},
+    {"work_related_child_exp_m", "400"}, {"work_related_child_exp_f", ""}, {"line11_ca", "400"},
+    {"health_ins_pay_m", ""}, {"health_ins_pay_f", "150"}, {"line11_cb", "150"}, {"extraordinary_m", ""},
+    {"extraordinary_f", ""}, {"line11_cc", "0"}, {"cmedsup_m", ""}, {"cmedsup_f", ""}, {"line11_cd", "0"},
+    {"add_expenses_m", ""}, {"add_expenses_f", ""}, {"line11_ce", "0"}, {"lineA_m", "240"}, {"lineA_f", "160"},
+    {"lineB_m", "160"}, {"lineB_f", "0"}, {"lineC_m", "90"}, {"lineC_f", "60"}, {"lineD_m", "0"}, {"lineD_f", "90"},
+    {"lineE_m", "0"}, {"lineE_f", "0"}, {"lineF_m", "0"}, {"lineF_f", "0"}, {"lineG_m", "0"}, {"lineG_f", "0"},
+    {"lineH_m", "0"}, {"lineH_f", "0"}, {"lineI_m", "0"}, {"lineI_f", "0"}, {"lineJ_m", "0"}, {"lineJ_f", "0"},
+    {"lineK_m", "160"}, {"lineK_f", "90"}, {"lineL_m", "0"}, {"lineL_f", "70"}, {"line12_m", "0"}, {"line12_f", "70"},
+    {"line10_m", "0"}, {"line10_f", "139"}, {"line13_m", "0"}, {"line13_f", "139"}, {"line14_m", "0"},
+    {"line14_f", "209"}, {"prepost", ""}, {"preparer", "Alex Preparer, Esq."}, {"date", "03/15/2025"},
+    {"comments", ""},
+  };
+  EXPECT_EQ(valuesOf(sharedCase(0)), shared);
+  const Pairs sole = {
+    {"casenum", "C-15-FM-25-000123"}, {"court", "Montgomery County, Maryland"}, {"plaintiff", "Jane Q. Sample"},
+    {"defendant", "John R. Sample"}, {"childn1", "Ann Sample"}, {"childn2", "Bo Sample"}, {"childn3", ""},
+    {"childn4", ""}, {"childn5", ""}, {"childn6", ""}, {"bday1", "01/02/2015"}, {"bday2", "12/31/2018"},
+    {"bday3", ""}, {"bday4", ""}, {"bday5", ""}, {"bday6", ""}, {"monthly_income_m", "2000"},
+    {"monthly_income_f", "5000"}, {"existing_child_supp_pay_m", ""}, {"existing_child_supp_pay_f", ""},
+    {"alimony_paid_m", ""}, {"alimony_paid_f", ""}, {"alimony_awarded_m", ""}, {"alimony_awarded_m", "0"},
+    {"alimony_awarded_f", ""}, {"alimony_awarded_f", "0"}, {"line1_c", "7000"}, {"line2_m", "2000"},
+    {"line2_f", "5000"}, {"line2_c", "7000"}, {"line3_m", "28.6%"}, {"line3_f", "71.4%"}, {"line4_c", "1597"},
+    {"line5_c", "2396"}, {"line6_m", "365"}, {"line6_f", "0"}, {"line7_m", "100.0%"}, {"line7_f", "0.0%"},
+    {"line8_m", "685"}, {"line8_f", "1711"}, {"line9_m", "0"}, {"line9_f", "1711"},
+    {"work_related_child_exp_m", "300"}, {"work_related_child_exp_f", ""}, {"line11_ca", "300"},
+    {"health_ins_pay_m", ""}, {"health_ins_pay_f", "200"}, {"line11_cb", "200"}, {"extraordinary_m", ""},
+    {"extraordinary_f", ""}, {"line11_cc", "0"}, {"cmedsup_m", ""}, {"cmedsup_f", ""}, {"line11_cd", "0"},
+    {"add_expenses_m", ""}, {"add_expenses_f", ""}, {"line11_ce", "0"}, {"lineA_m", "86"}, {"lineA_f", "214"},
+    {"lineB_m", "214"}, {"lineB_f", "0"}, {"lineC_m", "57"}, {"lineC_f", "143"}, {"lineD_m", "0"}, {"lineD_f", "57"},
+    {"lineE_m", "0"}, {"lineE_f", "0"}, {"lineF_m", "0"}, {"lineF_f", "0"}, {"lineG_m", "0"}, {"lineG_f", "0"},
+    {"lineH_m", "0"}, {"lineH_f", "0"}, {"lineI_m", "0"}, {"lineI_f", "0"}, {"lineJ_m", "0"}, {"lineJ_f", "0"},
+    {"lineK_m", "214"}, {"lineK_f", "57"}, {"lineL_m", "0"}, {"lineL_f", "157"}, {"line12_m", "0"},
+    {"line12_f", "157"}, {"line10_m", "0"}, {"line10_f", "1711"}, {"line13_m", "0"}, {"line13_f", "1711"},
+    {"line14_m", "0"}, {"line14_f", "1868"}, {"line4_ca", "300"}, {"line4_cb", "200"}, {"line4_cc", "0"},
+    {"line4_cd", "0"}, {"line4_ce", "0"}, {"line5_c", "2097"}, {"line6_m", "600"}, {"line6_f", "1497"},
+    {"line7_m", "0"}, {"line7_f", "1497"}, {"line7a_m", "-300"}, {"line7a_f", "-200"}, {"line8_m", ""},
+    {"line8_f", "1297"}, {"prepost", ""}, {"preparer", "Alex Preparer, Esq."}, {"date", "03/15/2025"},
+    {"comments", ""},
+  };
+  EXPECT_EQ(valuesOf(soleCase(1)), sole);
+}
+
 TEST(WorksheetValueMap, EdgeCases) {
   // Sole Mother, no direct payments: line 7a prints plain zeros.
   auto v = finalValues(valuesOf(recomputed(makeCase(1, {{Field::txtFldChild1, "Ann"},
@@ -540,3 +598,4 @@ TEST(PrintedWorksheet, EveryCustodyType) {
 }
 
 }  // namespace
+
