@@ -1,6 +1,7 @@
 #include "TeskCalFromWindow.h"
 
 #include <algorithm>
+#include <span>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -26,6 +27,41 @@ namespace app {
 
 using worksheet::Field;
 
+// One cell of a grid of the form. The tables list the cells in the order the
+// controls are made, which is the order Tab walks them.
+struct FormCell {
+  enum class Kind { Heading, Label, Text, Button, Radio, Choice, Gutter };
+  Kind kind;
+  int row = 0, column = 0;
+  int columns = 1;       // the cell's span to the right
+  int flags = 0;         // sizer flags
+  int border = 0;        // room on the sides `flags` names
+  const char* text = "";  // heading, label or button text
+  const char* name = "";  // window name of a button, radio button or pop-up
+  Field field{};         // Text: the field shown
+  int width = 0;         // Text: the field's width; Gutter: the room kept
+  long style = 0;
+  const char* tip = nullptr;
+  void (form::TeskCalFormController::*action)() = nullptr;  // Button: what a click asks of the form
+};
+
+// One row of the money table: the label in column 0, the mother's amount in
+// column 1 and the father's in column 3.
+struct MoneyRow {
+  enum class Kind {
+    Entry,        // two amounts the user types
+    Result,       // two computed amounts
+    Recommended,  // two computed amounts in bold
+    Shares,       // two percentage labels
+    MedSupport,   // each parent's percentage list and button
+    Total,        // one computed amount in the father's column
+  };
+  Kind kind;
+  const char* label;
+  Field mother;
+  Field father;
+};
+
 namespace {
 
 wxString u8(const std::string& s) { return wxString::FromUTF8(s); }
@@ -38,35 +74,108 @@ wxStaticText* heading(wxWindow* parent, const wxString& text) {
   return label;
 }
 
-struct MoneyRow {
-  const char* label;
-  Field mother;
-  Field father;
-};
-
-// The money rows of the form, in worksheet order.
-const MoneyRow kIncomeRows[] = {
-    {"Monthly actual income (before taxes)", Field::tf_mother_monthly_income, Field::tf_father_monthly_income},
-    {"Pre-existing child support paid", Field::tf_mother_childsupport_payment, Field::tf_father_childsupport_payment},
-    {"Alimony actually paid", Field::tf_mother_alimony_paid, Field::tf_father_alimony_paid},
-    {"Alimony awarded in this case (+/-)", Field::tf_mother_alimony_awarded, Field::tf_father_alimony_awarded},
-};
-const MoneyRow kExpenseRows[] = {
-    {"Work-related child care", Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense},
-    {"Health insurance for the children", Field::tf_mother_health_insurance_payment,
-     Field::tf_father_health_insurance_payment},
-    {"Extraordinary medical expenses", Field::tf_mother_extraordinary_medical_expense,
-     Field::tf_father_extraordinary_medical_expense},
-    {"Additional expenses (school, transport)", Field::tf_mother_additional_expense,
-     Field::tf_father_additional_expense},
-};
-
 constexpr int kMoneyWidth = 110;
 // Empty room to the right of every text field, where the field's button bar
 // (80 wide, 5 from the field) shows without covering anything.
 constexpr int kBarGutter = 90;
 // The money table's width: narrower windows would cut it.
 constexpr int kMinimumWidth = 820;
+
+constexpr int kMiddle = wxALIGN_CENTER_VERTICAL;
+
+using Cell = FormCell::Kind;
+using Row = MoneyRow::Kind;
+
+const FormCell kCourtCells[] = {
+    {.kind = Cell::Radio, .column = 1, .flags = kMiddle, .text = "Circuit Court", .name = "btnCircuitRadio",
+     .style = wxRB_GROUP},
+    {.kind = Cell::Radio, .column = 2, .flags = kMiddle, .text = "District Court", .name = "btnDistanceRadio"},
+    {.kind = Cell::Choice, .row = 1, .column = 1, .columns = 2, .flags = wxEXPAND, .name = "countryPopUp"},
+    {.kind = Cell::Heading, .flags = kMiddle, .text = "Court"},
+    {.kind = Cell::Label, .row = 1, .flags = kMiddle, .text = "County"},
+    {.kind = Cell::Button, .row = 1, .column = 3, .text = "Schedule...", .name = "btnStatute",
+     .tip = "The Maryland schedule of basic child support obligations",
+     .action = &form::TeskCalFormController::statuteClicked},
+    {.kind = Cell::Label, .row = 2, .flags = kMiddle, .text = "Case number"},
+    {.kind = Cell::Text, .row = 2, .column = 1, .columns = 2, .flags = wxEXPAND, .field = Field::tf_case_number,
+     .width = 220},
+    {.kind = Cell::Label, .row = 3, .flags = kMiddle, .text = "Plaintiff"},
+    {.kind = Cell::Text, .row = 3, .column = 1, .columns = 3, .flags = wxEXPAND, .field = Field::tf_plaintiff_name,
+     .width = 320},
+    {.kind = Cell::Label, .row = 4, .flags = kMiddle, .text = "Defendant"},
+    {.kind = Cell::Text, .row = 4, .column = 1, .columns = 3, .flags = wxEXPAND, .field = Field::tf_defendant_name,
+     .width = 320},
+    {.kind = Cell::Gutter, .column = 4, .width = kBarGutter},
+};
+
+// The children's heading row; the six rows of names and dates follow it.
+const FormCell kChildrenHeadCells[] = {
+    {.kind = Cell::Heading, .text = "Children"},
+    {.kind = Cell::Label, .column = 1, .text = "Name"},
+    {.kind = Cell::Label, .column = 3, .text = "Date of birth"},
+};
+const char* const kChildNumbers[] = {"1.", "2.", "3.", "4.", "5.", "6."};
+const FormCell kChildrenGutters[] = {
+    {.kind = Cell::Gutter, .column = 2, .width = kBarGutter - 8},
+    {.kind = Cell::Gutter, .column = 4, .width = kBarGutter - 8},
+};
+
+const FormCell kCustodyCells[] = {
+    {.kind = Cell::Choice, .column = 1, .flags = kMiddle | wxRIGHT, .border = 8, .name = "popup_custody_type"},
+    {.kind = Cell::Heading, .flags = kMiddle | wxRIGHT, .border = 8, .text = "Custody"},
+    {.kind = Cell::Button, .column = 2, .flags = kMiddle | wxRIGHT, .border = 8, .text = "More...", .name = "btnMore",
+     .tip = "Your relationship to the children and your state", .action = &form::TeskCalFormController::btnMoreClicked},
+    {.kind = Cell::Button, .column = 3, .flags = kMiddle, .text = "Rate Converter...", .name = "btnRateConverter",
+     .action = &form::TeskCalFormController::btnRateConverterClicked},
+};
+
+// The money table's heading row, with the button bar's room beside each column.
+const FormCell kMoneyHeadCells[] = {
+    {.kind = Cell::Heading, .column = 1, .flags = wxALIGN_RIGHT, .text = "Mother / Parent 1"},
+    {.kind = Cell::Heading, .column = 3, .flags = wxALIGN_RIGHT, .text = "Father / Parent 2"},
+    {.kind = Cell::Gutter, .column = 2, .width = kBarGutter},
+    {.kind = Cell::Gutter, .column = 4, .width = kBarGutter},
+};
+
+const FormCell kFooterCells[] = {
+    {.kind = Cell::Label, .flags = kMiddle, .text = "Prepared by"},
+    {.kind = Cell::Text, .column = 1, .field = Field::tf_preparer, .width = 260},
+    {.kind = Cell::Gutter, .column = 2, .width = kBarGutter},
+    {.kind = Cell::Label, .column = 3, .flags = kMiddle, .text = "Date"},
+    {.kind = Cell::Text, .column = 4, .field = Field::tf_date, .width = 110},
+    {.kind = Cell::Gutter, .column = 5, .width = kBarGutter},
+    {.kind = Cell::Button, .column = 6, .flags = kMiddle, .text = "Calendar...", .name = "btnCalendar",
+     .action = &form::TeskCalFormController::calendarClicked},
+};
+
+// The money rows of the form, in worksheet order.
+const MoneyRow kMoneyRows[] = {
+    {Row::Entry, "Monthly actual income (before taxes)", Field::tf_mother_monthly_income,
+     Field::tf_father_monthly_income},
+    {Row::Entry, "Pre-existing child support paid", Field::tf_mother_childsupport_payment,
+     Field::tf_father_childsupport_payment},
+    {Row::Entry, "Alimony actually paid", Field::tf_mother_alimony_paid, Field::tf_father_alimony_paid},
+    {Row::Entry, "Alimony awarded in this case (+/-)", Field::tf_mother_alimony_awarded,
+     Field::tf_father_alimony_awarded},
+    {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
+     Field::tf_father_adjusted_actual_income},
+    {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
+     Field::lblPercentgAdjustedActIncomFather},
+    {Row::Entry, "Overnights with each parent", Field::tf_mother_no_overnights, Field::tf_father_no_overnights},
+    {Row::Entry, "Work-related child care", Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense},
+    {Row::Entry, "Health insurance for the children", Field::tf_mother_health_insurance_payment,
+     Field::tf_father_health_insurance_payment},
+    {Row::Entry, "Extraordinary medical expenses", Field::tf_mother_extraordinary_medical_expense,
+     Field::tf_father_extraordinary_medical_expense},
+    {Row::Entry, "Additional expenses (school, transport)", Field::tf_mother_additional_expense,
+     Field::tf_father_additional_expense},
+    {Row::Entry, "Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support},
+    {Row::MedSupport, "", {}, {}},
+    {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
+     Field::tf_father_recomend_child_support},
+    {Row::Total, "Combined monthly income", {}, Field::combinedIncome},
+    {Row::Total, "Combined adjusted actual income", {}, Field::adjustedCombinedIncome},
+};
 
 }  // namespace
 
@@ -163,179 +272,156 @@ wxStaticText* TeskCalFromWindow::addLabelField(wxWindow* parent, Field field) {
   return label;
 }
 
+void TeskCalFromWindow::addCell(wxGridBagSizer* grid, wxWindow* parent, const FormCell& cell) {
+  const wxGBPosition at(cell.row, cell.column);
+  const wxGBSpan span(1, cell.columns);
+  if (cell.kind == Cell::Gutter) {
+    grid->Add(cell.width, 1, at);
+    return;
+  }
+  wxWindow* control = nullptr;
+  switch (cell.kind) {
+    case Cell::Heading: control = heading(parent, cell.text); break;
+    case Cell::Label: control = new wxStaticText(parent, wxID_ANY, cell.text); break;
+    case Cell::Text: control = addField(parent, cell.field, cell.width); break;
+    case Cell::Radio:
+      control = new wxRadioButton(parent, wxID_ANY, cell.text, wxDefaultPosition, wxDefaultSize, cell.style);
+      break;
+    case Cell::Choice: control = new wxChoice(parent, wxID_ANY); break;
+    case Cell::Button: {
+      control = new wxButton(parent, wxID_ANY, cell.text);
+      control->Bind(wxEVT_BUTTON, [this, action = cell.action](wxCommandEvent&) { (form_.get()->*action)(); });
+      break;
+    }
+    case Cell::Gutter: break;
+  }
+  if (*cell.name) control->SetName(cell.name);
+  if (cell.tip) control->SetToolTip(cell.tip);
+  grid->Add(control, at, span, cell.flags, cell.border);
+}
+
+void TeskCalFromWindow::addMoneyRow(wxGridBagSizer* grid, wxWindow* parent, int row, const MoneyRow& money) {
+  const wxGBPosition label(row, 0), mother(row, 1), father(row, 3);
+  switch (money.kind) {
+    case Row::Entry:
+    case Row::Result:
+    case Row::Recommended:
+    case Row::Shares: {
+      // Tab order is creation order: the mother's field is made before the
+      // father's, in statements of their own (argument order is unspecified).
+      wxWindow* left = nullptr;
+      wxWindow* right = nullptr;
+      if (money.kind == Row::Shares) {
+        left = addLabelField(parent, money.mother);
+        right = addLabelField(parent, money.father);
+      } else {
+        const bool readOnly = money.kind != Row::Entry;
+        left = addMoneyField(parent, money.mother, readOnly);
+        right = addMoneyField(parent, money.father, readOnly);
+      }
+      if (money.kind == Row::Recommended) {
+        for (wxWindow* amount : {left, right}) {
+          wxFont font = amount->GetFont();
+          font.MakeBold();
+          amount->SetFont(font);
+        }
+      }
+      grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle | wxRIGHT, 16);
+      grid->Add(left, mother, wxDefaultSpan, wxALIGN_RIGHT);
+      grid->Add(right, father, wxDefaultSpan, wxALIGN_RIGHT);
+      break;
+    }
+    case Row::MedSupport:
+      grid->Add(addMedSupport(parent, form::Parent::Mother), mother, wxDefaultSpan, wxALIGN_RIGHT);
+      grid->Add(addMedSupport(parent, form::Parent::Father), father, wxDefaultSpan, wxALIGN_RIGHT);
+      break;
+    case Row::Total:
+      grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle);
+      grid->Add(addMoneyField(parent, money.father, true), father, wxDefaultSpan, wxALIGN_RIGHT);
+      break;
+  }
+}
+
+// The percentage button and list under a parent's cash medical support field.
+wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
+  auto* box = new wxBoxSizer(wxHORIZONTAL);
+  auto* button = new wxButton(parent, wxID_ANY, "%", wxDefaultPosition, wxSize(36, -1));
+  // Wide enough for "5.0%" with the pop-up arrow, so no entry shows cut ("1....").
+  auto* list = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
+  const bool mother = who == form::Parent::Mother;
+  button->SetName(mother ? "btnMotherMed" : "btnFatherMed");
+  button->SetToolTip("Cash medical support as a percentage of this parent's monthly income");
+  list->SetName(mother ? "motherMedSupportList" : "fatherMedSupportList");
+  button->Bind(wxEVT_BUTTON, [this, mother](wxCommandEvent&) {
+    if (mother)
+      form_->btnMotherMed();
+    else
+      form_->btnFatherMed();
+  });
+  list->Bind(wxEVT_CHOICE, [this, list, mother](wxCommandEvent& e) {
+    const std::string title = list->GetString(static_cast<unsigned>(e.GetSelection())).utf8_string();
+    if (mother)
+      form_->mothercashmedSelected(title);
+    else
+      form_->fathercashmedSelected(title);
+  });
+  (mother ? motherMedSupportList_ : fatherMedSupportList_) = list;
+  box->Add(list, 0, kMiddle | wxRIGHT, 4);
+  box->Add(button, 0, kMiddle);
+  return box;
+}
+
 void TeskCalFromWindow::buildForm() {
   scrlVwWindow_ = new wxScrolledWindow(this, wxID_ANY);
   scrlVwWindow_->SetName("scrlVwWindow");
   scrlVwWindow_->SetScrollRate(0, 12);
   wxWindow* p = scrlVwWindow_;
   auto* page = new wxBoxSizer(wxVERTICAL);
+  auto grid = [&](wxGridBagSizer* sizer, std::span<const FormCell> cells) {
+    for (const FormCell& cell : cells) addCell(sizer, p, cell);
+    return sizer;
+  };
 
-  // Court and case.
-  auto* court = new wxGridBagSizer(6, 8);
-  btnCircuitRadio_ = new wxRadioButton(p, wxID_ANY, "Circuit Court", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-  btnCircuitRadio_->SetName("btnCircuitRadio");
-  btnDistanceRadio_ = new wxRadioButton(p, wxID_ANY, "District Court");
-  btnDistanceRadio_->SetName("btnDistanceRadio");
-  btnCircuitRadio_->Bind(wxEVT_RADIOBUTTON,
-                         [this](wxCommandEvent&) { form_->btnCircuitOrDistanceClicked(form::CourtButton::Circuit); });
-  btnDistanceRadio_->Bind(wxEVT_RADIOBUTTON,
-                          [this](wxCommandEvent&) { form_->btnCircuitOrDistanceClicked(form::CourtButton::District); });
-  countryPopUp_ = new wxChoice(p, wxID_ANY);
-  countryPopUp_->SetName("countryPopUp");
-  countryPopUp_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->countyDidSelect(e.GetSelection()); });
-  court->Add(heading(p, "Court"), wxGBPosition(0, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(btnCircuitRadio_, wxGBPosition(0, 1), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(btnDistanceRadio_, wxGBPosition(0, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(new wxStaticText(p, wxID_ANY, "County"), wxGBPosition(1, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(countryPopUp_, wxGBPosition(1, 1), wxGBSpan(1, 2), wxEXPAND);
-  auto* statute = new wxButton(p, wxID_ANY, "Schedule...");
-  statute->SetName("btnStatute");
-  statute->SetToolTip("The Maryland schedule of basic child support obligations");
-  statute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->statuteClicked(); });
-  court->Add(statute, wxGBPosition(1, 3));
-  court->Add(new wxStaticText(p, wxID_ANY, "Case number"), wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(addField(p, Field::tf_case_number, 220), wxGBPosition(2, 1), wxGBSpan(1, 2), wxEXPAND);
-  court->Add(new wxStaticText(p, wxID_ANY, "Plaintiff"), wxGBPosition(3, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(addField(p, Field::tf_plaintiff_name, 320), wxGBPosition(3, 1), wxGBSpan(1, 3), wxEXPAND);
-  court->Add(new wxStaticText(p, wxID_ANY, "Defendant"), wxGBPosition(4, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  court->Add(addField(p, Field::tf_defendant_name, 320), wxGBPosition(4, 1), wxGBSpan(1, 3), wxEXPAND);
-  court->Add(kBarGutter, 1, wxGBPosition(0, 4));
+  auto* court = grid(new wxGridBagSizer(6, 8), kCourtCells);
+  auto* children = grid(new wxGridBagSizer(4, 8), kChildrenHeadCells);
+  for (std::size_t i = 0; i < std::size(kChildNumbers); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const FormCell cells[] = {
+        {.kind = Cell::Label, .row = row, .flags = kMiddle | wxALIGN_RIGHT, .text = kChildNumbers[i]},
+        {.kind = Cell::Text, .row = row, .column = 1, .field = worksheet::kChildNameFields[i], .width = 240},
+        {.kind = Cell::Text, .row = row, .column = 3, .field = worksheet::kBirthDateFields[i], .width = 120}};
+    grid(children, cells);
+  }
+  grid(children, kChildrenGutters);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(court, 0, wxRIGHT | wxBOTTOM, 10);
-
-  // Children.
-  auto* children = new wxGridBagSizer(4, 8);
-  children->Add(heading(p, "Children"), wxGBPosition(0, 0));
-  children->Add(new wxStaticText(p, wxID_ANY, "Name"), wxGBPosition(0, 1));
-  children->Add(new wxStaticText(p, wxID_ANY, "Date of birth"), wxGBPosition(0, 3));
-  for (int i = 0; i < 6; ++i) {
-    children->Add(new wxStaticText(p, wxID_ANY, wxString::Format("%d.", i + 1)), wxGBPosition(i + 1, 0),
-                  wxDefaultSpan, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
-    children->Add(addField(p, worksheet::kChildNameFields[static_cast<std::size_t>(i)], 240), wxGBPosition(i + 1, 1));
-    children->Add(addField(p, worksheet::kBirthDateFields[static_cast<std::size_t>(i)], 120), wxGBPosition(i + 1, 3));
-  }
-  children->Add(kBarGutter - 8, 1, wxGBPosition(0, 2));
-  children->Add(kBarGutter - 8, 1, wxGBPosition(0, 4));
   top->Add(children, 0);
   page->Add(top, 0, wxALL | wxEXPAND, 10);
   // The form scrolls only up and down: the window is never narrower than the court and children side by side.
   sideBySideWidth_ = court->CalcMin().x + 10 + children->CalcMin().x + 20;
 
-  // Custody.
-  auto* custody = new wxBoxSizer(wxHORIZONTAL);
-  popupCustodyType_ = new wxChoice(p, wxID_ANY);
-  popupCustodyType_->SetName("popup_custody_type");
-  for (const std::string& title : worksheet::custodyTitles()) popupCustodyType_->Append(u8(title));
-  popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
-  custody->Add(heading(p, "Custody"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  custody->Add(popupCustodyType_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  auto* more = new wxButton(p, wxID_ANY, "More...");
-  more->SetName("btnMore");
-  more->SetToolTip("Your relationship to the children and your state");
-  more->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnMoreClicked(); });
-  custody->Add(more, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  auto* converter = new wxButton(p, wxID_ANY, "Rate Converter...");
-  converter->SetName("btnRateConverter");
-  converter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->btnRateConverterClicked(); });
-  custody->Add(converter, 0, wxALIGN_CENTER_VERTICAL);
-  page->Add(custody, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  page->Add(grid(new wxGridBagSizer(0, 0), kCustodyCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
-  // The money table: one column per parent.
-  auto* money = new wxGridBagSizer(4, 0);
-  int row = 0;
-  money->Add(heading(p, "Mother / Parent 1"), wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-  money->Add(heading(p, "Father / Parent 2"), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
-  // The button bar's room beside each column.
-  money->Add(kBarGutter, 1, wxGBPosition(row, 2));
-  money->Add(kBarGutter, 1, wxGBPosition(row, 4));
-  ++row;
-  auto addRow = [&](const char* label, wxWindow* mother, wxWindow* father) {
-    money->Add(new wxStaticText(p, wxID_ANY, label), wxGBPosition(row, 0), wxDefaultSpan,
-               wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
-    money->Add(mother, wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-    money->Add(father, wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
-    ++row;
-  };
-  // Tab order is creation order: each row's mother's field is made before the
-  // father's, in statements of their own (argument order is unspecified).
-  auto moneyRow = [&](const char* label, Field mother, Field father, bool readOnly = false) {
-    wxWindow* left = addMoneyField(p, mother, readOnly);
-    wxWindow* right = addMoneyField(p, father, readOnly);
-    addRow(label, left, right);
-  };
-  for (const MoneyRow& r : kIncomeRows) moneyRow(r.label, r.mother, r.father);
-  moneyRow("Adjusted actual income", Field::tf_mother_adjusted_actual_income, Field::tf_father_adjusted_actual_income,
-           true);
-  {
-    wxWindow* left = addLabelField(p, Field::lblPercentgAdjustedActIncomMother);
-    wxWindow* right = addLabelField(p, Field::lblPercentgAdjustedActIncomFather);
-    addRow("Share of combined income", left, right);
-  }
-  moneyRow("Overnights with each parent", Field::tf_mother_no_overnights, Field::tf_father_no_overnights);
-  for (const MoneyRow& r : kExpenseRows) moneyRow(r.label, r.mother, r.father);
-  moneyRow("Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support);
-
-  // The percentage buttons and lists under the cash medical support fields.
-  auto medColumn = [&](form::Parent parent) {
-    auto* box = new wxBoxSizer(wxHORIZONTAL);
-    auto* button = new wxButton(p, wxID_ANY, "%", wxDefaultPosition, wxSize(36, -1));
-    // Wide enough for "5.0%" with the pop-up arrow, so no entry shows cut ("1....").
-    auto* list = new wxChoice(p, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
-    const bool mother = parent == form::Parent::Mother;
-    button->SetName(mother ? "btnMotherMed" : "btnFatherMed");
-    button->SetToolTip("Cash medical support as a percentage of this parent's monthly income");
-    list->SetName(mother ? "motherMedSupportList" : "fatherMedSupportList");
-    button->Bind(wxEVT_BUTTON, [this, mother](wxCommandEvent&) {
-      if (mother)
-        form_->btnMotherMed();
-      else
-        form_->btnFatherMed();
-    });
-    list->Bind(wxEVT_CHOICE, [this, list, mother](wxCommandEvent& e) {
-      const std::string title = list->GetString(static_cast<unsigned>(e.GetSelection())).utf8_string();
-      if (mother)
-        form_->mothercashmedSelected(title);
-      else
-        form_->fathercashmedSelected(title);
-    });
-    (mother ? motherMedSupportList_ : fatherMedSupportList_) = list;
-    box->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    box->Add(button, 0, wxALIGN_CENTER_VERTICAL);
-    return box;
-  };
-  money->Add(medColumn(form::Parent::Mother), wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_RIGHT);
-  money->Add(medColumn(form::Parent::Father), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
-  ++row;
-  moneyRow("Recommended child support", Field::tf_mother_recomend_child_support,
-           Field::tf_father_recomend_child_support, true);
-  for (Field f : {Field::tf_mother_recomend_child_support, Field::tf_father_recomend_child_support}) {
-    wxFont font = fields_[f]->GetFont();
-    font.MakeBold();
-    fields_[f]->SetFont(font);
-  }
-  money->Add(new wxStaticText(p, wxID_ANY, "Combined monthly income"), wxGBPosition(row, 0), wxDefaultSpan,
-             wxALIGN_CENTER_VERTICAL);
-  money->Add(addMoneyField(p, Field::combinedIncome, true), wxGBPosition(row, 3), wxDefaultSpan, wxALIGN_RIGHT);
-  ++row;
-  money->Add(new wxStaticText(p, wxID_ANY, "Combined adjusted actual income"), wxGBPosition(row, 0), wxDefaultSpan,
-             wxALIGN_CENTER_VERTICAL);
-  money->Add(addMoneyField(p, Field::adjustedCombinedIncome, true), wxGBPosition(row, 3), wxDefaultSpan,
-             wxALIGN_RIGHT);
+  auto* money = grid(new wxGridBagSizer(4, 0), kMoneyHeadCells);
+  int row = 1;
+  for (const MoneyRow& r : kMoneyRows) addMoneyRow(money, p, row++, r);
   page->Add(money, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
-  // Preparer and date.
-  auto* footer = new wxGridBagSizer(4, 8);
-  footer->Add(new wxStaticText(p, wxID_ANY, "Prepared by"), wxGBPosition(0, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  footer->Add(addField(p, Field::tf_preparer, 260), wxGBPosition(0, 1));
-  footer->Add(kBarGutter, 1, wxGBPosition(0, 2));
-  footer->Add(new wxStaticText(p, wxID_ANY, "Date"), wxGBPosition(0, 3), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  footer->Add(addField(p, Field::tf_date, 110), wxGBPosition(0, 4));
-  footer->Add(kBarGutter, 1, wxGBPosition(0, 5));
-  auto* calendar = new wxButton(p, wxID_ANY, "Calendar...");
-  calendar->SetName("btnCalendar");
-  calendar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { form_->calendarClicked(); });
-  footer->Add(calendar, wxGBPosition(0, 6), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-  page->Add(footer, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  page->Add(grid(new wxGridBagSizer(4, 8), kFooterCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+
+  // The controls the form speaks to, found by the names the tables gave them.
+  auto named = [p](const char* name) { return p->FindWindowByName(name, p); };
+  btnCircuitRadio_ = static_cast<wxRadioButton*>(named("btnCircuitRadio"));
+  btnDistanceRadio_ = static_cast<wxRadioButton*>(named("btnDistanceRadio"));
+  countryPopUp_ = static_cast<wxChoice*>(named("countryPopUp"));
+  popupCustodyType_ = static_cast<wxChoice*>(named("popup_custody_type"));
+  btnCircuitRadio_->Bind(wxEVT_RADIOBUTTON,
+                         [this](wxCommandEvent&) { form_->btnCircuitOrDistanceClicked(form::CourtButton::Circuit); });
+  btnDistanceRadio_->Bind(wxEVT_RADIOBUTTON,
+                          [this](wxCommandEvent&) { form_->btnCircuitOrDistanceClicked(form::CourtButton::District); });
+  countryPopUp_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->countyDidSelect(e.GetSelection()); });
+  for (const std::string& title : worksheet::custodyTitles()) popupCustodyType_->Append(u8(title));
+  popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
 
   scrlVwWindow_->SetSizer(page);
   scrlVwWindow_->FitInside();

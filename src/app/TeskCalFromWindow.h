@@ -12,6 +12,8 @@
 #include "TeskCalFormController.h"
 
 class wxChoice;
+class wxGridBagSizer;
+class wxSizer;
 class wxRadioButton;
 class wxScrolledWindow;
 class wxStaticText;
@@ -20,6 +22,9 @@ class wxButton;
 
 namespace app {
 class NoticeBar;
+// A cell of one of the form's grids and a row of its money table (TeskCalFromWindow.cpp).
+struct FormCell;
+struct MoneyRow;
 }
 
 namespace app {
@@ -64,6 +69,10 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
                                long style = 0);
   FocusableTextField* addMoneyField(wxWindow* parent, worksheet::Field field, bool readOnly = false);
   wxStaticText* addLabelField(wxWindow* parent, worksheet::Field field);
+  // Makes the control a table cell describes and places it in `grid`.
+  void addCell(wxGridBagSizer* grid, wxWindow* parent, const FormCell& cell);
+  void addMoneyRow(wxGridBagSizer* grid, wxWindow* parent, int row, const MoneyRow& money);
+  wxSizer* addMedSupport(wxWindow* parent, form::Parent who);
   // The strip under the form with the recommended order of both parents and the custody type.
   wxWindow* buildResultsStrip();
   void showResults();
