@@ -6,6 +6,7 @@
 
 namespace app {
 namespace {
+wxString caption() { return wxString::FromUTF8(worksheet::kAlertTitle.data(), worksheet::kAlertTitle.size()); }
 AlertHandler& handler() {
   static AlertHandler h;
   return h;
@@ -25,7 +26,7 @@ form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string&
   if (saveQuestionHandler()) return saveQuestionHandler()(documentName);
   wxMessageDialog dialog(parent,
                          wxString::FromUTF8("Save changes to \u201C" + documentName + "\u201D before closing?"),
-                         "TESK Zizo", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
+                         caption(), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
   dialog.SetExtendedMessage("If you don't save, your changes will be lost.");
   dialog.SetYesNoCancelLabels("&Save", "Do&n't Save", "&Cancel");
   switch (dialog.ShowModal()) {
@@ -46,7 +47,7 @@ void showAlert(wxWindow* parent, const std::string& title, const std::string& me
     return;
   }
   // The alert's own text is the headline; the detail goes under it, as in the system's alerts.
-  wxMessageDialog dialog(parent, wxString::FromUTF8(title), "TESK Zizo", wxOK | wxCENTRE);
+  wxMessageDialog dialog(parent, wxString::FromUTF8(title), caption(), wxOK | wxCENTRE);
   dialog.SetExtendedMessage(wxString::FromUTF8(message));
   dialog.SetOKLabel(wxString::FromUTF8(button));
   dialog.ShowModal();

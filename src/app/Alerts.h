@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "AlertSink.h"
 #include "FormView.h"
 
 class wxWindow;
@@ -16,7 +17,8 @@ using AlertHandler = std::function<void(const std::string& title, const std::str
 // Replaces the modal dialog (tests); an empty handler restores it.
 void setAlertHandler(AlertHandler handler);
 // `title` is the alert's message text ("Warning"), `message` its informative text.
-void showAlert(wxWindow* parent, const std::string& title, const std::string& message, const std::string& button);
+void showAlert(wxWindow* parent, const std::string& title, const std::string& message,
+               const std::string& button = std::string(worksheet::kOkButton));
 
 // "Save changes to “name” before closing?" with Save, Don't Save and Cancel.
 using SaveQuestionHandler = std::function<form::FormView::SaveChoice(const std::string& documentName)>;

@@ -194,7 +194,7 @@ bool AppDelegate::writeWorksheetPdf() {
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
   // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
-    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".", "OK");
+    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".");
     return false;
   }
   return true;
@@ -216,7 +216,7 @@ void AppDelegate::printFormOption() {
   if (!writeWorksheetPdf()) return;
   PdfPages pages;
   if (!pages.load(clientPdfFilePath_)) {
-    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be read from " + clientPdfFilePath_ + ".", "OK");
+    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be read from " + clientPdfFilePath_ + ".");
     return;
   }
   wxLogDebug("AppDelegate: printFormOption: pages count: %li", static_cast<long>(pages.pageCount()));
@@ -237,7 +237,7 @@ void AppDelegate::printFormOption() {
   const bool printed = printer.Print(objFormWindow_, &printout, printerName.empty());
   if (printed) settings = printer.GetPrintDialogData().GetPrintData();
   else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
-    showAlert(objFormWindow_, "Error", "The worksheet could not be printed.", "OK");
+    showAlert(objFormWindow_, "Error", "The worksheet could not be printed.");
 }
 
 namespace {
@@ -260,7 +260,7 @@ void AppDelegate::fromDisplayPdfWindowController() {
   const std::filesystem::path path = document ? worksheet::resourcePath(document->resource, "pdf") : "";
   // A document that is not there is said so, rather than shown as an empty window.
   if (path.empty()) {
-    showAlert(objFormWindow_, "Error", "The document \u201C" + strFromName + "\u201D is not available.", "OK");
+    showAlert(objFormWindow_, "Error", "The document \u201C" + strFromName + "\u201D is not available.");
     return;
   }
   if (objDisplayPdf_) objDisplayPdf_->Destroy();
@@ -300,7 +300,8 @@ void AppDelegate::fromPdfWindowController(const std::string& name) {
   for (const StatementForm& form : kStatementForms)
     if (name == form.name) path = worksheet::resourcePath(form.resource, "pdf");
   if (path.empty()) {
-    showAlert(objFormWindow_, "TESK Zizo", "Error loading form file.\nPlease re-install the application", "OK");
+    showAlert(objFormWindow_, std::string(worksheet::kAlertTitle),
+              "Error loading form file.\nPlease re-install the application");
     return;
   }
   openAcrobatFile(path.string());
@@ -316,17 +317,16 @@ void AppDelegate::openAcrobatFile(const std::string& path) {
       wxLogDebug("PDF processor: %s found: %s", launch.reader, launch.arguments.front());
       break;
     case desktop::ReaderOutcome::notFound:
-      showAlert(objFormWindow_, "TESK Zizo",
+      showAlert(objFormWindow_, std::string(worksheet::kAlertTitle),
                 "No PDF reader found.\nConsider installing one, for example from\n" +
-                    settings.read(Settings::pdfReaderDownloadPage).utf8_string(),
-                "OK");
+                    settings.read(Settings::pdfReaderDownloadPage).utf8_string());
       break;
     case desktop::ReaderOutcome::lookupFailed:
-      showAlert(objFormWindow_, "TESK Zizo", "Error retrieving information about the PDF reader.\n" + launch.error,
-                "OK");
+      showAlert(objFormWindow_, std::string(worksheet::kAlertTitle),
+                "Error retrieving information about the PDF reader.\n" + launch.error);
       break;
     case desktop::ReaderOutcome::startFailed:
-      showAlert(objFormWindow_, "The PDF reader could not be started.", launch.error, "OK");
+      showAlert(objFormWindow_, "The PDF reader could not be started.", launch.error);
       break;
   }
 }

@@ -24,6 +24,9 @@ namespace {
 
 wxString u8(const std::string& s) { return wxString::FromUTF8(s); }
 
+// Shown in place of the page and said again when the page is asked for.
+const char* const kNoWebKitMessage = "The alimony calculator needs WebKitGTK, which is not installed.";
+
 // The address without its fragment: "#top" stays on the same page.
 wxString withoutFragment(const wxString& url) { return url.BeforeFirst('#'); }
 
@@ -52,8 +55,7 @@ CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     });
     sizer->Add(webViewHtml_, 1, wxEXPAND);
   } else {
-    sizer->Add(new wxStaticText(this, wxID_ANY, "The alimony calculator needs WebKitGTK, which is not installed."), 1,
-               wxALL, 20);
+    sizer->Add(new wxStaticText(this, wxID_ANY, kNoWebKitMessage), 1, wxALL, 20);
   }
 
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
@@ -89,8 +91,7 @@ bool CalculateAlominy::viewDidLoad() {
   if (!webViewHtml_ || page.empty()) {
     showAlert(this, std::string(casefile::kAlertTitle),
               webViewHtml_ ? "The alimony calculator page is missing from the program's resources."
-                           : "The alimony calculator needs WebKitGTK, which is not installed.",
-              std::string(casefile::kOkButton));
+                           : kNoWebKitMessage);
     return false;
   }
   pageUrl_ = wxFileSystem::FileNameToURL(wxFileName(page.string()));
@@ -119,8 +120,7 @@ void CalculateAlominy::onLoaded(wxWebViewEvent& event) {
 void CalculateAlominy::onError(wxWebViewEvent& event) {
   if (withoutFragment(event.GetURL()) != pageUrl_) return;
   wxLogDebug("CalculateAlominy: the page failed to load: %s", event.GetString());
-  showAlert(this, std::string(casefile::kAlertTitle), "The alimony calculator page could not be shown.",
-            std::string(casefile::kOkButton));
+  showAlert(this, std::string(casefile::kAlertTitle), "The alimony calculator page could not be shown.");
 }
 
 void CalculateAlominy::setPageReady(bool ready) {
@@ -154,8 +154,8 @@ bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
   wxLogDebug("%s", u8(folder.string()));
   if (const auto error = casefile::saveAlimonyFile(folder, record)) {
     // Nothing said here would lose the calculation without the user knowing.
-    showAlert(this, std::string(casefile::kAlertTitle), casefile::alimonySaveFailureMessage(folder, error->description),
-              std::string(casefile::kOkButton));
+    showAlert(this, std::string(casefile::kAlertTitle),
+              casefile::alimonySaveFailureMessage(folder, error->description));
     return false;
   }
   lastFolder_ = folder;
@@ -170,7 +170,7 @@ bool CalculateAlominy::openFile(const std::filesystem::path& path) {
   if (!read) {
     // A file of another kind must not wipe what is on the page.
     const casefile::AlimonyAlertText alert = casefile::alimonyReadFailureAlert(read, path);
-    showAlert(this, alert.title, alert.message, std::string(casefile::kOkButton));
+    showAlert(this, alert.title, alert.message);
     return false;
   }
   wxLogDebug("dic Val = %s", u8(casefile::writeAlimonyText(*read.record)));

@@ -137,8 +137,7 @@ void MenuOptionsController::btnHelpEmailSupportClk() {
   if (!launched)
     showAlert(AppDelegate::shared().objFormWindow(), "No e-mail program",
               std::string("No e-mail program is set up on this computer. Please write to ") + kSupportAddress +
-                  " with the subject \u201CTesk-Zizo Email support\u201D.",
-              "OK");
+                  " with the subject \u201CTesk-Zizo Email support\u201D.");
 }
 
 void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {

@@ -8,13 +8,17 @@
 #include <wx/statbmp.h>
 
 #include "Alerts.h"
-#include "WindowGeometry.h"
 #include "FileIO.h"
+#include "PageSize.h"
+#include "WindowGeometry.h"
 
 namespace app {
 
 namespace {
 constexpr double kScreenDpi = 96.0;
+// A page at screen resolution (816 x 1056) with room for its margins and the scroll bar.
+const wxSize kPageWindow(static_cast<int>(pdf::kLetterWidth * kScreenDpi / pdf::kPointsPerInch) + 64,
+                         static_cast<int>(pdf::kLetterHeight * kScreenDpi / pdf::kPointsPerInch) + 64);
 }
 
 PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title,
@@ -40,8 +44,8 @@ PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfP
   // The window shows the file as it is on disk now.
   pages_.load(pdfPath);
   showPages();
-  // A Letter page at screen resolution is 816 x 1056: as tall as the screen allows.
-  placeInWorkArea(this, offerSave ? "worksheet-pdf" : "document", wxSize(880, 1120));
+  // As tall as the screen allows.
+  placeInWorkArea(this, offerSave ? "worksheet-pdf" : "document", kPageWindow);
 }
 
 void PdfFromPageWindowController::showPages() {
@@ -58,9 +62,9 @@ void PdfFromPageWindowController::showPages() {
 bool PdfFromPageWindowController::savePdfTo(const std::string& target) {
   const bool ok = !pages_.empty() && !io::writeFileAtomically(target, pages_.bytes());
   if (ok)
-    showAlert(this, "File saved", "Form was saved successfully!", "OK");
+    showAlert(this, "File saved", "Form was saved successfully!");
   else
-    showAlert(this, "Error", "Error saving PDF file!", "OK");
+    showAlert(this, "Error", "Error saving PDF file!");
   return ok;
 }
 

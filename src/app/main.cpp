@@ -13,12 +13,9 @@
 
 #include "AppDelegate.h"
 #include "ApplicationIcon.h"
+#include "ProductVersion.h"
 #include "StartupArguments.h"
 #include "UpdatesForm.h"
-
-#ifndef TESK_VERSION
-#error "TESK_VERSION must name the program's version"
-#endif
 
 namespace {
 
@@ -64,7 +61,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (early.action == app::StartupArguments::Action::Version) {
-    std::puts("tesk-zizo " TESK_VERSION);
+    std::printf("tesk-zizo %s\n", tesk::kProductVersion);
     return 0;
   }
   // The alimony page is a plain form: WebKit's GPU buffers gain it nothing, and

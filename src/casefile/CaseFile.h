@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "AlertSink.h"
 #include "CaseRecord.h"
 #include "FieldNotes.h"
 #include "FileIO.h"
@@ -20,9 +21,9 @@ inline constexpr std::string_view kCaseFileMarker = "teskcalFromValue";
 inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
 
 // Alert texts of the file commands ("%@" is the error description).
-inline constexpr std::string_view kAlertTitle = "TESK Zizo";
-inline constexpr std::string_view kOkButton = "OK";
-inline constexpr std::string_view kWarningTitle = "Warning";
+using worksheet::kAlertTitle;
+using worksheet::kOkButton;
+using worksheet::kWarningTitle;
 inline constexpr std::string_view kNotACaseFileMessage = "Please select valid file.";
 std::string savingErrorMessage(std::string_view description);   // "Error saving document.\n %@"
 std::string openingErrorMessage(std::string_view description);  // "Error opening CML document.\n %@"

@@ -6,10 +6,7 @@
 
 #include "CheckUpdatesCommand.h"
 #include "Compute.h"
-
-#ifndef TESK_VERSION
-#error "TESK_VERSION must name the program's version"
-#endif
+#include "ProductVersion.h"
 
 namespace {
 
@@ -54,7 +51,7 @@ int main(int argc, char** argv) {
     return cli::kExitOk;
   }
   if (name == "--version") {
-    std::cout << "teskcalc-cli " TESK_VERSION "\n";
+    std::cout << "teskcalc-cli " << tesk::kProductVersion << "\n";
     return cli::kExitOk;
   }
   for (const Subcommand& command : kSubcommands) {

@@ -42,7 +42,8 @@ class FormView : public worksheet::AlertSink {
   // the warnings are alerts, as they always were.
   virtual void showNotices(const std::vector<Notice>& notices) {
     for (const Notice& notice : notices)
-      if (notice.kind == Notice::Kind::Warning) showAlert(worksheet::kWarningTitle, notice.text, worksheet::kOkButton);
+      if (notice.kind == Notice::Kind::Warning)
+        showAlert(std::string(worksheet::kWarningTitle), notice.text, std::string(worksheet::kOkButton));
   }
   // Marks a field whose text reads only in part, with the note of how it reads;
   // an empty note clears the mark.

@@ -19,12 +19,6 @@ const std::vector<std::string> kPlainPercentages = {"0.0", "0.5", "1.0", "1.5", 
 const std::vector<std::string> kPercentTitles = {"0.0%", "0.5%", "1.0%", "1.5%", "2.0%", "2.5%",
                                                  "3.0%", "3.5%", "4.0%", "4.5%", "5.0%"};
 
-// The overnights a custody type proposes: (mother, father).
-struct OvernightDefaults {
-  const char* mother;
-  const char* father;
-};
-
 }  // namespace
 
 void MedSupportList::addItemsWithTitles(const std::vector<std::string>& more) {
@@ -50,8 +44,9 @@ void TeskCalFormController::viewDidLoad() {
   record_.strSharedType = worksheet::custodyTitles()[0];
   view_.selectCustody(worksheet::kCustodyShared);
   // The layout opens on a shared case: the shared overnights, both fields editable, Circuit Court.
-  writeField(Field::tf_mother_no_overnights, "237");
-  writeField(Field::tf_father_no_overnights, "128");
+  const worksheet::Overnights nights = worksheet::defaultOvernights(worksheet::kCustodyShared);
+  writeField(Field::tf_mother_no_overnights, nights.mother);
+  writeField(Field::tf_father_no_overnights, nights.father);
   setFieldEnabled(Field::tf_mother_no_overnights, true);
   setFieldEnabled(Field::tf_father_no_overnights, true);
   record_.circuitCourt = true;
@@ -133,11 +128,7 @@ void TeskCalFormController::custodyTypeDidSelected(int index) {
   const auto& titles = worksheet::custodyTitles();
   if (index < 0 || index >= static_cast<int>(titles.size())) return;
   applyCustodySelection(index);
-  OvernightDefaults nights{"237", "128"};
-  if (worksheet::isMotherCustodial(index))
-    nights = {"365", "0"};
-  else if (worksheet::isFatherCustodial(index))
-    nights = {"0", "365"};
+  const worksheet::Overnights nights = worksheet::defaultOvernights(index);
   writeField(Field::tf_mother_no_overnights, nights.mother);
   writeField(Field::tf_father_no_overnights, nights.father);
   refreshUI();

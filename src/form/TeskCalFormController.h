@@ -13,6 +13,7 @@
 #include "CaseFile.h"
 #include "CaseRecord.h"
 #include "FormView.h"
+#include "ProductVersion.h"
 #include "Schedule.h"
 
 class PDF;
@@ -20,7 +21,7 @@ class PDF;
 namespace form {
 
 inline const char* const kWindowTitleFormat = "Tesk-Zizo Professional ";
-inline const char* const kFormVersion = "12.03";
+inline const char* const kFormVersion = tesk::kFormVersion;
 
 // A percentage list as the pop-up keeps it: adding a title already present moves it to the end.
 struct MedSupportList {

@@ -123,8 +123,9 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
             field);
     }
   }
-  if (nights[0] + nights[1] != 365)
-    add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not 365.");
+  if (nights[0] + nights[1] != worksheet::kNightsPerYear)
+    add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not " +
+        worksheet::formatLong(worksheet::kNightsPerYear) + ".");
 
   const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
   if (combined > kScheduleTop)

@@ -10,14 +10,15 @@
 #include <array>
 #include <string>
 
+#include "PageSize.h"
 #include "PdfSurface.h"
 
 namespace pdf {
 
 class HaruSurface final : public PdfSurface {
  public:
-  static constexpr double kPageWidth = 612;
-  static constexpr double kPageHeight = 792;
+  static constexpr double kPageWidth = kLetterWidth;
+  static constexpr double kPageHeight = kLetterHeight;
   // 1 cm: the left, top and right margins; the page break comes at 2 cm.
   static constexpr double kMargin = 72.0 / 2.54;
   static constexpr double kLineWidth = 0.567;

@@ -5,13 +5,14 @@
 #include <cwctype>
 
 #include "LayoutKeys.h"
+#include "PageSize.h"
 #include "TextCodec.h"
 
 namespace pdf {
 namespace {
 
-constexpr double kPageWidth = 612;
-constexpr double kPageHeight = 792;
+constexpr double kPageWidth = kLetterWidth;
+constexpr double kPageHeight = kLetterHeight;
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 

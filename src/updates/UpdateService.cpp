@@ -9,10 +9,6 @@
 #include "HostAddress.h"
 #include "HttpGet.h"
 
-#ifndef TESK_VERSION
-#error "TESK_VERSION must name the program's version"
-#endif
-
 namespace Updates {
 
 namespace {
@@ -105,7 +101,7 @@ UpdateService::UpdateService(SettingsLater)
     : m_channel(wxString::FromUTF8(Settings::updateChannel.fallback)),
       m_productCode(wxString::FromUTF8(productCodeText)),
       m_osCode(MacOSCode::running()),
-      m_currentVersion(wxString::FromUTF8(TESK_VERSION)),
+      m_currentVersion(Version::current()),
       m_settings(wxString()),
       m_host(wxString::FromUTF8(Settings::updateHost.fallback))
 {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <limits>
 
+#include "ProductVersion.h"
+
 namespace Updates {
 
 namespace {
@@ -70,6 +72,11 @@ Version::Version(const wxString& code)
 {
     std::int32_t* parts[] = {&major, &minor, &release, &build};
     scanDotted(std::string(code.utf8_str()), parts, 4);
+}
+
+Version Version::current()
+{
+    return Version(tesk::kVersionMajor, tesk::kVersionMinor, tesk::kVersionRelease, tesk::kVersionBuild);
 }
 
 wxString Version::toString() const

@@ -20,6 +20,9 @@ struct Version {
     // Reads "%d.%d.%d.%d"; components that are missing or unreadable stay 0.
     explicit Version(const wxString& code);
 
+    // The running program's version, from the build's project version.
+    static Version current();
+
     // "%02d.%02d.%02d.%04d": 12.3.18.627 shows as 12.03.18.0627.
     wxString toString() const;
 

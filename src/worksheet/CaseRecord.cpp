@@ -93,4 +93,10 @@ bool isFatherCustodial(int custodyIndex) {
   return custodyIndex == kCustodySoleFather || custodyIndex == kCustodySoleParent2;
 }
 
+Overnights defaultOvernights(int custodyIndex) {
+  if (isMotherCustodial(custodyIndex)) return {"365", "0"};
+  if (isFatherCustodial(custodyIndex)) return {"0", "365"};
+  return {"237", "128"};
+}
+
 }  // namespace worksheet

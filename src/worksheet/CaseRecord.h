@@ -100,6 +100,16 @@ bool isSharedCustody(int custodyIndex);       // 0 and 3
 bool isMotherCustodial(int custodyIndex);     // 1 and 4
 bool isFatherCustodial(int custodyIndex);     // 2 and 5
 
+// The nights of a year, which the two parents' overnights share.
+inline constexpr int kNightsPerYear = 365;
+// The overnights a custody type proposes, as the fields show them: a shared
+// case 237 and 128, a sole one the whole year with the custodial parent.
+struct Overnights {
+  const char* mother;
+  const char* father;
+};
+Overnights defaultOvernights(int custodyIndex);
+
 struct CaseRecord {
   std::array<std::string, kFieldCount> texts{};
 

@@ -42,6 +42,9 @@ Expenses readExpenses(const CaseRecord& r) {
           readFloat(r, F::tf_father_additional_expense)};
 }
 
+// The year the overnights are shares of, as the float the time shares divide by.
+constexpr float kYear = kNightsPerYear;
+
 // lrintf's whole number, used as a float (ties to even).
 float lrint32(float x) { return static_cast<float>(std::lrintf(x)); }
 
@@ -92,7 +95,7 @@ bool isBlank(std::string_view s) {
 
 std::int64_t complementOf365(std::int64_t nights) {
   std::int64_t result = 0;
-  if (__builtin_sub_overflow(std::int64_t{365}, nights, &result))
+  if (__builtin_sub_overflow(std::int64_t{kNightsPerYear}, nights, &result))
     return nights < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
   return result;
 }
@@ -255,7 +258,7 @@ float calculateBasicObligationIncome(const CaseRecord& r, const Schedule& schedu
 
   const int children = findNumberOfChild(r);
   if (children == 0) {
-    alerts.showAlert(kWarningTitle, kNoChildrenMessage, kOkButton);
+    alerts.showAlert(std::string(kWarningTitle), kNoChildrenMessage, std::string(kOkButton));
     return 0.0f;
   }
   if (t > static_cast<float>(Schedule::kTopIncome))
@@ -269,8 +272,8 @@ void getCharedRecomdedValue(CaseRecord& r, float B) {
   const std::int32_t nightsF = intValue(r[F::tf_father_no_overnights]);
   const float pm = floatValue(r.strLblAdualMotherPercentage) / 100.0f;
   const float pf = floatValue(r.strLblAdualFatherPercentage) / 100.0f;
-  const float om = static_cast<float>(nightsM) / 365.0f;
-  const float of = static_cast<float>(nightsF) / 365.0f;
+  const float om = static_cast<float>(nightsM) / kYear;
+  const float of = static_cast<float>(nightsF) / kYear;
 
   const float Sm = std::rintf(T * pm);
   const float Sf = std::rintf(T * pf);
@@ -346,8 +349,8 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
   L.line4_c = B;
   const float T = lrint32(1.5f * B);
   L.line5_c = T;
-  const float om = readFloat(r, F::tf_mother_no_overnights) / 365.0f;
-  const float of = readFloat(r, F::tf_father_no_overnights) / 365.0f;
+  const float om = readFloat(r, F::tf_mother_no_overnights) / kYear;
+  const float of = readFloat(r, F::tf_father_no_overnights) / kYear;
   L.line7_m = om;
   L.line7_f = of;
 

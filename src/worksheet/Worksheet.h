@@ -12,9 +12,7 @@
 
 namespace worksheet {
 
-inline const char* const kWarningTitle = "Warning";
 inline const char* const kNoChildrenMessage = "Please enter your children detail.";
-inline const char* const kOkButton = "OK";
 
 // Child-name fields that are not blank after trimming white space; gaps count nothing.
 int findNumberOfChild(const CaseRecord& record);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "HostAddress.h"
+#include "ProductVersion.h"
 #include "TestSupport.h"
 #include "UpdateReport.h"
 #include "UpdateService.h"
@@ -44,6 +45,16 @@ TEST(VersionTest, ReadsAndShowsCodes)
         EXPECT_EQ(v, c.expected) << c.text;
         EXPECT_EQ(v.toString(), c.shown) << c.text;
     }
+}
+
+// Every version the program shows comes from the one the build sets: the
+// update check's, and the form's "major.minor" with a two-digit minor.
+TEST(VersionTest, CurrentIsTheBuildsProductVersion)
+{
+    const Version current = Version::current();
+    EXPECT_EQ(current, Version(wxString(tesk::kProductVersion)));
+    EXPECT_EQ(std::string(tesk::kFormVersion),
+              std::to_string(current.major) + (current.minor < 10 ? ".0" : ".") + std::to_string(current.minor));
 }
 
 struct OrderCase {

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "PageSize.h"
 #include "TextCodec.h"
 
 namespace {
 
-constexpr float kPageWidth = 612, kPageHeight = 792, kMargin = 60;
+constexpr float kPageWidth = pdf::kLetterWidth, kPageHeight = pdf::kLetterHeight, kMargin = 60;
 
 struct Writer {
   HPDF_Doc doc = nullptr;

@@ -12,13 +12,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "PageSize.h"
 #include "TextCodec.h"
 
 namespace statement {
 namespace {
 
 // US Letter in points; layout works in top-down coordinates and converts once, in Page.
-constexpr float kPageWidth = 612, kPageHeight = 792;
+constexpr float kPageWidth = pdf::kLetterWidth, kPageHeight = pdf::kLetterHeight;
 constexpr float kLeft = 48, kRight = 564, kContentWidth = kRight - kLeft;
 constexpr float kFirstTop = 44, kLaterTop = 34, kBottom = 742;
 constexpr float kGap = 10;               // between fields of one row
