@@ -1,6 +1,5 @@
 #include "CalculatorViewController.h"
 
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -13,8 +12,7 @@
 namespace app {
 
 CalculatorViewController::CalculatorViewController(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Rate Converter") {
-  SetName("CalculatorViewController");
+    : SmallDialog(parent, "Rate Converter", "CalculatorViewController") {
   auto* panel = new wxPanel(this);
   // A dark slate backing, with light text on it.
   panel->SetBackgroundColour(wxColour(58, 64, 86));
@@ -37,7 +35,7 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
                                     wxTE_RIGHT | wxTE_READONLY);
   txtFldMonthlyEq_->SetName("txtFldMonthlyEq");
 
-  auto* grid = new wxFlexGridSizer(2, 8, 10);
+  auto* grid = new wxFlexGridSizer(2, kGap, 10);
   grid->Add(label("Amount paid"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(txtFldPayment_);
   grid->Add(label("Pay period"), 0, wxALIGN_CENTER_VERTICAL);
@@ -45,21 +43,8 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
   grid->Add(label("Monthly equivalent"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(txtFldMonthlyEq_);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* cancel = new wxButton(panel, wxID_CANCEL, "Cancel");
-  auto* done = new wxButton(panel, wxID_OK, "Done");
-  done->SetName("doneButton");
-  done->SetDefault();
-  buttons->Add(cancel, 0, wxRIGHT, 8);
-  buttons->Add(done);
-
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(grid, 0, wxALL, 14);
-  column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 14);
-  panel->SetSizer(column);
-  auto* outer = new wxBoxSizer(wxVERTICAL);
-  outer->Add(panel, 1, wxEXPAND);
-  SetSizerAndFit(outer);
+  layOut(panel, grid, makeButtons(panel, wxID_OK, "Done", "doneButton"));
+  place();
 
   txtFldPayment_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshMonthlyValue(); });
   // "$1,500" is 1500 to the user: rewritten when the edit ends, as in the form.
@@ -67,10 +52,11 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
     e.Skip();
     endPaymentEdit();
   });
-  done->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+  // Done (its click or Enter) reads the typed amount first, then closes the dialog.
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     endPaymentEdit();
     e.Skip();
-  });
+  }, wxID_OK);
   typePopupButton_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { refreshMonthlyValue(); });
   txtFldPayment_->SetFocus();
 }

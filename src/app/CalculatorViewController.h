@@ -1,19 +1,19 @@
 #pragma once
 // The "Rate Converter" window: an amount per pay period and its monthly equivalent.
 
-#include <wx/dialog.h>
 
 #include <optional>
 #include <string>
 
 #include "FormView.h"
+#include "SmallDialog.h"
 
 class wxChoice;
 class wxTextCtrl;
 
 namespace app {
 
-class CalculatorViewController : public wxDialog {
+class CalculatorViewController : public SmallDialog {
  public:
   explicit CalculatorViewController(wxWindow* parent);
 

@@ -131,8 +131,7 @@ class CalendarView : public wxPanel {
 };
 
 CalendarViewController::CalendarViewController(wxWindow* parent, const form::CalendarDate& today)
-    : wxDialog(parent, wxID_ANY, "Calendar", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
-  SetName("CalendarViewController");
+    : SmallDialog(parent, "Calendar", "CalendarViewController") {
   view_ = new CalendarView(this, today);
 
   lblMonth_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(140, -1), wxALIGN_CENTER_HORIZONTAL);
@@ -150,9 +149,12 @@ CalendarViewController::CalendarViewController(wxWindow* parent, const form::Cal
   lblTodayDate_->SetName("lblTodayDate");
   auto* dismiss = new wxButton(this, wxID_CLOSE, "Dismiss");
   dismiss->SetName("btnDismiss");
+  // Enter and Escape dismiss the calendar, as its one button does.
+  dismiss->SetDefault();
+  mapKeys(wxID_CLOSE, wxID_CLOSE);
 
   auto* steps = new wxBoxSizer(wxHORIZONTAL);
-  steps->Add(prev, 0, wxRIGHT, 8);
+  steps->Add(prev, 0, wxRIGHT, kGap);
   steps->Add(next);
   auto* side = new wxBoxSizer(wxVERTICAL);
   side->Add(lblMonth_, 0, wxEXPAND | wxTOP, 20);
@@ -161,8 +163,8 @@ CalendarViewController::CalendarViewController(wxWindow* parent, const form::Cal
   side->Add(lblTodayDate_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 14);
   side->Add(dismiss, 0, wxALIGN_CENTER_HORIZONTAL);
   auto* body = new wxBoxSizer(wxHORIZONTAL);
-  body->Add(view_, 0, wxALL, 10);
-  body->Add(side, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 10);
+  body->Add(view_, 0, wxALL, kMargin);
+  body->Add(side, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, kMargin);
   SetSizerAndFit(body);
 
   prev->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnPrevClicked(); });
@@ -174,7 +176,7 @@ CalendarViewController::CalendarViewController(wxWindow* parent, const form::Cal
   lblMonth_->SetLabel(wxString::FromUTF8(calendar().monthTitle()));
   lblTodayDate_->SetLabel(wxString::FromUTF8(calendar().todayDateText()));
   Layout();
-  CentreOnParent();
+  place();
 }
 
 const form::CalendarModel& CalendarViewController::calendar() const { return view_->calendar(); }

@@ -2,11 +2,11 @@
 // The calendar window: today's date and one month at a time, stepped back and
 // forward with a sliding grid. It hands no date back to the form.
 
-#include <wx/dialog.h>
 
 #include <memory>
 
 #include "CalendarModel.h"
+#include "SmallDialog.h"
 
 class wxButton;
 class wxStaticText;
@@ -18,7 +18,7 @@ class CalendarView;
 // Opens the calendar as an application-modal window and returns when it is dismissed.
 void runCalendarWindow(wxWindow* parent);
 
-class CalendarViewController : public wxDialog {
+class CalendarViewController : public SmallDialog {
  public:
   // `today` is injectable so tests see a fixed month.
   explicit CalendarViewController(wxWindow* parent, const form::CalendarDate& today = form::CalendarDate::today());

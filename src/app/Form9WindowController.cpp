@@ -1,6 +1,5 @@
 #include "Form9WindowController.h"
 
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -22,25 +21,20 @@ const char* const kRelationships[] = {
 }  // namespace
 
 Form9WindowController::Form9WindowController(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Relationship and State") {
-  SetName("Form9WindowController");
+    : SmallDialog(parent, "Relationship and State", "Form9WindowController") {
   popupCity_ = new wxChoice(this, wxID_ANY);
   popupCity_->SetName("popupCity");
   popupRelationships_ = new wxChoice(this, wxID_ANY);
   popupRelationships_->SetName("popupRelationships");
-  auto* grid = new wxFlexGridSizer(2, 8, 8);
+  auto* grid = new wxFlexGridSizer(2, kGap, kGap);
   grid->Add(new wxStaticText(this, wxID_ANY, "State"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(popupCity_);
   grid->Add(new wxStaticText(this, wxID_ANY, "Relationship"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(popupRelationships_);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(grid, 0, wxALL, 12);
-  // Done and the close box both just end the modal run.
-  auto* done = new wxButton(this, wxID_OK, "Done");
-  done->SetName("btnDOne");
-  sizer->Add(done, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-  SetSizerAndFit(sizer);
+  // Done, Enter, Escape and the close box all just end the modal run.
+  layOut(this, grid, makeButtons(this, wxID_OK, "Done", "btnDOne", /*cancel=*/false));
   fill();
+  place();
 }
 
 void Form9WindowController::fill() {

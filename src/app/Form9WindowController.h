@@ -2,13 +2,13 @@
 // The relationship and state picker opened by the form's "More..." button.
 // Nothing reads its selections yet; it is run as an application-modal window.
 
-#include <wx/dialog.h>
+#include "SmallDialog.h"
 
 class wxChoice;
 
 namespace app {
 
-class Form9WindowController : public wxDialog {
+class Form9WindowController : public SmallDialog {
  public:
   explicit Form9WindowController(wxWindow* parent);
 
