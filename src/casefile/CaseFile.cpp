@@ -72,7 +72,7 @@ std::string parseErrorDescription(std::string_view readerError) {
 std::string overnightPercentage(std::string_view overnightsText) {
   const float overnights = worksheet::floatValue(overnightsText);
   // Computed in double and kept in single precision before formatting.
-  const float percentage = static_cast<float>(overnights / 365.0 * 100.0);
+  const float percentage = static_cast<float>(static_cast<double>(overnights) / 365.0 * 100.0);
   return worksheet::format2f(percentage);
 }
 

@@ -17,4 +17,10 @@ std::string format2f(double value);
 // "%ld" / "%li".
 std::string formatLong(std::int64_t value);
 
+// The engine's single-precision results, widened exactly as printf widens a
+// float argument; spelt out so that no other promotion goes unnoticed.
+inline std::string format0f(float value) { return format0f(static_cast<double>(value)); }
+inline std::string formatPercent1(float value) { return formatPercent1(static_cast<double>(value)); }
+inline std::string format2f(float value) { return format2f(static_cast<double>(value)); }
+
 }  // namespace worksheet

@@ -515,8 +515,8 @@ class FormBuilder {
     // The check mark (0.846 em wide in ZapfDingbats at 0.8 of the box) centred.
     const float size = f.height * 0.8f;
     char mark[160];
-    std::snprintf(mark, sizeof mark, "q 0 g BT /ZaDb %.2f Tf %.2f %.2f Td (4) Tj ET Q\n", size,
-                  (f.width - 0.846f * size) / 2, f.height * 0.2f);
+    std::snprintf(mark, sizeof mark, "q 0 g BT /ZaDb %.2f Tf %.2f %.2f Td (4) Tj ET Q\n", static_cast<double>(size),
+                  static_cast<double>((f.width - 0.846f * size) / 2), static_cast<double>(f.height * 0.2f));
     auto normal = QPDFObjectHandle::newDictionary();
     normal.replaceKey("/Yes", appearance(f, mark));
     normal.replaceKey("/Off", appearance(f, ""));
