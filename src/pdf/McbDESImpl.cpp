@@ -75,25 +75,33 @@ constexpr std::uint8_t kSBoxes[8][64] = {
      7,  11, 4,  1, 9,  12, 14, 2,  0,  6,  10, 13, 15, 3,  5,  8,
      2,  1,  14, 7, 4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
 
-// Lookup tables derived once from the published tables with McbMapTrueBits:
-// a permutation is linear in its input bits, so it is the OR of the images of
-// each input byte; the S-boxes are merged with P.
-struct FastTables {
-  std::uint64_t initial[8][256];
-  std::uint64_t final[8][256];
-  std::uint64_t expansion[4][256];
-  std::uint32_t sboxP[8][64];
+// The bit permutation behind McbMapTrueBits, usable at compile time.
+constexpr std::uint64_t mapBits(std::uint64_t input, int inputBits, const std::uint8_t* table, int outputBits) {
+  std::uint64_t out = 0;
+  for (int i = 0; i < outputBits; ++i) {
+    const std::uint64_t bit = (input >> (inputBits - table[i])) & 1U;
+    out |= bit << (outputBits - 1 - i);
+  }
+  return out;
+}
 
-  FastTables() {
+// Lookup tables derived at compile time from the published tables: a
+// permutation is linear in its input bits, so it is the OR of the images of
+// each input byte; the S-boxes are merged with P. Being constant data, they
+// cost nothing at start-up and need no guard on each use.
+struct FastTables {
+  std::uint64_t initial[8][256]{};
+  std::uint64_t final[8][256]{};
+  std::uint64_t choice2[7][256]{};  // PC2 over the 56-bit C and D, a byte at a time
+  std::uint32_t sboxP[8][64]{};
+
+  constexpr FastTables() {
     for (int position = 0; position < 8; ++position) {
       for (std::uint64_t value = 0; value < 256; ++value) {
         const std::uint64_t input = value << (8 * (7 - position));
-        initial[position][value] = McbDESImpl::McbMapTrueBits(input, 64, kInitialPermutation, 64);
-        final[position][value] = McbDESImpl::McbMapTrueBits(input, 64, kFinalPermutation, 64);
-        if (position < 4) {
-          expansion[position][value] =
-              McbDESImpl::McbMapTrueBits(value << (8 * (3 - position)), 32, kExpansion, 48);
-        }
+        initial[position][value] = mapBits(input, 64, kInitialPermutation, 64);
+        final[position][value] = mapBits(input, 64, kFinalPermutation, 64);
+        if (position < 7) choice2[position][value] = mapBits(value << (8 * (6 - position)), 56, kPermutedChoice2, 48);
       }
     }
     for (int box = 0; box < 8; ++box) {
@@ -102,17 +110,13 @@ struct FastTables {
         const int row = ((chunk >> 4) & 2) | (chunk & 1);
         const int column = (chunk >> 1) & 15;
         const std::uint64_t nibble = kSBoxes[box][row * 16 + column];
-        sboxP[box][chunk] = static_cast<std::uint32_t>(
-            McbDESImpl::McbMapTrueBits(nibble << (4 * (7 - box)), 32, kPermutationP, 32));
+        sboxP[box][chunk] = static_cast<std::uint32_t>(mapBits(nibble << (4 * (7 - box)), 32, kPermutationP, 32));
       }
     }
   }
 };
 
-const FastTables& tables() {
-  static const FastTables instance;
-  return instance;
-}
+constexpr FastTables kTables;
 
 std::uint64_t loadBlock(const std::uint8_t* bytes) {
   std::uint64_t v = 0;
@@ -127,26 +131,58 @@ void storeBlock(std::uint64_t v, std::uint8_t* bytes) {
   }
 }
 
-std::uint64_t permuteBytes(const std::uint64_t (&table)[8][256], std::uint64_t v) {
+template <std::size_t N>
+std::uint64_t permuteBytes(const std::uint64_t (&table)[N][256], std::uint64_t v, int inputBits) {
   std::uint64_t out = 0;
-  for (int position = 0; position < 8; ++position) {
-    out |= table[position][(v >> (8 * (7 - position))) & 0xFF];
+  for (std::size_t position = 0; position < N; ++position) {
+    out |= table[position][(v >> (inputBits - 8 * (position + 1))) & 0xFF];
   }
   return out;
 }
 
+constexpr std::uint32_t rotateLeft(std::uint32_t v, int n) { return (v << n) | (v >> ((32 - n) & 31)); }
+
+// f(R, K). The expansion E takes, for S-box j, the six bits of R at positions
+// 4j .. 4j+5 (1-based, position 0 being bit 32): R rotated left by 4j-1 brings
+// them to the top, so E needs no table.
+inline std::uint32_t roundFunction(std::uint32_t r, std::uint64_t k) {
+  const auto& s = kTables.sboxP;
+  const auto box = [&](int j, int rotation) {
+    return s[j][((rotateLeft(r, rotation) >> 26) ^ static_cast<std::uint32_t>(k >> (42 - 6 * j))) & 63];
+  };
+  return box(0, 31) | box(1, 3) | box(2, 7) | box(3, 11) | box(4, 15) | box(5, 19) | box(6, 23) | box(7, 27);
+}
+
+// The 16 rounds on the permuted halves, ending with the exchange of halves that
+// precedes the final permutation.
+inline void sixteenRounds(std::uint32_t& left, std::uint32_t& right, const McbDESImpl::SubKeys& keys, bool encrypt) {
+  std::uint32_t l = left, r = right;
+  if (encrypt) {
+    for (int round = 0; round < 16; round += 2) {
+      l ^= roundFunction(r, keys[round]);
+      r ^= roundFunction(l, keys[round + 1]);
+    }
+  } else {
+    for (int round = 15; round > 0; round -= 2) {
+      l ^= roundFunction(r, keys[round]);
+      r ^= roundFunction(l, keys[round - 1]);
+    }
+  }
+  left = r;
+  right = l;
+}
+
 }  // namespace
 
-McbDESImpl::McbDESImpl(const Block& key1, const Block& key2) : m_key1(key1), m_key2(key2) {}
+McbDESImpl::McbDESImpl(const Block& key1, const Block& key2)
+    : m_subKeys1(McbCreateSubKeys(key1)), m_subKeys2(McbCreateSubKeys(key2)) {}
+
+McbDESImpl::McbDESImpl(const SubKeys& subKeys1, const SubKeys& subKeys2)
+    : m_subKeys1(subKeys1), m_subKeys2(subKeys2) {}
 
 std::uint64_t McbDESImpl::McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table,
                                          int outputBits) {
-  std::uint64_t out = 0;
-  for (int i = 0; i < outputBits; ++i) {
-    const std::uint64_t bit = (input >> (inputBits - table[i])) & 1U;
-    out |= bit << (outputBits - 1 - i);
-  }
-  return out;
+  return mapBits(input, inputBits, table, outputBits);
 }
 
 McbDESImpl::SubKeys McbDESImpl::McbCreateSubKeys(const Block& key) {
@@ -159,44 +195,35 @@ McbDESImpl::SubKeys McbDESImpl::McbCreateSubKeys(const Block& key) {
     const int shift = kLeftShifts[round];
     c = ((c << shift) | (c >> (28 - shift))) & kMask28;
     d = ((d << shift) | (d >> (28 - shift))) & kMask28;
-    keys[round] = McbMapTrueBits((static_cast<std::uint64_t>(c) << 28) | d, 56, kPermutedChoice2, 48);
+    keys[round] = permuteBytes(kTables.choice2, (static_cast<std::uint64_t>(c) << 28) | d, 56);
   }
   return keys;
 }
 
 std::uint32_t McbDESImpl::McbMapThroughSBox(std::uint32_t right, std::uint64_t subKey) {
-  const FastTables& t = tables();
-  const std::uint64_t expanded = t.expansion[0][(right >> 24) & 0xFF] | t.expansion[1][(right >> 16) & 0xFF] |
-                                 t.expansion[2][(right >> 8) & 0xFF] | t.expansion[3][right & 0xFF];
-  const std::uint64_t mixed = expanded ^ subKey;
-  std::uint32_t out = 0;
-  for (int box = 0; box < 8; ++box) out |= t.sboxP[box][(mixed >> (42 - 6 * box)) & 63];
-  return out;
+  return roundFunction(right, subKey);
 }
 
 std::uint64_t McbDESImpl::McbEncode64Bits(std::uint64_t block, const SubKeys& keys, bool encrypt) {
-  const FastTables& t = tables();
-  const std::uint64_t permuted = permuteBytes(t.initial, block);
+  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
   std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
   std::uint32_t right = static_cast<std::uint32_t>(permuted);
-  for (int round = 0; round < 16; ++round) {
-    const std::uint64_t key = keys[encrypt ? round : 15 - round];
-    const std::uint32_t next = left ^ McbMapThroughSBox(right, key);
-    left = right;
-    right = next;
-  }
-  // The halves are exchanged once more before the final permutation.
-  const std::uint64_t preoutput = (static_cast<std::uint64_t>(right) << 32) | left;
-  return permuteBytes(t.final, preoutput);
+  sixteenRounds(left, right, keys, encrypt);
+  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
 }
 
 std::uint64_t McbDESImpl::runPasses(std::uint64_t block, bool encrypt) const {
+  // The final permutation of one pass and the initial permutation of the next
+  // cancel out, so the passes share one of each.
+  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
+  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
+  std::uint32_t right = static_cast<std::uint32_t>(permuted);
   bool direction = encrypt;
   for (int pass = 0; pass < m_passes; ++pass) {
-    block = McbEncode64Bits(block, pass % 2 == 0 ? m_subKeys1 : m_subKeys2, direction);
+    sixteenRounds(left, right, pass % 2 == 0 ? m_subKeys1 : m_subKeys2, direction);
     direction = !direction;
   }
-  return block;
+  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
 }
 
 bool McbDESImpl::ensureCapacity(std::size_t length) {
@@ -216,9 +243,6 @@ bool McbDESImpl::McbDoDES(const std::uint8_t* input, std::size_t length, bool en
   }
   if (!ensureCapacity(outputLength)) return false;
   std::fill(m_output.begin(), m_output.end(), 0);
-
-  m_subKeys1 = McbCreateSubKeys(m_key1);
-  if (m_passes > 1) m_subKeys2 = McbCreateSubKeys(m_key2);
 
   std::uint8_t* out = m_output.data();
   std::uint64_t previous = 0;

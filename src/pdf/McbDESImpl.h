@@ -18,6 +18,9 @@ class McbDESImpl {
 
   // Only the first 8 bytes of each key count; DES ignores the low bit of each.
   McbDESImpl(const Block& key1, const Block& key2);
+  // The same engine from the round keys McbCreateSubKeys made of the two keys,
+  // for callers that use one pair of keys many times.
+  McbDESImpl(const SubKeys& subKeys1, const SubKeys& subKeys2);
 
   // Runs triple DES in CBC over `length` bytes. Encrypting pads the text and
   // writes the vector block in front; decrypting takes the vector from the
@@ -49,10 +52,8 @@ class McbDESImpl {
   std::uint64_t runPasses(std::uint64_t block, bool encrypt) const;
   bool ensureCapacity(std::size_t length);
 
-  Block m_key1;
-  Block m_key2;
-  SubKeys m_subKeys1{};
-  SubKeys m_subKeys2{};
+  SubKeys m_subKeys1;
+  SubKeys m_subKeys2;
   // Capacity plus one zero byte after it.
   std::vector<std::uint8_t> m_output;
   std::size_t m_outputLength = 0;
