@@ -59,7 +59,7 @@ std::wstring documentTitle(std::wstring_view caseNumber) {
 
 PDF::PDF(Mode mode, CourtType courtType, std::string_view path)
     : m_path(path),
-      m_document(std::make_unique<pdf::HaruSurface>(gRepeatableOutput)),
+      m_repeatable(gRepeatableOutput),
       m_mode(mode),
       m_courtType(courtType) {
   initializeSharedTemplate();
@@ -112,6 +112,9 @@ std::wstring PDF::getValue(const std::wstring& key) const {
 }
 
 void PDF::layOut() {
+  // The document is made only when the worksheet is laid out: a writer that
+  // is only read for its values (the command line's compute) never needs one.
+  m_document = std::make_unique<pdf::HaruSurface>(m_repeatable);
   m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
   const std::vector<std::wstring_view>* records = nullptr;

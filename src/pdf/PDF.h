@@ -76,6 +76,7 @@ class PDF {
   std::vector<std::wstring_view> m_soleTemplate;
   std::vector<std::wstring_view> m_sharedTemplate;
   std::string m_path;
+  bool m_repeatable = false;
   std::unique_ptr<pdf::HaruSurface> m_document;
   FormDataHash m_values;
   Mode m_mode;
