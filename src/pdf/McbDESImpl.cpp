@@ -94,6 +94,7 @@ struct FastTables {
   std::uint64_t final[8][256]{};
   std::uint64_t choice2[7][256]{};  // PC2 over the 56-bit C and D, a byte at a time
   std::uint32_t sboxP[8][64]{};
+  std::uint32_t sboxPRotated[8][64]{};  // sboxP rotated left by one bit, for the halves kept so
 
   constexpr FastTables() {
     for (int position = 0; position < 8; ++position) {
@@ -111,6 +112,7 @@ struct FastTables {
         const int column = (chunk >> 1) & 15;
         const std::uint64_t nibble = kSBoxes[box][row * 16 + column];
         sboxP[box][chunk] = static_cast<std::uint32_t>(mapBits(nibble << (4 * (7 - box)), 32, kPermutationP, 32));
+        sboxPRotated[box][chunk] = (sboxP[box][chunk] << 1) | (sboxP[box][chunk] >> 31);
       }
     }
   }
@@ -153,32 +155,68 @@ inline std::uint32_t roundFunction(std::uint32_t r, std::uint64_t k) {
   return box(0, 31) | box(1, 3) | box(2, 7) | box(3, 11) | box(4, 15) | box(5, 19) | box(6, 23) | box(7, 27);
 }
 
+constexpr std::uint32_t rotateRight(std::uint32_t v, int n) { return (v >> n) | (v << ((32 - n) & 31)); }
+
 // The 16 rounds on the permuted halves, ending with the exchange of halves that
-// precedes the final permutation.
-inline void sixteenRounds(std::uint32_t& left, std::uint32_t& right, const McbDESImpl::SubKeys& keys, bool encrypt) {
-  std::uint32_t l = left, r = right;
+// precedes the final permutation. The halves are held rotated left by one bit:
+// then the six bits of every even S-box lie byte-aligned in the half rotated
+// right by four, those of every odd S-box in the half itself, and each round
+// takes two key words (McbDESImpl::CookedKeys) instead of eight key chunks.
+inline void sixteenRounds(std::uint32_t& left, std::uint32_t& right, const McbDESImpl::CookedKeys& keys,
+                          bool encrypt) {
+  const auto& s = kTables.sboxPRotated;
+  const auto f = [&s](std::uint32_t r, const std::uint32_t* k) {
+    const std::uint32_t even = rotateRight(r, 4) ^ k[0];
+    const std::uint32_t odd = r ^ k[1];
+    return s[6][even & 63] | s[4][(even >> 8) & 63] | s[2][(even >> 16) & 63] | s[0][(even >> 24) & 63] |
+           s[7][odd & 63] | s[5][(odd >> 8) & 63] | s[3][(odd >> 16) & 63] | s[1][(odd >> 24) & 63];
+  };
+  std::uint32_t l = rotateLeft(left, 1), r = rotateLeft(right, 1);
   if (encrypt) {
     for (int round = 0; round < 16; round += 2) {
-      l ^= roundFunction(r, keys[round]);
-      r ^= roundFunction(l, keys[round + 1]);
+      l ^= f(r, keys[round].data());
+      r ^= f(l, keys[round + 1].data());
     }
   } else {
     for (int round = 15; round > 0; round -= 2) {
-      l ^= roundFunction(r, keys[round]);
-      r ^= roundFunction(l, keys[round - 1]);
+      l ^= f(r, keys[round].data());
+      r ^= f(l, keys[round - 1].data());
     }
   }
-  left = r;
-  right = l;
+  left = rotateRight(r, 1);
+  right = rotateRight(l, 1);
+}
+
+// A round key's eight 6-bit chunks placed where sixteenRounds meets them:
+// even S-boxes 0, 2, 4, 6 at bits 24, 16, 8, 0 of the first word, odd ones
+// 1, 3, 5, 7 likewise in the second.
+McbDESImpl::CookedKeys cooked(const McbDESImpl::SubKeys& keys) {
+  McbDESImpl::CookedKeys out{};
+  for (std::size_t round = 0; round < 16; ++round) {
+    for (int j = 0; j < 8; ++j) {
+      const auto chunk = static_cast<std::uint32_t>(keys[round] >> (42 - 6 * j)) & 63;
+      out[round][j % 2] |= chunk << (24 - 8 * (j / 2));
+    }
+  }
+  return out;
+}
+
+// One block through single DES with prepared keys.
+std::uint64_t desBlock(std::uint64_t block, const McbDESImpl::CookedKeys& keys, bool encrypt) {
+  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
+  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
+  std::uint32_t right = static_cast<std::uint32_t>(permuted);
+  sixteenRounds(left, right, keys, encrypt);
+  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
 }
 
 }  // namespace
 
 McbDESImpl::McbDESImpl(const Block& key1, const Block& key2)
-    : m_subKeys1(McbCreateSubKeys(key1)), m_subKeys2(McbCreateSubKeys(key2)) {}
+    : McbDESImpl(McbCreateSubKeys(key1), McbCreateSubKeys(key2)) {}
 
 McbDESImpl::McbDESImpl(const SubKeys& subKeys1, const SubKeys& subKeys2)
-    : m_subKeys1(subKeys1), m_subKeys2(subKeys2) {}
+    : m_subKeys1(cooked(subKeys1)), m_subKeys2(cooked(subKeys2)) {}
 
 std::uint64_t McbDESImpl::McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table,
                                          int outputBits) {
@@ -205,11 +243,7 @@ std::uint32_t McbDESImpl::McbMapThroughSBox(std::uint32_t right, std::uint64_t s
 }
 
 std::uint64_t McbDESImpl::McbEncode64Bits(std::uint64_t block, const SubKeys& keys, bool encrypt) {
-  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
-  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
-  std::uint32_t right = static_cast<std::uint32_t>(permuted);
-  sixteenRounds(left, right, keys, encrypt);
-  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
+  return desBlock(block, cooked(keys), encrypt);
 }
 
 std::uint64_t McbDESImpl::runPasses(std::uint64_t block, bool encrypt) const {
@@ -254,7 +288,7 @@ bool McbDESImpl::McbDoDES(const std::uint8_t* input, std::size_t length, bool en
       } else {
         for (auto& byte : seed) byte = static_cast<std::uint8_t>(std::rand() >> 4);
       }
-      previous = McbEncode64Bits(loadBlock(seed.data()), m_subKeys1, true);
+      previous = desBlock(loadBlock(seed.data()), m_subKeys1, true);
       storeBlock(previous, out);
       out += 8;
     }

@@ -15,6 +15,8 @@ class McbDESImpl {
   using Block = std::array<std::uint8_t, 8>;
   // The 16 round keys of one key, 48 bits each, round 1 first.
   using SubKeys = std::array<std::uint64_t, 16>;
+  // The same round keys laid out for the table-driven rounds: two words a round.
+  using CookedKeys = std::array<std::array<std::uint32_t, 2>, 16>;
 
   // Only the first 8 bytes of each key count; DES ignores the low bit of each.
   McbDESImpl(const Block& key1, const Block& key2);
@@ -52,8 +54,8 @@ class McbDESImpl {
   std::uint64_t runPasses(std::uint64_t block, bool encrypt) const;
   bool ensureCapacity(std::size_t length);
 
-  SubKeys m_subKeys1;
-  SubKeys m_subKeys2;
+  CookedKeys m_subKeys1;
+  CookedKeys m_subKeys2;
   // Capacity plus one zero byte after it.
   std::vector<std::uint8_t> m_output;
   std::size_t m_outputLength = 0;
