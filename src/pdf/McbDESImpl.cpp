@@ -213,10 +213,11 @@ std::uint64_t desBlock(std::uint64_t block, const McbDESImpl::CookedKeys& keys, 
 }  // namespace
 
 McbDESImpl::McbDESImpl(const Block& key1, const Block& key2)
-    : McbDESImpl(McbCreateSubKeys(key1), McbCreateSubKeys(key2)) {}
+    : McbDESImpl(cooked(McbCreateSubKeys(key1)), cooked(McbCreateSubKeys(key2))) {}
 
-McbDESImpl::McbDESImpl(const SubKeys& subKeys1, const SubKeys& subKeys2)
-    : m_subKeys1(cooked(subKeys1)), m_subKeys2(cooked(subKeys2)) {}
+McbDESImpl::McbDESImpl(const CookedKeys& keys1, const CookedKeys& keys2) : m_subKeys1(keys1), m_subKeys2(keys2) {}
+
+McbDESImpl::CookedKeys McbDESImpl::prepareKeys(const SubKeys& keys) { return cooked(keys); }
 
 std::uint64_t McbDESImpl::McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table,
                                          int outputBits) {

@@ -20,9 +20,9 @@ class McbDESImpl {
 
   // Only the first 8 bytes of each key count; DES ignores the low bit of each.
   McbDESImpl(const Block& key1, const Block& key2);
-  // The same engine from the round keys McbCreateSubKeys made of the two keys,
-  // for callers that use one pair of keys many times.
-  McbDESImpl(const SubKeys& subKeys1, const SubKeys& subKeys2);
+  // The same engine from the two keys' prepared round keys (prepareKeys of
+  // McbCreateSubKeys), for callers that use one pair of keys many times.
+  McbDESImpl(const CookedKeys& keys1, const CookedKeys& keys2);
 
   // Runs triple DES in CBC over `length` bytes. Encrypting pads the text and
   // writes the vector block in front; decrypting takes the vector from the
@@ -41,6 +41,7 @@ class McbDESImpl {
   void setPasses(int passes) { m_passes = passes; }
 
   static SubKeys McbCreateSubKeys(const Block& key);
+  static CookedKeys prepareKeys(const SubKeys& keys);
   // One block through DES: round keys in order to encrypt, reversed to decrypt.
   static std::uint64_t McbEncode64Bits(std::uint64_t block, const SubKeys& keys, bool encrypt);
   // The round function f(R, K): expansion, key mix, S-boxes, permutation P.

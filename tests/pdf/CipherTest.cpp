@@ -113,8 +113,8 @@ TEST(McbDESImpl, LongTextRoundTripsThroughTripleDes) {
   encipher.setVectorSeed(blockFromHex("1122334455667788"));
   ASSERT_TRUE(encipher.McbDoDES(text.data(), text.size(), true));
   const std::vector<std::uint8_t> cipher(encipher.output(), encipher.output() + encipher.outputLength());
-  McbDESImpl decipher(McbDESImpl::McbCreateSubKeys(blockFromHex("0123456789ABCDEF")),
-                      McbDESImpl::McbCreateSubKeys(blockFromHex("23456789ABCDEF01")));
+  McbDESImpl decipher(McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(blockFromHex("0123456789ABCDEF"))),
+                      McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(blockFromHex("23456789ABCDEF01"))));
   ASSERT_TRUE(decipher.McbDoDES(cipher.data(), cipher.size(), false));
   EXPECT_EQ(std::vector<std::uint8_t>(decipher.output(), decipher.output() + decipher.outputLength()), text);
 }
