@@ -102,26 +102,37 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
   return opened;
 }
 
-nlohmann::ordered_json fieldsJson(const worksheet::CaseRecord& record) {
-  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-  for (worksheet::Field field : worksheet::allFields())
-    fields[std::string(worksheet::fieldName(field))] = record[field];
+using Json = nlohmann::ordered_json;
+
+// Adds a member whose key the object does not hold yet. ordered_json's
+// operator[] looks for the key among all members first, which makes filling
+// an object of a hundred values quadratic.
+void append(Json& object, std::string key, Json value) {
+  Json::object_t& members = object.get_ref<Json::object_t&>();
+  members.Json::object_t::Container::emplace_back(std::move(key), std::move(value));
+}
+
+Json fieldsJson(const worksheet::CaseRecord& record) {
+  Json fields = Json::object();
+  for (worksheet::Field field : worksheet::allFields()) append(fields, std::string(worksheet::fieldName(field)), record[field]);
   return fields;
 }
 
 // The worksheet PDF's mode, court type and whole value map, from the writer
 // Preview fills, without laying out a page.
-nlohmann::ordered_json pdfJson(form::TeskCalFormController& form) {
+Json pdfJson(form::TeskCalFormController& form) {
   const std::unique_ptr<PDF> filled = form.worksheetPdf("");
   const PDF& writer = *filled;
-  std::map<std::string, std::string> sorted;
-  for (const auto& [key, value] : writer.values()) sorted.emplace(pdf::toUtf8(key), pdf::toUtf8(value));
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : sorted) values[key] = value;
-  nlohmann::ordered_json result;
-  result["mode"] = static_cast<int>(writer.mode());
-  result["court_type"] = static_cast<int>(writer.courtType());
-  result["values"] = std::move(values);
+  std::vector<std::pair<std::string, std::string>> sorted;
+  sorted.reserve(writer.values().size());
+  for (const auto& [key, value] : writer.values()) sorted.emplace_back(pdf::toUtf8(key), pdf::toUtf8(value));
+  std::sort(sorted.begin(), sorted.end());
+  Json values = Json::object();
+  for (auto& [key, value] : sorted) append(values, std::move(key), std::move(value));
+  Json result = Json::object();
+  append(result, "mode", static_cast<int>(writer.mode()));
+  append(result, "court_type", static_cast<int>(writer.courtType()));
+  append(result, "values", std::move(values));
   return result;
 }
 
@@ -170,26 +181,24 @@ CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOut
 
 namespace {
 
-// The compute result of one opened case.
-nlohmann::ordered_json computeJson(OpenedCase& opened) {
+// The compute result of one opened case, after the members already in `result`.
+void addComputeJson(OpenedCase& opened, Json& result) {
   form::TeskCalFormController& form = *opened.form;
   const worksheet::CaseRecord& record = form.record();
-  nlohmann::ordered_json result;
-  result["custody_index"] = record.selectedIndexCustodyType;
-  result["custody_type"] = record.strSharedType;
-  result["county"] = record.county;
-  result["fields"] = fieldsJson(record);
-  result["pdf"] = pdfJson(form);
-  result["alerts"] = opened.view->alerts;
+  append(result, "custody_index", record.selectedIndexCustodyType);
+  append(result, "custody_type", record.strSharedType);
+  append(result, "county", record.county);
+  append(result, "fields", fieldsJson(record));
+  append(result, "pdf", pdfJson(form));
+  append(result, "alerts", opened.view->alerts);
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).
-  nlohmann::ordered_json partial = nlohmann::ordered_json::array();
+  Json partial = Json::array();
   for (worksheet::Field field : form::fieldsReadInPart(record)) partial.push_back(worksheet::fieldName(field));
-  result["fields_read_in_part"] = partial;
-  return result;
+  append(result, "fields_read_in_part", std::move(partial));
 }
 
-std::string dumped(const nlohmann::ordered_json& json, int indent) {
+std::string dumped(const Json& json, int indent) {
   return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -266,7 +275,9 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (options.casePaths.size() == 1) {
     std::optional<OpenedCase> opened = openCase(options, options.casePath, err);
     if (!opened) return kExitFailure;
-    out << dumped(computeJson(*opened), 2) << "\n";
+    Json result = Json::object();
+    addComputeJson(*opened, result);
+    out << dumped(result, 2) << "\n";
     return kExitOk;
   }
   // A docket: one line per case, in the order given.
@@ -279,15 +290,14 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       [&](std::size_t i) {
         const std::string& path = options.casePaths[i];
         std::ostringstream error;
-        nlohmann::ordered_json line;
-        line["file"] = path;
+        Json line = Json::object();
+        append(line, "file", path);
         if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
-          nlohmann::ordered_json result = computeJson(*opened);
-          for (auto& [key, value] : result.items()) line[key] = std::move(value);
+          addComputeJson(*opened, line);
         } else {
           std::string message = error.str();
           while (!message.empty() && message.back() == '\n') message.pop_back();
-          line["error"] = message;
+          append(line, "error", message);
           anyFailed = true;
         }
         lines[i] = dumped(line, -1);
