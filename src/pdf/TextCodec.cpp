@@ -59,6 +59,11 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Layout records are nearly all ASCII: those bytes are their own code points.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      out.push_back(static_cast<wchar_t>(bytes[i++]));
+      continue;
+    }
     auto c = utf8::decode(bytes, i);
     if (!c) return std::nullopt;
     out.push_back(static_cast<wchar_t>(*c));
