@@ -81,6 +81,8 @@ void PDF::initializeSharedTemplate() {
 
 void PDF::initializeDefaultValue() {
   const bool withLabels = isSoleMode(m_mode) || isSharedMode(m_mode);
+  // Room for every key the value map adds, so filling it never rehashes.
+  m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
   for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
   if (!withLabels) return;
   const bool sameSex = isSameSexMode(m_mode);
