@@ -114,7 +114,8 @@ void append(Json& object, std::string key, Json value) {
 
 Json fieldsJson(const worksheet::CaseRecord& record) {
   Json fields = Json::object();
-  for (worksheet::Field field : worksheet::allFields()) append(fields, std::string(worksheet::fieldName(field)), record[field]);
+  for (worksheet::Field field : worksheet::allFields())
+    append(fields, std::string(worksheet::fieldName(field)), record[field]);
   return fields;
 }
 
