@@ -62,8 +62,8 @@ class PDF {
   // County, Maryland", "District Court of Maryland for Kent County".
   std::wstring getValue(const std::wstring& key) const;
 
-  // Lays out the worksheet and writes the file. False when the file cannot
-  // be written.
+  // Lays out the worksheet in a new document and writes the file (each call
+  // starts afresh). False when the file cannot be written.
   bool save();
   // The same document as bytes, for callers that do not want a file.
   std::string saveToMemory();
