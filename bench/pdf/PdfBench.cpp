@@ -66,6 +66,20 @@ void BM_PreparePdfHugeTextFields(benchmark::State& state) {
 void BM_PreparePdfShared(benchmark::State& state) { preparePdf(state, worksheet::kCustodyShared); }
 void BM_PreparePdfSoleMother(benchmark::State& state) { preparePdf(state, worksheet::kCustodySoleMother); }
 
+// The same work without the disk: the document made in memory. The file
+// version adds the atomic replacement, whose sync waits for the disk.
+void BM_PreparePdfSharedInMemory(benchmark::State& state) {
+  const worksheet::Schedule* found = bench::standardSchedule(state);
+  if (!found) return;
+  SilentAlerts alerts;
+  worksheet::CaseRecord record = realisticCase(worksheet::kCustodyShared);
+  for (auto _ : state) {
+    worksheet::refreshUI(record, std::nullopt, *found, alerts);
+    const std::unique_ptr<PDF> writer = pdf::makeWorksheetPdf(record, *found, alerts, "");
+    if (writer->saveToMemory().empty()) state.SkipWithError("cannot make the PDF");
+  }
+}
+
 void BM_DecipherSharedLayout(benchmark::State& state) {
   PDF writer(PDF::Shared, PDF::CircuitCourt, "");
   for (auto _ : state) {
@@ -79,6 +93,7 @@ void BM_DecipherSharedLayout(benchmark::State& state) {
 
 BENCHMARK(BM_PreparePdfShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparePdfSoleMother)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparePdfSharedInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecipherSharedLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparePdfHugeTextFields)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

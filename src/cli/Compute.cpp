@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <sstream>
-#include <thread>
-#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include <unistd.h>
 
 #include "CaseFile.h"
 #include "MoneyText.h"
@@ -64,8 +66,8 @@ struct OpenedCase {
   std::unique_ptr<form::TeskCalFormController> form;
 };
 
-// Opens the case as the File > Open command does. On failure the alert's
-// message goes to err and nothing is returned.
+// Opens the case as the File > Open command does, reading the file once. On
+// failure the alert's message goes to err and nothing is returned.
 std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string& casePath, std::ostream& err) {
   const worksheet::Schedule& schedule = worksheet::Schedule::standard();
   if (schedule.empty()) {
@@ -77,46 +79,61 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
   opened.form = std::make_unique<form::TeskCalFormController>(*opened.view, schedule);
   form::TeskCalFormController& form = *opened.form;
   form.viewDidLoad();
-  form.menuOpenClick();
-  if (form.currentFilePath != casePath) {
+  // Open's reader and alerts; the court, which the form does not restore, is
+  // taken from the same property list.
+  const std::optional<casefile::PlistValue> value = form.getDicValueFromPatch(casePath);
+  form.openCaseFileValue(value);
+  if (!value || form.currentFilePath != casePath) {
     err << (opened.view->alerts.empty() ? std::string("The case file could not be opened.")
                                         : opened.view->alerts.back())
         << "\n";
     return std::nullopt;
   }
 
-  // The form does not restore the court; the file records it for this tool.
   int court = 1;
   if (options.courtType) {
     court = *options.courtType;
-  } else if (const auto read = casefile::readCaseFile(casePath); read.contents) {
-    if (read.contents->courtJurisdiction) court = *read.contents->courtJurisdiction == "circuit" ? 1 : 2;
+  } else if (const casefile::PlistDict* dict = value->dict()) {
+    const auto stored = dict->find("court_jurisdiction");
+    if (stored != dict->end() && stored->second.string()) court = *stored->second.string() == "circuit" ? 1 : 2;
   }
   form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
   if (options.preparer) form.setFieldText(worksheet::Field::tf_preparer, *options.preparer);
   return opened;
 }
 
-nlohmann::ordered_json fieldsJson(const worksheet::CaseRecord& record) {
-  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+using Json = nlohmann::ordered_json;
+
+// Adds a member whose key the object does not hold yet. ordered_json's
+// operator[] looks for the key among all members first, which makes filling
+// an object of a hundred values quadratic.
+void append(Json& object, std::string key, Json value) {
+  Json::object_t& members = object.get_ref<Json::object_t&>();
+  members.Json::object_t::Container::emplace_back(std::move(key), std::move(value));
+}
+
+Json fieldsJson(const worksheet::CaseRecord& record) {
+  Json fields = Json::object();
   for (worksheet::Field field : worksheet::allFields())
-    fields[std::string(worksheet::fieldName(field))] = record[field];
+    append(fields, std::string(worksheet::fieldName(field)), record[field]);
   return fields;
 }
 
 // The worksheet PDF's mode, court type and whole value map, from the writer
 // Preview fills, without laying out a page.
-nlohmann::ordered_json pdfJson(form::TeskCalFormController& form) {
+Json pdfJson(form::TeskCalFormController& form) {
   const std::unique_ptr<PDF> filled = form.worksheetPdf("");
   const PDF& writer = *filled;
-  std::map<std::string, std::string> sorted;
-  for (const auto& [key, value] : writer.values()) sorted.emplace(pdf::toUtf8(key), pdf::toUtf8(value));
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : sorted) values[key] = value;
-  nlohmann::ordered_json result;
-  result["mode"] = static_cast<int>(writer.mode());
-  result["court_type"] = static_cast<int>(writer.courtType());
-  result["values"] = std::move(values);
+  std::vector<std::pair<std::string, std::string>> sorted;
+  sorted.reserve(writer.values().size());
+  for (const auto& [key, value] : writer.values()) sorted.emplace_back(pdf::toUtf8(key), pdf::toUtf8(value));
+  std::sort(sorted.begin(), sorted.end());
+  Json values = Json::object();
+  for (auto& [key, value] : sorted) append(values, std::move(key), std::move(value));
+  Json result = Json::object();
+  append(result, "mode", static_cast<int>(writer.mode()));
+  append(result, "court_type", static_cast<int>(writer.courtType()));
+  append(result, "values", std::move(values));
   return result;
 }
 
@@ -165,34 +182,35 @@ CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOut
 
 namespace {
 
-// The compute result of one opened case.
-nlohmann::ordered_json computeJson(OpenedCase& opened) {
+// The compute result of one opened case, after the members already in `result`.
+void addComputeJson(OpenedCase& opened, Json& result) {
   form::TeskCalFormController& form = *opened.form;
   const worksheet::CaseRecord& record = form.record();
-  nlohmann::ordered_json result;
-  result["custody_index"] = record.selectedIndexCustodyType;
-  result["custody_type"] = record.strSharedType;
-  result["county"] = record.county;
-  result["fields"] = fieldsJson(record);
-  result["pdf"] = pdfJson(form);
-  result["alerts"] = opened.view->alerts;
+  append(result, "custody_index", record.selectedIndexCustodyType);
+  append(result, "custody_type", record.strSharedType);
+  append(result, "county", record.county);
+  append(result, "fields", fieldsJson(record));
+  append(result, "pdf", pdfJson(form));
+  append(result, "alerts", opened.view->alerts);
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).
-  nlohmann::ordered_json partial = nlohmann::ordered_json::array();
+  Json partial = Json::array();
   for (worksheet::Field field : form::fieldsReadInPart(record)) partial.push_back(worksheet::fieldName(field));
-  result["fields_read_in_part"] = partial;
-  return result;
+  append(result, "fields_read_in_part", std::move(partial));
 }
 
-std::string dumped(const nlohmann::ordered_json& json, int indent) {
+std::string dumped(const Json& json, int indent) {
   return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Runs `job` for every index on all cores; `done(i)` follows each job on the
-// calling thread, in index order, so output keeps the order of the files.
-void forEachCase(std::size_t count, const std::function<void(std::size_t)>& job,
+// Runs `job` for every index on `workers` threads; `done(i)` follows each job
+// on the calling thread, in index order, so output keeps the order of the
+// files. Workers take the next index from a counter and touch nothing shared
+// but their own slot; the lock only hands finished slots to the caller. On a
+// terminal, standard error shows how far the run is ("\r1200/10000").
+void forEachCase(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& job,
                  const std::function<void(std::size_t)>& done) {
-  const std::size_t workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 64u));
+  workers = std::clamp<std::size_t>(workers, 1, 64);
   std::atomic<std::size_t> next{0};
   std::vector<char> finished(count, 0);
   std::mutex mutex;
@@ -215,9 +233,40 @@ void forEachCase(std::size_t count, const std::function<void(std::size_t)>& job,
     }
     done(i);
     if (progress && (i + 1 == count || (i + 1) % 100 == 0))
-      std::fprintf(stderr, "\r%zu of %zu cases%s", i + 1, count, i + 1 == count ? "\n" : "");
+      std::fprintf(stderr, "\r%zu/%zu%s", i + 1, count, i + 1 == count ? "\n" : "");
   }
   for (std::thread& t : threads) t.join();
+}
+
+std::size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Standard output in large writes: a docket of thousands of lines would
+// otherwise cost a write for every few kilobytes.
+class BatchedOutput {
+ public:
+  explicit BatchedOutput(std::ostream& out) : out_(out) {}
+  ~BatchedOutput() { flush(); }
+  void add(std::string_view line) {
+    buffer_ += line;
+    buffer_ += '\n';
+    if (buffer_.size() >= kFlushAt) flush();
+  }
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    out_.flush();
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// A line for standard error that also clears a progress line standing there.
+std::string onOwnLine(std::string message) {
+  if (::isatty(STDERR_FILENO)) message.insert(0, "\r\x1b[K");
+  return message;
 }
 
 }  // namespace
@@ -227,36 +276,38 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (options.casePaths.size() == 1) {
     std::optional<OpenedCase> opened = openCase(options, options.casePath, err);
     if (!opened) return kExitFailure;
-    out << dumped(computeJson(*opened), 2) << "\n";
+    Json result = Json::object();
+    addComputeJson(*opened, result);
+    out << dumped(result, 2) << "\n";
     return kExitOk;
   }
   // A docket: one line per case, in the order given.
   const std::size_t count = options.casePaths.size();
   std::vector<std::string> lines(count);
   std::atomic<bool> anyFailed{false};
+  BatchedOutput batched(out);
   forEachCase(
-      count,
+      count, cores(),
       [&](std::size_t i) {
         const std::string& path = options.casePaths[i];
         std::ostringstream error;
-        nlohmann::ordered_json line;
-        line["file"] = path;
+        Json line = Json::object();
+        append(line, "file", path);
         if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
-          nlohmann::ordered_json result = computeJson(*opened);
-          for (auto& [key, value] : result.items()) line[key] = std::move(value);
+          addComputeJson(*opened, line);
         } else {
           std::string message = error.str();
           while (!message.empty() && message.back() == '\n') message.pop_back();
-          line["error"] = message;
+          append(line, "error", message);
           anyFailed = true;
         }
         lines[i] = dumped(line, -1);
       },
       [&](std::size_t i) {
-        out << lines[i] << "\n";
-        lines[i].clear();
+        batched.add(lines[i]);
+        std::string().swap(lines[i]);
       });
-  out.flush();
+  batched.flush();
   return anyFailed ? kExitFailure : kExitOk;
 }
 
@@ -286,8 +337,10 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const std::size_t count = options.casePaths.size();
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
+  // Each PDF ends in a wait for the disk (the writer syncs the file before it
+  // replaces the old one); more threads than cores keep the cores busy meanwhile.
   forEachCase(
-      count,
+      count, 4 * cores(),
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
         const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
@@ -296,8 +349,9 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
       },
       [&](std::size_t i) {
-        err << messages[i];
-        if (!messages[i].empty() && messages[i].back() != '\n') err << "\n";
+        if (messages[i].empty()) return;
+        if (messages[i].back() != '\n') messages[i] += '\n';
+        err << onOwnLine(std::move(messages[i]));
       });
   return anyFailed ? kExitFailure : kExitOk;
 }

@@ -93,6 +93,9 @@ class TeskCalFormController {
   // alert and nothing when it cannot be read.
   std::optional<casefile::PlistValue> getDicValueFromPatch();
   std::optional<casefile::PlistValue> getDicValueFromPatch(const std::string& path);
+  // Open's second half: restores a property list getDicValueFromPatch read,
+  // or alerts that it is not a case file (the command line reads each file once).
+  void openCaseFileValue(const std::optional<casefile::PlistValue>& value);
   static bool panelShouldShowFilename(std::string_view filename);
 
   // Unsaved work: whether the case differs from the last New, Open or Save.
@@ -147,7 +150,6 @@ class TeskCalFormController {
   void pushChangedFields();
   std::tm now() const;
   void restoreCaseFile(const casefile::CaseFileContents& contents);
-  void openCaseFileValue(const std::optional<casefile::PlistValue>& value);
   void openNote(casefile::NoteKind kind);
   void runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute);
   std::string caseSnapshot() const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace io {
 
@@ -153,6 +154,10 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
       // ordinary save does too.
     }
   } else {
+    // Reading the umask sets it for a moment; threads writing at once (the
+    // command line's batches) must not read each other's 0.
+    static std::mutex umaskLock;
+    const std::lock_guard<std::mutex> lock(umaskLock);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;

@@ -45,11 +45,12 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') ++padding;
   if (text.size() >= 2 && text[text.size() - 2] == '=') ++padding;
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
   const std::size_t dataLength = text.size() - padding;
+  // Every 4 characters give 3 bytes; the padding leaves 1 or 2 of the last 3.
+  std::vector<std::uint8_t> out(dataLength * 6 / 8);
   std::uint32_t accumulator = 0;
   int bits = 0;
+  std::size_t written = 0;
   for (std::size_t i = 0; i < dataLength; ++i) {
     const std::int8_t v = kDecode[static_cast<unsigned char>(text[i])];
     if (v < 0) return std::nullopt;  // includes a "=" before the end
@@ -57,7 +58,7 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<std::uint8_t>((accumulator >> bits) & 0xFF));
+      out[written++] = static_cast<std::uint8_t>((accumulator >> bits) & 0xFF);
     }
   }
   return out;

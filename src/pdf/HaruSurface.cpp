@@ -187,9 +187,24 @@ double HaruSurface::unitWidth(wchar_t c, bool unicodeFace) {
     return HPDF_Font_GetUnicodeWidth(f.unicode, hasUnicodeGlyph(c) ? static_cast<HPDF_UNICODE>(c) : L'?');
   }
   if (!f.winAnsiMeasured) {
-    for (int b = 0; b < 256; ++b) {
-      const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
-      f.winAnsiWidths[static_cast<std::size_t>(b)] = HPDF_Font_TextWidth(f.winAnsi, &byte, 1).width;
+    // The standard faces' metrics are the same in every document: they are
+    // measured once per process (libharu looks each width up one by one).
+    const auto measure = [](HPDF_Font font) {
+      std::array<double, 256> widths{};
+      for (int b = 0; b < 256; ++b) {
+        const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
+        widths[static_cast<std::size_t>(b)] = HPDF_Font_TextWidth(font, &byte, 1).width;
+      }
+      return widths;
+    };
+    if (!f.winAnsi) {
+      f.winAnsiWidths = measure(f.winAnsi);
+    } else if (m_style == FontStyle::Bold) {
+      static const std::array<double, 256> bold = measure(f.winAnsi);
+      f.winAnsiWidths = bold;
+    } else {
+      static const std::array<double, 256> regular = measure(f.winAnsi);
+      f.winAnsiWidths = regular;
     }
     f.winAnsiMeasured = true;
   }

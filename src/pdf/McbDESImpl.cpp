@@ -75,25 +75,34 @@ constexpr std::uint8_t kSBoxes[8][64] = {
      7,  11, 4,  1, 9,  12, 14, 2,  0,  6,  10, 13, 15, 3,  5,  8,
      2,  1,  14, 7, 4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
 
-// Lookup tables derived once from the published tables with McbMapTrueBits:
-// a permutation is linear in its input bits, so it is the OR of the images of
-// each input byte; the S-boxes are merged with P.
-struct FastTables {
-  std::uint64_t initial[8][256];
-  std::uint64_t final[8][256];
-  std::uint64_t expansion[4][256];
-  std::uint32_t sboxP[8][64];
+// The bit permutation behind McbMapTrueBits, usable at compile time.
+constexpr std::uint64_t mapBits(std::uint64_t input, int inputBits, const std::uint8_t* table, int outputBits) {
+  std::uint64_t out = 0;
+  for (int i = 0; i < outputBits; ++i) {
+    const std::uint64_t bit = (input >> (inputBits - table[i])) & 1U;
+    out |= bit << (outputBits - 1 - i);
+  }
+  return out;
+}
 
-  FastTables() {
+// Lookup tables derived at compile time from the published tables: a
+// permutation is linear in its input bits, so it is the OR of the images of
+// each input byte; the S-boxes are merged with P. Being constant data, they
+// cost nothing at start-up and need no guard on each use.
+struct FastTables {
+  std::uint64_t initial[8][256]{};
+  std::uint64_t final[8][256]{};
+  std::uint64_t choice2[7][256]{};  // PC2 over the 56-bit C and D, a byte at a time
+  std::uint32_t sboxP[8][64]{};
+  std::uint32_t sboxPRotated[8][64]{};  // sboxP rotated left by one bit, for the halves kept so
+
+  constexpr FastTables() {
     for (int position = 0; position < 8; ++position) {
       for (std::uint64_t value = 0; value < 256; ++value) {
         const std::uint64_t input = value << (8 * (7 - position));
-        initial[position][value] = McbDESImpl::McbMapTrueBits(input, 64, kInitialPermutation, 64);
-        final[position][value] = McbDESImpl::McbMapTrueBits(input, 64, kFinalPermutation, 64);
-        if (position < 4) {
-          expansion[position][value] =
-              McbDESImpl::McbMapTrueBits(value << (8 * (3 - position)), 32, kExpansion, 48);
-        }
+        initial[position][value] = mapBits(input, 64, kInitialPermutation, 64);
+        final[position][value] = mapBits(input, 64, kFinalPermutation, 64);
+        if (position < 7) choice2[position][value] = mapBits(value << (8 * (6 - position)), 56, kPermutedChoice2, 48);
       }
     }
     for (int box = 0; box < 8; ++box) {
@@ -102,17 +111,14 @@ struct FastTables {
         const int row = ((chunk >> 4) & 2) | (chunk & 1);
         const int column = (chunk >> 1) & 15;
         const std::uint64_t nibble = kSBoxes[box][row * 16 + column];
-        sboxP[box][chunk] = static_cast<std::uint32_t>(
-            McbDESImpl::McbMapTrueBits(nibble << (4 * (7 - box)), 32, kPermutationP, 32));
+        sboxP[box][chunk] = static_cast<std::uint32_t>(mapBits(nibble << (4 * (7 - box)), 32, kPermutationP, 32));
+        sboxPRotated[box][chunk] = (sboxP[box][chunk] << 1) | (sboxP[box][chunk] >> 31);
       }
     }
   }
 };
 
-const FastTables& tables() {
-  static const FastTables instance;
-  return instance;
-}
+constexpr FastTables kTables;
 
 std::uint64_t loadBlock(const std::uint8_t* bytes) {
   std::uint64_t v = 0;
@@ -127,26 +133,95 @@ void storeBlock(std::uint64_t v, std::uint8_t* bytes) {
   }
 }
 
-std::uint64_t permuteBytes(const std::uint64_t (&table)[8][256], std::uint64_t v) {
+template <std::size_t N>
+std::uint64_t permuteBytes(const std::uint64_t (&table)[N][256], std::uint64_t v, int inputBits) {
   std::uint64_t out = 0;
-  for (int position = 0; position < 8; ++position) {
-    out |= table[position][(v >> (8 * (7 - position))) & 0xFF];
+  for (std::size_t position = 0; position < N; ++position) {
+    out |= table[position][(v >> (inputBits - 8 * (position + 1))) & 0xFF];
   }
   return out;
 }
 
+constexpr std::uint32_t rotateLeft(std::uint32_t v, int n) { return (v << n) | (v >> ((32 - n) & 31)); }
+
+// f(R, K). The expansion E takes, for S-box j, the six bits of R at positions
+// 4j .. 4j+5 (1-based, position 0 being bit 32): R rotated left by 4j-1 brings
+// them to the top, so E needs no table.
+inline std::uint32_t roundFunction(std::uint32_t r, std::uint64_t k) {
+  const auto& s = kTables.sboxP;
+  const auto box = [&](int j, int rotation) {
+    return s[j][((rotateLeft(r, rotation) >> 26) ^ static_cast<std::uint32_t>(k >> (42 - 6 * j))) & 63];
+  };
+  return box(0, 31) | box(1, 3) | box(2, 7) | box(3, 11) | box(4, 15) | box(5, 19) | box(6, 23) | box(7, 27);
+}
+
+constexpr std::uint32_t rotateRight(std::uint32_t v, int n) { return (v >> n) | (v << ((32 - n) & 31)); }
+
+// The 16 rounds on the permuted halves, ending with the exchange of halves that
+// precedes the final permutation. The halves are held rotated left by one bit:
+// then the six bits of every even S-box lie byte-aligned in the half rotated
+// right by four, those of every odd S-box in the half itself, and each round
+// takes two key words (McbDESImpl::CookedKeys) instead of eight key chunks.
+inline void sixteenRounds(std::uint32_t& left, std::uint32_t& right, const McbDESImpl::CookedKeys& keys,
+                          bool encrypt) {
+  const auto& s = kTables.sboxPRotated;
+  const auto f = [&s](std::uint32_t r, const std::uint32_t* k) {
+    const std::uint32_t even = rotateRight(r, 4) ^ k[0];
+    const std::uint32_t odd = r ^ k[1];
+    return s[6][even & 63] | s[4][(even >> 8) & 63] | s[2][(even >> 16) & 63] | s[0][(even >> 24) & 63] |
+           s[7][odd & 63] | s[5][(odd >> 8) & 63] | s[3][(odd >> 16) & 63] | s[1][(odd >> 24) & 63];
+  };
+  std::uint32_t l = rotateLeft(left, 1), r = rotateLeft(right, 1);
+  if (encrypt) {
+    for (int round = 0; round < 16; round += 2) {
+      l ^= f(r, keys[round].data());
+      r ^= f(l, keys[round + 1].data());
+    }
+  } else {
+    for (int round = 15; round > 0; round -= 2) {
+      l ^= f(r, keys[round].data());
+      r ^= f(l, keys[round - 1].data());
+    }
+  }
+  left = rotateRight(r, 1);
+  right = rotateRight(l, 1);
+}
+
+// A round key's eight 6-bit chunks placed where sixteenRounds meets them:
+// even S-boxes 0, 2, 4, 6 at bits 24, 16, 8, 0 of the first word, odd ones
+// 1, 3, 5, 7 likewise in the second.
+McbDESImpl::CookedKeys cooked(const McbDESImpl::SubKeys& keys) {
+  McbDESImpl::CookedKeys out{};
+  for (std::size_t round = 0; round < 16; ++round) {
+    for (int j = 0; j < 8; ++j) {
+      const auto chunk = static_cast<std::uint32_t>(keys[round] >> (42 - 6 * j)) & 63;
+      out[round][j % 2] |= chunk << (24 - 8 * (j / 2));
+    }
+  }
+  return out;
+}
+
+// One block through single DES with prepared keys.
+std::uint64_t desBlock(std::uint64_t block, const McbDESImpl::CookedKeys& keys, bool encrypt) {
+  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
+  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
+  std::uint32_t right = static_cast<std::uint32_t>(permuted);
+  sixteenRounds(left, right, keys, encrypt);
+  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
+}
+
 }  // namespace
 
-McbDESImpl::McbDESImpl(const Block& key1, const Block& key2) : m_key1(key1), m_key2(key2) {}
+McbDESImpl::McbDESImpl(const Block& key1, const Block& key2)
+    : McbDESImpl(cooked(McbCreateSubKeys(key1)), cooked(McbCreateSubKeys(key2))) {}
+
+McbDESImpl::McbDESImpl(const CookedKeys& keys1, const CookedKeys& keys2) : m_subKeys1(keys1), m_subKeys2(keys2) {}
+
+McbDESImpl::CookedKeys McbDESImpl::prepareKeys(const SubKeys& keys) { return cooked(keys); }
 
 std::uint64_t McbDESImpl::McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table,
                                          int outputBits) {
-  std::uint64_t out = 0;
-  for (int i = 0; i < outputBits; ++i) {
-    const std::uint64_t bit = (input >> (inputBits - table[i])) & 1U;
-    out |= bit << (outputBits - 1 - i);
-  }
-  return out;
+  return mapBits(input, inputBits, table, outputBits);
 }
 
 McbDESImpl::SubKeys McbDESImpl::McbCreateSubKeys(const Block& key) {
@@ -159,44 +234,31 @@ McbDESImpl::SubKeys McbDESImpl::McbCreateSubKeys(const Block& key) {
     const int shift = kLeftShifts[round];
     c = ((c << shift) | (c >> (28 - shift))) & kMask28;
     d = ((d << shift) | (d >> (28 - shift))) & kMask28;
-    keys[round] = McbMapTrueBits((static_cast<std::uint64_t>(c) << 28) | d, 56, kPermutedChoice2, 48);
+    keys[round] = permuteBytes(kTables.choice2, (static_cast<std::uint64_t>(c) << 28) | d, 56);
   }
   return keys;
 }
 
 std::uint32_t McbDESImpl::McbMapThroughSBox(std::uint32_t right, std::uint64_t subKey) {
-  const FastTables& t = tables();
-  const std::uint64_t expanded = t.expansion[0][(right >> 24) & 0xFF] | t.expansion[1][(right >> 16) & 0xFF] |
-                                 t.expansion[2][(right >> 8) & 0xFF] | t.expansion[3][right & 0xFF];
-  const std::uint64_t mixed = expanded ^ subKey;
-  std::uint32_t out = 0;
-  for (int box = 0; box < 8; ++box) out |= t.sboxP[box][(mixed >> (42 - 6 * box)) & 63];
-  return out;
+  return roundFunction(right, subKey);
 }
 
 std::uint64_t McbDESImpl::McbEncode64Bits(std::uint64_t block, const SubKeys& keys, bool encrypt) {
-  const FastTables& t = tables();
-  const std::uint64_t permuted = permuteBytes(t.initial, block);
-  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
-  std::uint32_t right = static_cast<std::uint32_t>(permuted);
-  for (int round = 0; round < 16; ++round) {
-    const std::uint64_t key = keys[encrypt ? round : 15 - round];
-    const std::uint32_t next = left ^ McbMapThroughSBox(right, key);
-    left = right;
-    right = next;
-  }
-  // The halves are exchanged once more before the final permutation.
-  const std::uint64_t preoutput = (static_cast<std::uint64_t>(right) << 32) | left;
-  return permuteBytes(t.final, preoutput);
+  return desBlock(block, cooked(keys), encrypt);
 }
 
 std::uint64_t McbDESImpl::runPasses(std::uint64_t block, bool encrypt) const {
+  // The final permutation of one pass and the initial permutation of the next
+  // cancel out, so the passes share one of each.
+  const std::uint64_t permuted = permuteBytes(kTables.initial, block, 64);
+  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
+  std::uint32_t right = static_cast<std::uint32_t>(permuted);
   bool direction = encrypt;
   for (int pass = 0; pass < m_passes; ++pass) {
-    block = McbEncode64Bits(block, pass % 2 == 0 ? m_subKeys1 : m_subKeys2, direction);
+    sixteenRounds(left, right, pass % 2 == 0 ? m_subKeys1 : m_subKeys2, direction);
     direction = !direction;
   }
-  return block;
+  return permuteBytes(kTables.final, (static_cast<std::uint64_t>(left) << 32) | right, 64);
 }
 
 bool McbDESImpl::ensureCapacity(std::size_t length) {
@@ -217,9 +279,6 @@ bool McbDESImpl::McbDoDES(const std::uint8_t* input, std::size_t length, bool en
   if (!ensureCapacity(outputLength)) return false;
   std::fill(m_output.begin(), m_output.end(), 0);
 
-  m_subKeys1 = McbCreateSubKeys(m_key1);
-  if (m_passes > 1) m_subKeys2 = McbCreateSubKeys(m_key2);
-
   std::uint8_t* out = m_output.data();
   std::uint64_t previous = 0;
   if (encrypt) {
@@ -230,7 +289,7 @@ bool McbDESImpl::McbDoDES(const std::uint8_t* input, std::size_t length, bool en
       } else {
         for (auto& byte : seed) byte = static_cast<std::uint8_t>(std::rand() >> 4);
       }
-      previous = McbEncode64Bits(loadBlock(seed.data()), m_subKeys1, true);
+      previous = desBlock(loadBlock(seed.data()), m_subKeys1, true);
       storeBlock(previous, out);
       out += 8;
     }

@@ -15,9 +15,14 @@ class McbDESImpl {
   using Block = std::array<std::uint8_t, 8>;
   // The 16 round keys of one key, 48 bits each, round 1 first.
   using SubKeys = std::array<std::uint64_t, 16>;
+  // The same round keys laid out for the table-driven rounds: two words a round.
+  using CookedKeys = std::array<std::array<std::uint32_t, 2>, 16>;
 
   // Only the first 8 bytes of each key count; DES ignores the low bit of each.
   McbDESImpl(const Block& key1, const Block& key2);
+  // The same engine from the two keys' prepared round keys (prepareKeys of
+  // McbCreateSubKeys), for callers that use one pair of keys many times.
+  McbDESImpl(const CookedKeys& keys1, const CookedKeys& keys2);
 
   // Runs triple DES in CBC over `length` bytes. Encrypting pads the text and
   // writes the vector block in front; decrypting takes the vector from the
@@ -36,6 +41,7 @@ class McbDESImpl {
   void setPasses(int passes) { m_passes = passes; }
 
   static SubKeys McbCreateSubKeys(const Block& key);
+  static CookedKeys prepareKeys(const SubKeys& keys);
   // One block through DES: round keys in order to encrypt, reversed to decrypt.
   static std::uint64_t McbEncode64Bits(std::uint64_t block, const SubKeys& keys, bool encrypt);
   // The round function f(R, K): expansion, key mix, S-boxes, permutation P.
@@ -49,10 +55,8 @@ class McbDESImpl {
   std::uint64_t runPasses(std::uint64_t block, bool encrypt) const;
   bool ensureCapacity(std::size_t length);
 
-  Block m_key1;
-  Block m_key2;
-  SubKeys m_subKeys1{};
-  SubKeys m_subKeys2{};
+  CookedKeys m_subKeys1;
+  CookedKeys m_subKeys2;
   // Capacity plus one zero byte after it.
   std::vector<std::uint8_t> m_output;
   std::size_t m_outputLength = 0;

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool gRepeatableOutput = false;
-
 bool isSoleMode(int mode) { return mode >= PDF::SoleMother && mode <= PDF::SoleParent2; }
 bool isSharedMode(int mode) { return mode == PDF::Shared || mode == PDF::SharedSameSex; }
 bool isSameSexMode(int mode) {
@@ -57,9 +55,11 @@ std::wstring documentTitle(std::wstring_view caseNumber) {
 
 }  // namespace
 
-PDF::PDF(Mode mode, CourtType courtType, std::string_view path)
+PDF::PDF(Mode mode, CourtType courtType, std::string_view path) : PDF(mode, courtType, path, Options{}) {}
+
+PDF::PDF(Mode mode, CourtType courtType, std::string_view path, const Options& options)
     : m_path(path),
-      m_document(std::make_unique<pdf::HaruSurface>(gRepeatableOutput)),
+      m_options(options),
       m_mode(mode),
       m_courtType(courtType) {
   initializeSharedTemplate();
@@ -68,9 +68,6 @@ PDF::PDF(Mode mode, CourtType courtType, std::string_view path)
 }
 
 PDF::~PDF() = default;
-
-void PDF::setRepeatableOutput(bool repeatable) { gRepeatableOutput = repeatable; }
-bool PDF::repeatableOutput() { return gRepeatableOutput; }
 
 void PDF::initializeSoleTemplate() {
   const auto records = pdf::soleLayoutRecords();
@@ -84,6 +81,8 @@ void PDF::initializeSharedTemplate() {
 
 void PDF::initializeDefaultValue() {
   const bool withLabels = isSoleMode(m_mode) || isSharedMode(m_mode);
+  // Room for every key the value map adds, so filling it never rehashes.
+  m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
   for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
   if (!withLabels) return;
   const bool sameSex = isSameSexMode(m_mode);
@@ -112,6 +111,9 @@ std::wstring PDF::getValue(const std::wstring& key) const {
 }
 
 void PDF::layOut() {
+  // The document is made only when the worksheet is laid out: a writer that
+  // is only read for its values (the command line's compute) never needs one.
+  m_document = std::make_unique<pdf::HaruSurface>(m_options.repeatable);
   m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
   const std::vector<std::wstring_view>* records = nullptr;

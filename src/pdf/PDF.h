@@ -32,9 +32,18 @@ class PDF {
     DistrictCourt = 2,
   };
 
+  // How the file is written.
+  struct Options {
+    // A fixed creation date and file identifier, so equal input gives
+    // byte-for-byte equal files (tests, golden files). Off, each file gets
+    // the current time and a random identifier.
+    bool repeatable = false;
+  };
+
   // `path` is UTF-8. Fills both template lists and the default values; adds
   // no page.
   PDF(Mode mode, CourtType courtType, std::string_view path);
+  PDF(Mode mode, CourtType courtType, std::string_view path, const Options& options);
   ~PDF();
   PDF(const PDF&) = delete;
   PDF& operator=(const PDF&) = delete;
@@ -53,8 +62,8 @@ class PDF {
   // County, Maryland", "District Court of Maryland for Kent County".
   std::wstring getValue(const std::wstring& key) const;
 
-  // Lays out the worksheet and writes the file. False when the file cannot
-  // be written.
+  // Lays out the worksheet in a new document and writes the file (each call
+  // starts afresh). False when the file cannot be written.
   bool save();
   // The same document as bytes, for callers that do not want a file.
   std::string saveToMemory();
@@ -65,10 +74,9 @@ class PDF {
   const std::vector<std::wstring_view>& soleTemplate() const { return m_soleTemplate; }
   const std::vector<std::wstring_view>& sharedTemplate() const { return m_sharedTemplate; }
 
-  // Process-wide switch for tests and golden files: a fixed creation date and
-  // file identifier, so equal input gives byte-for-byte equal files.
-  static void setRepeatableOutput(bool repeatable);
-  static bool repeatableOutput();
+  const Options& options() const { return m_options; }
+  // For a writer made elsewhere (makeWorksheetPdf); takes effect at the next save.
+  void setOptions(const Options& options) { m_options = options; }
 
  private:
   void layOut();
@@ -76,6 +84,7 @@ class PDF {
   std::vector<std::wstring_view> m_soleTemplate;
   std::vector<std::wstring_view> m_sharedTemplate;
   std::string m_path;
+  Options m_options;
   std::unique_ptr<pdf::HaruSurface> m_document;
   FormDataHash m_values;
   Mode m_mode;

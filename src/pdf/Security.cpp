@@ -28,6 +28,27 @@ std::wstring encryptWith(std::wstring_view text, std::string_view key, std::stri
   return std::wstring(stored.begin(), stored.end());
 }
 
+// The prepared round keys of the last pair of keys this thread deciphered with. The
+// layout keys are fixed, so each thread derives them once; keys are not
+// deciphered text, and nothing deciphered is kept here.
+const McbDESImpl::CookedKeys* cachedSchedule(std::string_view key, std::string_view key2) {
+  struct Schedule {
+    McbDESImpl::Block key1{}, key2{};
+    McbDESImpl::CookedKeys subKeys[2]{};
+    bool set = false;
+  };
+  thread_local Schedule last;
+  const McbDESImpl::Block block1 = keyBlock(key), block2 = keyBlock(key2);
+  if (!last.set || last.key1 != block1 || last.key2 != block2) {
+    last.key1 = block1;
+    last.key2 = block2;
+    last.subKeys[0] = McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(block1));
+    last.subKeys[1] = McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(block2));
+    last.set = true;
+  }
+  return last.subKeys;
+}
+
 }  // namespace
 
 std::wstring decrypt(std::wstring_view text, std::string_view key, std::string_view key2) {
@@ -40,7 +61,8 @@ std::wstring decrypt(std::wstring_view text, std::string_view key, std::string_v
   const auto bytes = pdf::base64::decode(ascii);
   // The vector block and at least one cipher block, in whole blocks.
   if (!bytes || bytes->size() < 16 || bytes->size() % 8 != 0) return {};
-  McbDESImpl engine(keyBlock(key), keyBlock(key2));
+  const McbDESImpl::CookedKeys* schedule = cachedSchedule(key, key2);
+  McbDESImpl engine(schedule[0], schedule[1]);
   if (!engine.McbDoDES(bytes->data(), bytes->size(), false)) return {};
   const std::string_view plain(reinterpret_cast<const char*>(engine.output()), engine.outputLength());
   return pdf::fromUtf8Strict(plain).value_or(std::wstring{});

@@ -33,7 +33,13 @@ std::optional<unsigned char> cp1252Byte(wchar_t wide) {
 std::string toUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t c : text) utf8::append(out, static_cast<char32_t>(c));
+  for (wchar_t c : text) {
+    if (c >= 0 && c < 0x80) {
+      out.push_back(static_cast<char>(c));  // the common case, without the general encoder
+    } else {
+      utf8::append(out, static_cast<char32_t>(c));
+    }
+  }
   return out;
 }
 
@@ -42,7 +48,9 @@ std::wstring fromUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (auto c = utf8::decode(bytes, i)) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      out.push_back(static_cast<wchar_t>(bytes[i++]));
+    } else if (auto c = utf8::decode(bytes, i)) {
       out.push_back(static_cast<wchar_t>(*c));
     } else {
       out.push_back(static_cast<wchar_t>(kReplacement));
@@ -59,6 +67,11 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Layout records are nearly all ASCII: those bytes are their own code points.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      out.push_back(static_cast<wchar_t>(bytes[i++]));
+      continue;
+    }
     auto c = utf8::decode(bytes, i);
     if (!c) return std::nullopt;
     out.push_back(static_cast<wchar_t>(*c));

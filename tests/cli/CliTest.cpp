@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,52 @@ TEST(Cli, ComputeADocketGivesOneLineACaseInOrderAndGoesOnAfterABadFile) {
     alone["file"] = files[i];
     EXPECT_EQ(parsed[i], alone) << files[i];
   }
+}
+
+// Standard error of a run whose standard error is a terminal (a pseudo-terminal
+// here); standard output goes to /dev/null.
+std::string errorOnTerminal(const std::vector<std::string>& args) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pseudo-terminal";
+  const std::string terminal = ptsname(master);
+  // Held open here too, so the terminal is not hung up when the run exits
+  // before its output is read.
+  const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+  std::vector<std::string> all{TESK_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  std::string said;
+  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // What the run wrote waits in the terminal's buffer.
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (held >= 0) close(held);
+  close(master);
+  return said;
+}
+
+// A docket shows how far it is on a terminal, on one line that ends with the
+// run; a script that keeps standard error gets no progress text.
+TEST(Cli, DocketProgressOnlyOnATerminal) {
+  const std::vector<std::string> args = {"compute", fixture("shared-200-165.cml"), fixture("shared-200-165.cml")};
+  const std::string terminal = errorOnTerminal(args);
+  EXPECT_NE(terminal.find("\r2/2\r\n"), std::string::npos) << terminal;  // the terminal turns \n into \r\n
+  const CliRun kept = runCli(args);
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_EQ(kept.err.find("2/2"), std::string::npos) << kept.err;
+  EXPECT_EQ(kept.err.find('\r'), std::string::npos) << kept.err;
 }
 
 TEST(Cli, PdfForADocketWritesOnePdfPerCaseNamedAfterItsFile) {

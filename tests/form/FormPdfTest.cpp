@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "FakeFormView.h"
 #include "TeskCalFormController.h"
@@ -27,6 +32,73 @@ std::string readAll(const std::filesystem::path& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+// The worksheet's amounts by line and column, read from the page content the
+// writer leaves uncompressed: each text run is "x y Td (text) Tj" in its own
+// text object. A row is the run in the line-number column (left of x = 60) on
+// page `page`; an amount belongs to that row when it sits on the same
+// baseline, and to the column whose heading ("Mother", "Father",
+// "Combined") starts last at or left of it.
+class WorksheetTable {
+ public:
+  explicit WorksheetTable(const std::string& pdf) {
+    static const std::regex run(R"(([0-9.]+) ([0-9.]+) Td\n\((.*)\) Tj)");
+    // Each page's table has one "Mother" heading, in page order.
+    int page = 0;
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), run); it != std::sregex_iterator(); ++it) {
+      Run r{std::stod((*it)[1]), std::stod((*it)[2]), unescaped((*it)[3]), 0};
+      if (r.text == "Mother") ++page;
+      r.page = page;
+      runs_.push_back(r);
+    }
+  }
+
+  // Column name to text of the amounts on the row numbered `line`.
+  std::map<std::string, std::string> row(const std::string& line, int page = 1) const {
+    std::map<std::string, std::string> cells;
+    const Run* label = nullptr;
+    for (const Run& r : runs_)
+      if (r.page == page && r.x < 60 && r.text == line) label = &r;
+    if (!label) return {{"missing row", line}};
+    std::vector<const Run*> headings;
+    for (const Run& r : runs_)
+      if (r.page == page && (r.text == "Mother" || r.text == "Father" || r.text == "Combined")) headings.push_back(&r);
+    for (const Run& r : runs_) {
+      if (r.page != page || &r == label || std::abs(r.y - label->y) > 0.5 || r.x < 300) continue;
+      const Run* column = nullptr;
+      for (const Run* h : headings)
+        if (h->x <= r.x && (!column || h->x > column->x)) column = h;
+      cells[column ? column->text : "?"] += r.text;
+    }
+    return cells;
+  }
+
+ private:
+  // A PDF literal string's escapes ("\\045" for "%") undone.
+  static std::string unescaped(const std::string& literal) {
+    std::string text;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+      if (literal[i] != '\\' || i + 1 == literal.size()) {
+        text += literal[i];
+      } else if (i + 3 < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i + 1]))) {
+        text += static_cast<char>(std::stoi(literal.substr(i + 1, 3), nullptr, 8));
+        i += 3;
+      } else {
+        text += literal[++i];
+      }
+    }
+    return text;
+  }
+
+  struct Run {
+    double x, y;
+    std::string text;
+    int page;
+  };
+  std::vector<Run> runs_;
+};
+
+using Cells = std::map<std::string, std::string>;
 
 class FormPdfTest : public ::testing::Test {
  protected:
@@ -59,21 +131,36 @@ TEST_F(FormPdfTest, PreviewRecomputesAndWritesTheWorksheet) {
   ASSERT_TRUE(form.preparePDF(path.string()));
   const std::string pdf = readAll(path);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-  EXPECT_NE(pdf.find("(5000) Tj"), std::string::npos);   // line 2, combined
-  EXPECT_NE(pdf.find("(74) Tj"), std::string::npos);     // line 14: the father pays 74
   EXPECT_NE(pdf.find("(WORKSHEET B"), std::string::npos);
+  const WorksheetTable table(pdf);
+  EXPECT_EQ(table.row("2"), (Cells{{"Mother", "3000"}, {"Father", "2000"}, {"Combined", "5000"}}));
+  EXPECT_EQ(table.row("14", 2), (Cells{{"Mother", "0"}, {"Father", "74"}}));  // the father pays 74
   EXPECT_EQ(view.texts[Field::adjustedCombinedIncome], "5000");
 }
 
+// Lines 6 to 8 of Worksheet A. The father's health insurance (50) makes each
+// line's amount its own: line 5 is 1050, his share 420 (lines 6 and 7, in
+// his column, the mother's 630 only on line 6), less the 50 he pays directly
+// on line 7a, 370 on line 8. Each amount is checked on its row and column, so
+// one printed on a neighbouring line fails.
 TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
   type(Field::txtFldChild1, "Ann");
   form.custodyTypeDidSelected(worksheet::kCustodySoleMother);
   type(Field::tf_mother_monthly_income, "3000");
   type(Field::tf_father_monthly_income, "2000");
+  type(Field::tf_father_health_insurance_payment, "50");
   ASSERT_TRUE(form.preparePDF(path.string()));
   const std::string pdf = readAll(path);
   EXPECT_NE(pdf.find("(WORKSHEET A"), std::string::npos);
-  EXPECT_NE(pdf.find("(400) Tj"), std::string::npos);  // line 8: 40 % of 1000
+  const WorksheetTable table(pdf);
+  EXPECT_EQ(table.row("3"), (Cells{{"Mother", "60.0%"}, {"Father", "40.0%"}}));
+  EXPECT_EQ(table.row("4"), (Cells{{"Combined", "1000"}}));
+  EXPECT_EQ(table.row("4b"), (Cells{{"Father", "50"}, {"Combined", "50"}}));
+  EXPECT_EQ(table.row("5"), (Cells{{"Combined", "1050"}}));
+  EXPECT_EQ(table.row("6"), (Cells{{"Mother", "630"}, {"Father", "420"}}));
+  EXPECT_EQ(table.row("7"), (Cells{{"Mother", "0"}, {"Father", "420"}}));
+  EXPECT_EQ(table.row("7a"), (Cells{{"Mother", "0"}, {"Father", "-50"}}));
+  EXPECT_EQ(table.row("8"), (Cells{{"Father", "370"}}));
 }
 
 TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalse) {

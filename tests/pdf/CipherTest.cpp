@@ -88,6 +88,37 @@ TEST(McbDESImpl, LowBitOfEachKeyByteIsIgnored) {
   EXPECT_EQ(a, b);
 }
 
+// The intermediate values of the textbook worked example (key 133457799BBCDFF1,
+// text 0123456789ABCDEF): the first and last round keys, the first round's
+// f(R0, K1), and the initial permutation as a table permutation of 64 bits.
+TEST(McbDESImpl, WorkedExampleIntermediateValues) {
+  const auto keys = McbDESImpl::McbCreateSubKeys(blockFromHex("133457799BBCDFF1"));
+  EXPECT_EQ(keys[0], 0x1B02EFFC7072u);
+  EXPECT_EQ(keys[1], 0x79AED9DBC9E5u);
+  EXPECT_EQ(keys[15], 0xCB3D8B0E17F5u);
+  EXPECT_EQ(McbDESImpl::McbMapThroughSBox(0xF0AAF0AAu, keys[0]), 0x234AA9BBu);
+  // The E bit-selection of R0 (32 bits to 48).
+  const std::uint8_t expansion[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
+                                      12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
+                                      22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
+  EXPECT_EQ(McbDESImpl::McbMapTrueBits(0xF0AAF0AAu, 32, expansion, 48), 0x7A15557A1555u);
+}
+
+// Every round of every S-box input: a 3DES CBC text long enough to pass many
+// distinct blocks through both engines' directions comes back whole.
+TEST(McbDESImpl, LongTextRoundTripsThroughTripleDes) {
+  std::vector<std::uint8_t> text(4096);
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>((i * 131 + 7) ^ (i >> 3));
+  McbDESImpl encipher(blockFromHex("0123456789ABCDEF"), blockFromHex("23456789ABCDEF01"));
+  encipher.setVectorSeed(blockFromHex("1122334455667788"));
+  ASSERT_TRUE(encipher.McbDoDES(text.data(), text.size(), true));
+  const std::vector<std::uint8_t> cipher(encipher.output(), encipher.output() + encipher.outputLength());
+  McbDESImpl decipher(McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(blockFromHex("0123456789ABCDEF"))),
+                      McbDESImpl::prepareKeys(McbDESImpl::McbCreateSubKeys(blockFromHex("23456789ABCDEF01"))));
+  ASSERT_TRUE(decipher.McbDoDES(cipher.data(), cipher.size(), false));
+  EXPECT_EQ(std::vector<std::uint8_t>(decipher.output(), decipher.output() + decipher.outputLength()), text);
+}
+
 TEST(McbDESImpl, RefusesToGrowItsBufferWhenNotAllowed) {
   McbDESImpl engine(blockFromHex("0123456789ABCDEF"), blockFromHex("FEDCBA9876543210"));
   engine.setMayReallocate(false);

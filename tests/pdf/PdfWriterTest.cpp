@@ -231,20 +231,27 @@ TEST(PdfSave, DocumentInformation) {
 }
 
 TEST(PdfSave, RepeatableOutputIsTheSameByteForByte) {
-  const auto make = [] {
-    PDF pdf(PDF::Shared, PDF::DistrictCourt, "");
+  const auto make = [](PDF::Options options) {
+    PDF pdf(PDF::Shared, PDF::DistrictCourt, "", options);
     pdf.addValue("plaintiff", "Ann Example");
     return pdf.saveToMemory();
   };
-  PDF::setRepeatableOutput(true);
-  const std::string first = make();
-  const std::string second = make();
-  PDF::setRepeatableOutput(false);
+  const std::string first = make({.repeatable = true});
+  const std::string second = make({.repeatable = true});
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("/CreationDate (D:20000101000000Z"), std::string::npos);
   EXPECT_NE(first.find("/ID ["), std::string::npos);
-  // Ordinary files get a new identifier each time.
-  EXPECT_NE(make(), make());
+  // Ordinary files get a new identifier each time, and so does a writer made
+  // with the old constructor while a repeatable one exists: the option
+  // belongs to its writer.
+  EXPECT_NE(make({}), make({}));
+  PDF repeatable(PDF::Shared, PDF::DistrictCourt, "", {.repeatable = true});
+  PDF ordinary(PDF::Shared, PDF::DistrictCourt, "");
+  EXPECT_FALSE(ordinary.options().repeatable);
+  EXPECT_EQ(ordinary.saveToMemory().find("/CreationDate (D:20000101000000Z"), std::string::npos);
+  // A writer made elsewhere takes the option before it saves.
+  ordinary.setOptions({.repeatable = true});
+  EXPECT_EQ(ordinary.saveToMemory(), repeatable.saveToMemory());
 }
 
 // --- drawing on a real page
