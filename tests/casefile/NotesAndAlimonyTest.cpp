@@ -2,23 +2,18 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "AlimonyFile.h"
 #include "FieldNotes.h"
 #include "PropertyList.h"
+#include "ReadFile.h"
 #include "TempDir.h"
 
 using worksheet::Field;
 
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 // ---- field tags --------------------------------------------------------
 
@@ -124,7 +119,7 @@ TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
   TempDir dir;
   std::ofstream(dir.path() / "file") << "keep";
   EXPECT_TRUE(casefile::saveAlimonyFile(dir.path() / "file", filledRecord()));
-  EXPECT_EQ(slurp(dir.path() / "file"), "keep");
+  EXPECT_EQ(readFile(dir.path() / "file"), "keep");
 }
 
 struct PathCase {

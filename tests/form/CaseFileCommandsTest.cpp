@@ -5,10 +5,10 @@
 #include <deque>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "FakeFormView.h"
 #include "PropertyList.h"
+#include "ReadFile.h"
 #include "TeskCalFormController.h"
 #include "TempDir.h"
 
@@ -18,12 +18,7 @@ namespace {
 using test::Alert;
 using worksheet::Field;
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 std::tm fixedDay() {
   std::tm t{};
@@ -129,7 +124,7 @@ TEST_F(CaseFileCommands, SaveWithoutAFileRunsSaveAsThenWritesToThatFile) {
   type(Field::tf_defendant_name, "Later");
   form.menuSaveClick();
   EXPECT_EQ(view.savePanelNames.size(), 2u) << "no panel once the case has a file";
-  EXPECT_NE(slurp(path).find("\"defendant_name\" = Later;"), std::string::npos);
+  EXPECT_NE(readFile(path).find("\"defendant_name\" = Later;"), std::string::npos);
 }
 
 TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
@@ -138,7 +133,7 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
   view.alerts.clear();
   const auto path = saveAs("new.cml");
   EXPECT_EQ(view.alerts, std::vector<Alert>{kNoChildren});
-  const auto read = casefile::readPropertyList(slurp(path));
+  const auto read = casefile::readPropertyList(readFile(path));
   ASSERT_TRUE(read);
   const auto& dict = *read.value->dict();
   EXPECT_EQ(dict.size(), 54u);
@@ -163,7 +158,7 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   const worksheet::CaseRecord saved = form.record();
   ASSERT_EQ(saved[Field::tf_father_no_overnights], "165");
   const auto path = saveAs("shared.cml");
-  EXPECT_NE(slurp(path).find("\"percntg_overnight_mther\" = \"54.79\";"), std::string::npos);
+  EXPECT_NE(readFile(path).find("\"percntg_overnight_mther\" = \"54.79\";"), std::string::npos);
 
   form.menuNewClick();
   view.alerts.clear();
@@ -411,7 +406,7 @@ TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     return view.alerts == std::vector<Alert>{expected} && form.currentFilePath == "/somewhere/else.cml";
   });
   EXPECT_TRUE(behaved);
-  EXPECT_EQ(slurp(path), "the old case");
+  EXPECT_EQ(readFile(path), "the old case");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 

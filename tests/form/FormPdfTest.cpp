@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "FakeFormView.h"
+#include "ReadFile.h"
 #include "TeskCalFormController.h"
 
 namespace form {
@@ -21,12 +20,7 @@ const worksheet::Schedule& pdfSchedule() {
   return s;
 }
 
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testsupport::readFile;
 
 class FormPdfTest : public ::testing::Test {
  protected:
@@ -57,7 +51,7 @@ TEST_F(FormPdfTest, PreviewRecomputesAndWritesTheWorksheet) {
   type(Field::tf_mother_monthly_income, "3000");
   form.setFieldText(Field::tf_father_monthly_income, "2000");  // still being edited
   ASSERT_TRUE(form.preparePDF(path.string()));
-  const std::string pdf = readAll(path);
+  const std::string pdf = readFile(path);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("(5000) Tj"), std::string::npos);   // line 2, combined
   EXPECT_NE(pdf.find("(74) Tj"), std::string::npos);     // line 14: the father pays 74
@@ -71,7 +65,7 @@ TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
   type(Field::tf_mother_monthly_income, "3000");
   type(Field::tf_father_monthly_income, "2000");
   ASSERT_TRUE(form.preparePDF(path.string()));
-  const std::string pdf = readAll(path);
+  const std::string pdf = readFile(path);
   EXPECT_NE(pdf.find("(WORKSHEET A"), std::string::npos);
   EXPECT_NE(pdf.find("(400) Tj"), std::string::npos);  // line 8: 40 % of 1000
 }
