@@ -105,14 +105,14 @@ TEST(AlimonyFile, SaveThenOpenGivesTheSameTexts) {
   ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), filledRecord()));
   const auto path = dir.path() / "Cal-Alominy.cml";
   // The folder name "tesk-test-XXXXXX" holds no dot, so the path passes.
-  const auto opened = casefile::openAlimonyFile(path);
+  const auto opened = casefile::readAlimonyFile(path).record;
   ASSERT_TRUE(opened);
   EXPECT_EQ(*opened, filledRecord());
   // A second save replaces the file without asking.
   auto changed = filledRecord();
   changed["YearsMrg"] = "12";
   ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), changed));
-  EXPECT_EQ(casefile::openAlimonyFile(path)->at("YearsMrg"), "12");
+  EXPECT_EQ(casefile::readAlimonyFile(path).record->at("YearsMrg"), "12");
 }
 
 TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
@@ -143,14 +143,14 @@ TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
   TempDir dir;
   const auto path = dir.path() / "a.cml";
   std::ofstream(path) << "( not, a, dictionary )";
-  EXPECT_FALSE(casefile::openAlimonyFile(path));
+  EXPECT_FALSE(casefile::readAlimonyFile(path).record);
   std::ofstream(path, std::ios::trunc) << "{ teskcalFromValue = teskcalFromValue; TXa = 12; }";
-  const auto opened = casefile::openAlimonyFile(path);
+  const auto opened = casefile::readAlimonyFile(path).record;
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->size(), 29u);
   EXPECT_EQ(opened->at("TXa"), "12");
   EXPECT_EQ(opened->at("CaseNumber"), "");
-  EXPECT_FALSE(casefile::openAlimonyFile(dir.path() / "missing.cml"));
+  EXPECT_FALSE(casefile::readAlimonyFile(dir.path() / "missing.cml").record);
 }
 
 struct ReadCase {
