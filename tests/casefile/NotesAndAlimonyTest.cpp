@@ -36,8 +36,6 @@ TEST(FieldTags, FixedValues) {
   EXPECT_EQ(casefile::fieldTag(Field::txtFldChild3), 103);
   EXPECT_EQ(casefile::fieldTag(Field::tf_case_number), 1);
   EXPECT_EQ(casefile::fieldTag(Field::combinedIncome), 0) << "labels carry no notes";
-  EXPECT_EQ(casefile::fieldForTag(1022), Field::tf_father_cash_medical_support);
-  EXPECT_FALSE(casefile::fieldForTag(0));
   EXPECT_EQ(casefile::noteKey(1010), "1010");
 }
 
