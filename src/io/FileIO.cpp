@@ -107,7 +107,9 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
     result.error = readError(path, errno);
     return result;
   }
-  const FileError tooLarge{0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
+  const auto tooLarge = [&] {
+    return FileError{0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
+  };
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
     result.error = readError(path, errno);
@@ -119,7 +121,7 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
     return result;
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.error = tooLarge;
+    result.error = tooLarge();
     return result;
   }
   std::string contents;
@@ -135,7 +137,7 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
     if (got == 0) break;
     // The file may have grown since fstat.
     if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
-      result.error = tooLarge;
+      result.error = tooLarge();
       return result;
     }
     contents.append(buffer, static_cast<std::size_t>(got));
