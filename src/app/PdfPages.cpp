@@ -5,9 +5,9 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
+
+#include "FileIO.h"
 
 namespace app {
 
@@ -21,11 +21,10 @@ std::unique_ptr<poppler::document> open(const std::string& bytes) {
 bool PdfPages::load(const std::string& path) {
   bytes_.clear();
   pageCount_ = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  bytes_ = content.str();
+  // Poppler takes the bytes' count as an int; the worksheet is far smaller.
+  io::ReadFileResult file = io::readWholeFile(path, std::size_t{256} << 20);
+  if (!file) return false;
+  bytes_ = std::move(*file.contents);
   auto doc = open(bytes_);
   if (!doc || doc->is_locked()) {
     bytes_.clear();

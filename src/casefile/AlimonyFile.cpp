@@ -99,20 +99,14 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
     result.status = AlimonyReadStatus::PathNotAccepted;
     return result;
   }
-  const PlistLimits limits;
-  const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
-  if (!file) {
-    result.status = AlimonyReadStatus::Unreadable;
-    result.errorDescription = file.error.description;
+  const PropertyListFile file = readPropertyListFile(path);
+  if (!file.value) {
+    result.status = file.status == CaseFileStatus::Unreadable ? AlimonyReadStatus::Unreadable
+                                                              : AlimonyReadStatus::NotPropertyList;
+    result.errorDescription = file.errorDescription;
     return result;
   }
-  const PlistReadResult parsed = readPropertyList(*file.contents, limits);
-  if (!parsed) {
-    result.status = AlimonyReadStatus::NotPropertyList;
-    result.errorDescription = parseErrorDescription(parsed.error);
-    return result;
-  }
-  const PlistDict* dict = parsed.value->dict();
+  const PlistDict* dict = file.value->dict();
   if (dict == nullptr) {
     result.status = AlimonyReadStatus::NotDictionary;
     return result;
@@ -133,10 +127,6 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
   else
     result.status = AlimonyReadStatus::NoAlimonyFields;
   return result;
-}
-
-std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path) {
-  return readAlimonyFile(path).record;
 }
 
 namespace {

@@ -67,10 +67,6 @@ struct AlimonyReadResult {
 
 AlimonyReadResult readAlimonyFile(const std::filesystem::path& path);
 
-// The record of any property-list dictionary at an accepted path; nothing
-// otherwise (bad path, unreadable, not a property list, not a dictionary).
-std::optional<AlimonyRecord> openAlimonyFile(const std::filesystem::path& path);
-
 // Alert texts of the calculator's Save and Open.
 std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description);
 // The title ("TESK Zizo" for a file that cannot be read, "Warning" for the

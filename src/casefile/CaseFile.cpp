@@ -150,8 +150,8 @@ std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
   return contents;
 }
 
-CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
-  CaseFileReadResult result;
+PropertyListFile readPropertyListFile(const std::filesystem::path& path) {
+  PropertyListFile result;
   const PlistLimits limits;
   const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
   if (!file) {
@@ -159,13 +159,26 @@ CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
     result.errorDescription = file.error.description;
     return result;
   }
-  const PlistReadResult parsed = readPropertyList(*file.contents, limits);
+  PlistReadResult parsed = readPropertyList(*file.contents, limits);
   if (!parsed) {
     result.status = CaseFileStatus::NotPropertyList;
     result.errorDescription = parseErrorDescription(parsed.error);
     return result;
   }
-  result.contents = caseFileContents(*parsed.value);
+  result.status = CaseFileStatus::Ok;
+  result.value = std::move(parsed.value);
+  return result;
+}
+
+CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
+  CaseFileReadResult result;
+  const PropertyListFile file = readPropertyListFile(path);
+  if (!file.value) {
+    result.status = file.status;
+    result.errorDescription = file.errorDescription;
+    return result;
+  }
+  result.contents = caseFileContents(*file.value);
   result.status = result.contents ? CaseFileStatus::Ok : CaseFileStatus::NotCaseFile;
   return result;
 }

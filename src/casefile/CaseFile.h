@@ -73,12 +73,24 @@ std::optional<CaseFileContents> caseFileContents(const PlistValue& value);
 
 enum class CaseFileStatus { Ok, Unreadable, NotPropertyList, NotCaseFile };
 
+// The first half of reading a case file (or the alimony file): the whole
+// file, within the reader's size limit, parsed as a property list. Ok with
+// the value, Unreadable or NotPropertyList with the description the alerts show.
+struct PropertyListFile {
+  CaseFileStatus status = CaseFileStatus::Unreadable;
+  std::string errorDescription;
+  std::optional<PlistValue> value;
+};
+
+PropertyListFile readPropertyListFile(const std::filesystem::path& path);
+
 struct CaseFileReadResult {
   CaseFileStatus status = CaseFileStatus::Unreadable;
   std::string errorDescription;  // for Unreadable and NotPropertyList
   std::optional<CaseFileContents> contents;
 };
 
+// The property list, then its case-file contents (NotCaseFile without the marker).
 CaseFileReadResult readCaseFile(const std::filesystem::path& path);
 
 // The open panel's filter: entries without an extension (folders included)

@@ -8,12 +8,6 @@ int fieldTag(worksheet::Field field) {
   return 0;
 }
 
-std::optional<worksheet::Field> fieldForTag(int tag) {
-  for (const FieldTag& entry : kFieldTags)
-    if (entry.tag == tag) return entry.field;
-  return std::nullopt;
-}
-
 std::string noteKey(int tag) { return std::to_string(tag); }
 
 std::string_view noteTitle(NoteKind kind) { return kind == NoteKind::Footnote ? "Footnote" : "Comment"; }

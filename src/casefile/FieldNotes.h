@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +69,6 @@ inline constexpr int kFatherCashMedicalTag = 1022;
 
 // The field's tag, or 0 for a field that carries no notes (the labels).
 int fieldTag(worksheet::Field field);
-std::optional<worksheet::Field> fieldForTag(int tag);
 // The note maps' key: the tag in decimal, no leading zeros.
 std::string noteKey(int tag);
 

@@ -222,7 +222,7 @@ class Parser {
     // Escapes give UTF-16 units; a high surrogate waits here for its partner.
     char16_t pendingHigh = 0;
     const auto flushPending = [&] {
-      if (pendingHigh != 0) utf::appendUtf8(out, utf::kReplacement);
+      if (pendingHigh != 0) utf8::append(out, utf8::kReplacement);
       pendingHigh = 0;
     };
     while (true) {
@@ -245,7 +245,7 @@ class Parser {
       if (escaped == kCopyCharacter) {
         flushPending();
         std::size_t next = pos_;
-        utf::appendUtf8(out, utf::decodeUtf8(text_, next));
+        utf8::append(out, utf8::decodeOrReplace(text_, next));
         pos_ = next;
         continue;
       }
@@ -255,14 +255,14 @@ class Parser {
         pendingHigh = unit;
       } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
         if (pendingHigh != 0) {
-          utf::appendUtf8(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
+          utf8::append(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
           pendingHigh = 0;
         } else {
-          utf::appendUtf8(out, utf::kReplacement);
+          utf8::append(out, utf8::kReplacement);
         }
       } else {
         flushPending();
-        utf::appendUtf8(out, unit);
+        utf8::append(out, unit);
       }
     }
     flushPending();
@@ -353,7 +353,7 @@ std::optional<std::string> decodeText(std::string_view bytes, std::string& error
     return utf::fromUtf16(units);
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const std::size_t bad = utf::firstInvalidUtf8(bytes);
+  const std::size_t bad = utf8::firstInvalid(bytes);
   if (bad != std::string_view::npos) {
     error = "the text is not valid UTF-8 (" + lineAndColumn(bytes, bad) + ")";
     return std::nullopt;

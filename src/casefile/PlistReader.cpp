@@ -213,7 +213,7 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
 
 std::string takeString(char* raw) {
   std::unique_ptr<char, MallocDeleter> owned(raw);
-  return raw ? utf::sanitizeUtf8(raw) : std::string();
+  return raw ? utf8::repair(raw) : std::string();
 }
 
 std::string formatDate(std::int32_t seconds) {
@@ -272,7 +272,7 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
       // asserts on one).
       std::uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      return PlistValue(text ? utf::sanitizeUtf8(std::string_view(text, static_cast<std::size_t>(length)))
+      return PlistValue(text ? utf8::repair(std::string_view(text, static_cast<std::size_t>(length)))
                              : std::string());
     }
     case PLIST_DATA: {

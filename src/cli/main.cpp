@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckUpdatesCommand.h"
+#include "CheckUpdates.h"
 #include "Compute.h"
 #include "ProductVersion.h"
 
@@ -22,7 +22,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"compute", cli::runCompute, "compute CASE... [--court circuit|district] [--preparer NAME]"},
     {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]"},
-    {"check-updates", Updates::runCheckUpdatesCommand, "check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] [--channel NAME]"},
+    {"check-updates", cli::runCheckUpdates, cli::kCheckUpdatesUsage},
 };
 
 int usage(std::ostream& err, std::string_view problem) {

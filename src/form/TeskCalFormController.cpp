@@ -54,8 +54,7 @@ void TeskCalFormController::viewDidLoad() {
 
   designAfterStoryboard();
   currentFilePath.clear();
-  dictFootNotes.clear();
-  dictCommentsNotes.clear();
+  notes.clear();
   focusInputField();
   showMedSupportLists();
   markCaseSaved();
@@ -273,9 +272,9 @@ std::string TeskCalFormController::caseSnapshot() const {
   add(record_.strSharedType);
   add(record_.county);
   add(record_.circuitCourt ? "circuit" : "district");
-  for (const auto* notes : {&dictFootNotes, &dictCommentsNotes}) {
-    add(std::to_string(notes->size()));
-    for (const auto& [key, text] : *notes) {
+  for (const casefile::NoteMap* map : {&notes.dictFootNotes, &notes.dictCommentsNotes}) {
+    add(std::to_string(map->size()));
+    for (const auto& [key, text] : *map) {
       add(key);
       add(text);
     }

@@ -139,8 +139,8 @@ class TeskCalFormController {
   const Rect& buttonBarFrame() const { return buttonBarFrame_; }
 
   std::string currentFilePath;
-  std::map<std::string, std::string> dictFootNotes;
-  std::map<std::string, std::string> dictCommentsNotes;
+  // The footnote and comment maps of the case, as the case file keeps them.
+  casefile::FieldNotes notes;
 
  private:
   void setFieldEnabled(worksheet::Field field, bool enabled);

@@ -29,9 +29,6 @@ bool TeskCalFormController::panelShouldShowFilename(std::string_view filename) {
 casefile::FormData TeskCalFormController::getAllTheFormData() {
   // With no child named the lookup warns and gives 0; the save goes on with it.
   const float basicObligation = worksheet::calculateBasicObligationIncome(record_, schedule_, view_);
-  casefile::FieldNotes notes;
-  notes.dictFootNotes = dictFootNotes;
-  notes.dictCommentsNotes = dictCommentsNotes;
   return casefile::makeFormData(record_, basicObligation, notes);
 }
 
@@ -68,19 +65,17 @@ std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(
 }
 
 std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(const std::string& path) {
-  const casefile::PlistLimits limits;
-  const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
-  if (!file) {
-    view_.showAlert(kAlertTitle, casefile::openingErrorMessage(file.error.description), kOk);
+  casefile::PropertyListFile file = casefile::readPropertyListFile(path);
+  if (file.status == casefile::CaseFileStatus::Unreadable) {
+    view_.showAlert(kAlertTitle, casefile::openingErrorMessage(file.errorDescription), kOk);
     return std::nullopt;
   }
-  casefile::PlistReadResult parsed = casefile::readPropertyList(*file.contents, limits);
-  if (!parsed) {
-    view_.showAlert(kAlertTitle, casefile::readingErrorMessage(casefile::parseErrorDescription(parsed.error)), kOk);
+  if (!file.value) {
+    view_.showAlert(kAlertTitle, casefile::readingErrorMessage(file.errorDescription), kOk);
     return std::nullopt;
   }
   currentFilePath = path;
-  return std::move(parsed.value);
+  return std::move(file.value);
 }
 
 void TeskCalFormController::menuOpenClick() {
@@ -127,8 +122,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
                     *contents.custodyType + "\u201D was not recognised; \u201C" + custodies[0] +
                     "\u201D is selected.";
 
-  dictFootNotes = contents.notes.dictFootNotes;
-  dictCommentsNotes = contents.notes.dictCommentsNotes;
+  notes = contents.notes;
 
   if (!unrecognised.empty()) view_.showAlert(std::string(casefile::kWarningTitle), unrecognised, kOk);
 
@@ -156,8 +150,7 @@ void TeskCalFormController::menuNewClick() {
   // fields editable), so the next computation never uses the previous
   // case's type while the pop-up shows "Shared". Nothing is recomputed.
   applyCustodySelection(worksheet::kCustodyShared);
-  dictFootNotes.clear();
-  dictCommentsNotes.clear();
+  notes.clear();
   markCaseSaved();
 }
 

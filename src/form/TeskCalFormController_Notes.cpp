@@ -8,13 +8,9 @@ void TeskCalFormController::openNote(casefile::NoteKind kind) {
   // the editor opened. With no current field (after a recomputation) it is 0.
   const int tag = currentField ? casefile::fieldTag(*currentField) : 0;
   const std::string title(casefile::noteTitle(kind));
-  const std::string key = casefile::noteKey(tag);
-  auto& notes = kind == casefile::NoteKind::Footnote ? dictFootNotes : dictCommentsNotes;
-  const auto found = notes.find(key);
-  const std::optional<std::string> edited =
-      view_.runNoteEditor(title, found == notes.end() ? std::string() : found->second);
+  const std::optional<std::string> edited = view_.runNoteEditor(title, notes.text(kind, tag));
   // Cancel stores nothing; Done stores the whole text, even when empty.
-  if (edited) (title == "Footnote" ? dictFootNotes : dictCommentsNotes).insert_or_assign(key, *edited);
+  if (edited) notes.storeFromEditor(title, tag, *edited);
   updateWindowTitle();
 }
 

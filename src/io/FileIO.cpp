@@ -8,18 +8,68 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 
 namespace io {
 
 namespace {
 
+// The process's umask. Linux reports it in /proc; elsewhere it can only be read
+// by setting it for a moment, which threads writing at once (the command
+// line's batches) must not see, and which files other threads create in that
+// moment would take.
+mode_t currentUmask() {
+  if (const ReadFileResult status = readWholeFile("/proc/self/status", 1 << 16)) {
+    const std::string& text = *status.contents;
+    const std::size_t at = text.find("\nUmask:");
+    if (at != std::string::npos) {
+      char* end = nullptr;
+      const unsigned long mask = std::strtoul(text.c_str() + at + 8, &end, 8);
+      if (end != text.c_str() + at + 8 && mask <= 0777) return static_cast<mode_t>(mask);
+    }
+  }
+  static std::mutex umaskLock;
+  const std::lock_guard<std::mutex> lock(umaskLock);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 std::string quoted(const std::filesystem::path& path) { return "\u201C" + path.filename().string() + "\u201D"; }
 
 std::string folderName(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = std::filesystem::current_path();
+  // The working folder; the non-throwing call keeps the writer free of
+  // exceptions when that folder has gone away meanwhile.
+  std::error_code ec;
+  if (folder.empty()) folder = std::filesystem::current_path(ec);
+  if (ec) folder = ".";
   return "\u201C" + folder.filename().string() + "\u201D";
 }
+
+// Owns one open descriptor and closes it on every way out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now, for a caller that must know whether the close succeeded (a
+  // written file's last data can fail there): 0, or the errno of the failure.
+  int close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  int fd_;
+};
 
 FileError readError(const std::filesystem::path& path, int code) {
   const std::string name = quoted(path);
@@ -74,56 +124,59 @@ bool writeAll(int fd, std::string_view data) {
 
 ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
   ReadFileResult result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
     result.error = readError(path, errno);
     return result;
   }
+  const auto tooLarge = [&] {
+    return FileError{0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
+  };
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(fd.get(), &info) != 0) {
     result.error = readError(path, errno);
-    ::close(fd);
     return result;
   }
   // Devices and pipes could block or never end; a case file is a regular file.
   if (!S_ISREG(info.st_mode)) {
     result.error = readError(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    ::close(fd);
     return result;
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.error = {0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
-    ::close(fd);
+    result.error = tooLarge();
     return result;
   }
   std::string contents;
   contents.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       result.error = readError(path, errno);
-      ::close(fd);
       return result;
     }
     if (got == 0) break;
+    // The file may have grown since fstat.
     if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
-      result.error = {0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
-      ::close(fd);
+      result.error = tooLarge();
       return result;
     }
     contents.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   result.contents = std::move(contents);
   return result;
 }
 
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
+  // A bare name is saved in the working folder; when that folder is gone
+  // there is nowhere to save it and no folder name to show.
+  std::error_code ec;
+  if (requested.parent_path().empty() && std::filesystem::current_path(ec).empty())
+    return FileError{ec.value(), "The file " + quoted(requested) +
+                                     " couldn\u2019t be saved because the current folder is no longer available."};
   std::filesystem::path target = requested;
   // Write through a symbolic link so the link stays and its file is replaced.
-  std::error_code ec;
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(requested, ec))) {
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(requested, ec);
     if (!ec) target = resolved;
@@ -134,13 +187,14 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   if (hasExisting && S_ISDIR(existing.st_mode)) return writeError(requested, EISDIR);
 
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return writeError(requested, errno);
-  const std::string temporary = pattern;
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  FileDescriptor fd(::mkstemp(temporary.data()));
+  if (!fd) return writeError(requested, errno);
 
+  // Every failure from here on closes the descriptor (its guard) and removes
+  // the temporary file, so nothing is left behind.
   const auto fail = [&](int code) {
-    ::close(fd);
+    fd.close();
     ::unlink(temporary.c_str());
     return writeError(requested, code);
   };
@@ -149,38 +203,20 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   if (hasExisting) {
     mode = existing.st_mode & 07777;
     // Keep the owner when we may (running as root, or the same owner).
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
       // Not allowed to give the file away: it stays ours, which is what an
       // ordinary save does too.
     }
   } else {
-    // Reading the umask sets it for a moment; threads writing at once (the
-    // command line's batches) must not read each other's 0.
-    static std::mutex umaskLock;
-    const std::lock_guard<std::mutex> lock(umaskLock);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~currentUmask();
   }
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  if (!writeAll(fd, contents)) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return writeError(requested, code);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return writeError(requested, code);
-  }
+  if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+  if (!writeAll(fd.get(), contents)) return fail(errno);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (const int code = fd.close(); code != 0) return fail(code);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   // Make the rename itself durable.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
   return std::nullopt;
 }
 

@@ -8,8 +8,6 @@
 namespace pdf {
 namespace {
 
-constexpr char32_t kReplacement = utf8::kReplacement;
-
 // CP1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves unused.
 constexpr std::array<char16_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -48,15 +46,11 @@ std::wstring fromUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Plain ASCII, nearly all of a layout record, skips the general decoder.
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       out.push_back(static_cast<wchar_t>(bytes[i++]));
-    } else if (auto c = utf8::decode(bytes, i)) {
-      out.push_back(static_cast<wchar_t>(*c));
     } else {
-      out.push_back(static_cast<wchar_t>(kReplacement));
-      // Skip the bad lead byte and any continuation bytes that trail it.
-      ++i;
-      while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) ++i;
+      out.push_back(static_cast<wchar_t>(utf8::decodeOrReplace(bytes, i)));
     }
   }
   return out;

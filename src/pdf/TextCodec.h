@@ -13,7 +13,8 @@ namespace pdf {
 // values above U+10FFFF) become U+FFFD.
 std::string toUtf8(std::wstring_view text);
 
-// UTF-8 to wide string; every malformed sequence becomes one U+FFFD.
+// UTF-8 to wide string, repaired as utf8::decodeOrReplace does (one U+FFFD
+// per maximal ill-formed subpart).
 std::wstring fromUtf8(std::string_view bytes);
 
 // UTF-8 to wide string, or nothing when the bytes are not well-formed UTF-8

@@ -1,8 +1,10 @@
 #include "Version.h"
 
 #include <cctype>
-#include <fstream>
 #include <limits>
+#include <sstream>
+
+#include "FileIO.h"
 
 #include "ProductVersion.h"
 
@@ -97,10 +99,15 @@ wxString MacOSCode::toString() const
     return wxString::Format("%d.%d", major, minor);
 }
 
-MacOSCode MacOSCode::fromOsRelease(const std::string& path)
+namespace {
+
+// os-release is a few hundred bytes.
+constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
+
+MacOSCode codeFromOsRelease(const std::string& text)
 {
     MacOSCode code;
-    std::ifstream in(path);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         static const std::string key = "VERSION_ID=";
@@ -119,10 +126,21 @@ MacOSCode MacOSCode::fromOsRelease(const std::string& path)
     return code;
 }
 
+}  // namespace
+
+MacOSCode MacOSCode::fromOsRelease(const std::string& path)
+{
+    return codeFromOsRelease(io::readWholeFile(path, kMaxOsReleaseBytes).contents.value_or(std::string()));
+}
+
 MacOSCode MacOSCode::running()
 {
-    std::ifstream probe("/etc/os-release");
-    return fromOsRelease(probe ? "/etc/os-release" : "/usr/lib/os-release");
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        if (const io::ReadFileResult file = io::readWholeFile(path, kMaxOsReleaseBytes)) {
+            return codeFromOsRelease(*file.contents);
+        }
+    }
+    return {};
 }
 
 }  // namespace Updates

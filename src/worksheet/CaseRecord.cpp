@@ -1,7 +1,5 @@
 #include "CaseRecord.h"
 
-#include <algorithm>
-
 namespace worksheet {
 namespace {
 
@@ -14,12 +12,6 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
 }  // namespace
 
 std::string_view fieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
-
-std::optional<Field> fieldByName(std::string_view name) {
-  const auto it = std::find(kFieldNames.begin(), kFieldNames.end(), name);
-  if (it == kFieldNames.end()) return std::nullopt;
-  return static_cast<Field>(it - kFieldNames.begin());
-}
 
 const std::array<Field, kFieldCount>& allFields() {
   static const std::array<Field, kFieldCount> fields = [] {

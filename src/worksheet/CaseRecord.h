@@ -68,7 +68,6 @@ enum class Field : std::size_t {
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::tf_father_recomend_child_support) + 1;
 
 std::string_view fieldName(Field field);
-std::optional<Field> fieldByName(std::string_view name);
 // All fields in declaration order, for loops over the whole record.
 const std::array<Field, kFieldCount>& allFields();
 

@@ -1,10 +1,9 @@
 #include "Schedule.h"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
+#include "FileIO.h"
 #include "ReadingRules.h"
 #include "Resources.h"
 
@@ -54,12 +53,10 @@ Schedule Schedule::fromText(std::string_view text) {
 
 Schedule Schedule::fromFile(const std::filesystem::path& path) {
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return {};
-  return fromText(content.str());
+  // The table is about 20 KB; anything far larger is not the table.
+  const io::ReadFileResult file = io::readWholeFile(path, std::size_t{16} << 20);
+  if (!file) return {};
+  return fromText(*file.contents);
 }
 
 const Schedule& Schedule::standard() {

@@ -1,6 +1,13 @@
 #pragma once
-// UTF-8 encoding and decoding of single code points, shared by every layer
-// that reads or writes text (case files, the PDF writer).
+// The program's one UTF-8 encoder, decoder and repair policy, shared by every
+// layer that reads or writes text (case files, the PDF writer).
+//
+// Repair follows Unicode's "substitution of maximal subparts" (the WHATWG
+// encoding standard's decoder does the same): each ill-formed piece becomes
+// one U+FFFD, where a piece is the longest start of a well-formed sequence
+// (at least one byte). So "\xE2\x82" (a truncated euro sign) is one U+FFFD,
+// while "\xC0\xAF" (overlong) and "\xED\xA0\x80" (a surrogate) are one U+FFFD
+// per byte, because no well-formed sequence starts with C0 or with ED A0.
 
 #include <cstddef>
 #include <optional>
@@ -22,5 +29,17 @@ void append(std::string& out, char32_t c);
 // a bad lead byte, a truncated or overlong sequence, a surrogate or a value
 // past U+10FFFF gives nothing and leaves pos alone.
 std::optional<char32_t> decode(std::string_view bytes, std::size_t& pos);
+
+// Decodes the code point at bytes[pos] and advances pos past it; an
+// ill-formed piece gives U+FFFD and pos moves past that maximal subpart.
+char32_t decodeOrReplace(std::string_view bytes, std::size_t& pos);
+
+// Position of the first byte that does not start a well-formed sequence, or
+// npos when the whole text is well-formed UTF-8.
+std::size_t firstInvalid(std::string_view bytes);
+
+// The text itself when it is well-formed; otherwise a copy with each maximal
+// ill-formed subpart replaced by U+FFFD.
+std::string repair(std::string_view bytes);
 
 }  // namespace utf8

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "Alerts.h"
 #include "AlimonyFile.h"
@@ -24,6 +23,7 @@
 #include "CalculateWindowController.h"
 #include "CaseFile.h"
 #include "ControlIds.h"
+#include "ReadFile.h"
 #include "TeskCalFromWindow.h"
 
 namespace app {
@@ -42,12 +42,7 @@ void watchdogFired(int) {
   ::_exit(3);
 }
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 std::string run(const std::string& command) {
   std::string out;
@@ -319,7 +314,7 @@ TEST_F(AlimonyWindowTest, SaveThenOpenGivesBackEveryFieldAsItWas) {
   EXPECT_EQ(saved.at("ChkAAMLa"), "$26,000.00");
 
   ASSERT_TRUE(page()->saveToFolder(dir));
-  const std::string file = slurp(dir / "Cal-Alominy.cml");
+  const std::string file = readFile(dir / "Cal-Alominy.cml");
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 30) << file;  // "{", 29 entries
   EXPECT_NE(file.find("YearsMrg = 12;"), std::string::npos) << file;
 
@@ -396,7 +391,7 @@ TEST_F(AlimonyWindowTest, SaveThatCannotWriteSaysSo) {
               0u)
         << alerts[0];
   }
-  EXPECT_EQ(slurp(dir / "a-file"), "keep");
+  EXPECT_EQ(readFile(dir / "a-file"), "keep");
 }
 
 // ---- Print --------------------------------------------------------------------

@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "Alerts.h"
-#include "FileIO.h"
 #include "AppDelegate.h"
 #include "PdfFromPageWindowController.h"
+#include "ReadFile.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
 
 namespace app::test {
-
-// A file's whole content, empty when it cannot be read.
-inline std::string fileText(const std::filesystem::path& path) {
-  return io::readWholeFile(path, 64u << 20).contents.value_or(std::string());
-}
 
 class DelegateWindowTest : public ::testing::Test {
  public:

@@ -133,7 +133,7 @@ TEST_F(EditingKeysTest, CtrlSWhileTypingSavesTheValueJustTyped) {
   sim.Char('s', wxMOD_CONTROL);
   pump();
   EXPECT_EQ(text("tf_father_monthly_income"), "4500");
-  const std::string saved = test::fileText(dir / "case.cml");
+  const std::string saved = testsupport::readFile(dir / "case.cml");
   EXPECT_NE(saved.find("\"monthly_income_father\" = 4500;"), std::string::npos) << saved;
   EXPECT_FALSE(form().isDocumentEdited());
 }

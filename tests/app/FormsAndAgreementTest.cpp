@@ -11,12 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "Alerts.h"
 #include "AppDelegate.h"
 #include "ControlIds.h"
+#include "ReadFile.h"
 #include "Settings.h"
 #include "TeskCalFromWindow.h"
 #include "UpdateService.h"
@@ -30,12 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Updates::Settings;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readFile;
 
 class FormsMenuTest : public ::testing::Test {
  protected:
@@ -80,7 +75,7 @@ class FormsMenuTest : public ::testing::Test {
   std::string readerLog() {
     const fs::path log = dir / "reader.log";
     for (int i = 0; i < 250 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string text = slurp(log);
+    std::string text = readFile(log);
     fs::remove(log);
     return text;
   }
@@ -102,7 +97,7 @@ TEST_F(FormsMenuTest, EachFormOpensInTheReaderWithItsFullPathAsTheOneArgument) {
     EXPECT_EQ(delegate().strFromName, form.name);
     const fs::path expected = fs::path(TESK_TEST_RESOURCE_DIR) / form.resource;
     EXPECT_EQ(readerLog(), "1\n" + expected.string() + "\n") << form.name;
-    EXPECT_EQ(slurp(expected).rfind("%PDF-", 0), 0u) << form.name;
+    EXPECT_EQ(readFile(expected).rfind("%PDF-", 0), 0u) << form.name;
   }
   EXPECT_TRUE(alerts.empty()) << alerts.front();
 }

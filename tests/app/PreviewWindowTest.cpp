@@ -30,14 +30,14 @@ TEST_F(PreviewTest, PreviewWritesAndShowsTheCurrentCase) {
   delegate().openPreviewScreen();
   ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
   EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 2);  // the shared worksheet
-  const std::string shared = test::fileText(dir / "client.pdf");
+  const std::string shared = testsupport::readFile(dir / "client.pdf");
 
   // A second preview of another case replaces the window and the file.
   form().custodyTypeDidSelected(worksheet::kCustodySoleMother);
   delegate().openPreviewScreen();
   ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
   EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1);
-  EXPECT_NE(test::fileText(dir / "client.pdf"), shared);
+  EXPECT_NE(testsupport::readFile(dir / "client.pdf"), shared);
   EXPECT_TRUE(alerts.empty());
 }
 
@@ -56,7 +56,7 @@ TEST_F(PreviewTest, SavingACopyReportsTheResult) {
   auto* window = delegate().objPdfFormPageWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->savePdfTo((dir / "TESKCalc.pdf").string()));
-  EXPECT_EQ(test::fileText(dir / "TESKCalc.pdf"), test::fileText(dir / "client.pdf"));
+  EXPECT_EQ(testsupport::readFile(dir / "TESKCalc.pdf"), testsupport::readFile(dir / "client.pdf"));
   EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
   EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!",
                                               "Error: Error saving PDF file!"}));

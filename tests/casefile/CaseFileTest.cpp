@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "CaseFile.h"
+#include "ReadFile.h"
 #include "TempDir.h"
 
 using casefile::CaseFileStatus;
@@ -12,12 +12,7 @@ using worksheet::Field;
 
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 // A shared case with a few awkward texts and notes on two fields.
 worksheet::CaseRecord sampleRecord() {
@@ -60,7 +55,7 @@ TEST(CaseFile, GoldenFileByteForByte) {
   // eight spaces, no line break after the last brace.
   const casefile::FormData data = casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes());
   if (std::getenv("TESK_WRITE_GOLDEN")) std::ofstream("golden/shared-case.cml", std::ios::binary) << casefile::caseFileText(data);
-  const std::string expected = slurp("golden/shared-case.cml");
+  const std::string expected = readFile("golden/shared-case.cml");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(casefile::caseFileText(data), expected);
 }
@@ -110,7 +105,7 @@ TEST(CaseFile, AwkwardNamesSurviveSaveAndRead) {
     notes.dictFootNotes["2"] = name;
     const auto path = dir.path() / "names.cml";
     ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, notes)));
-    const std::string text = slurp(path);
+    const std::string text = readFile(path);
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
         << "the file should be plain ASCII";
     const auto read = casefile::readCaseFile(path);

@@ -2,23 +2,18 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "AlimonyFile.h"
 #include "FieldNotes.h"
 #include "PropertyList.h"
+#include "ReadFile.h"
 #include "TempDir.h"
 
 using worksheet::Field;
 
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 // ---- field tags --------------------------------------------------------
 
@@ -41,8 +36,6 @@ TEST(FieldTags, FixedValues) {
   EXPECT_EQ(casefile::fieldTag(Field::txtFldChild3), 103);
   EXPECT_EQ(casefile::fieldTag(Field::tf_case_number), 1);
   EXPECT_EQ(casefile::fieldTag(Field::combinedIncome), 0) << "labels carry no notes";
-  EXPECT_EQ(casefile::fieldForTag(1022), Field::tf_father_cash_medical_support);
-  EXPECT_FALSE(casefile::fieldForTag(0));
   EXPECT_EQ(casefile::noteKey(1010), "1010");
 }
 
@@ -110,21 +103,21 @@ TEST(AlimonyFile, SaveThenOpenGivesTheSameTexts) {
   ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), filledRecord()));
   const auto path = dir.path() / "Cal-Alominy.cml";
   // The folder name "tesk-test-XXXXXX" holds no dot, so the path passes.
-  const auto opened = casefile::openAlimonyFile(path);
+  const auto opened = casefile::readAlimonyFile(path).record;
   ASSERT_TRUE(opened);
   EXPECT_EQ(*opened, filledRecord());
   // A second save replaces the file without asking.
   auto changed = filledRecord();
   changed["YearsMrg"] = "12";
   ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), changed));
-  EXPECT_EQ(casefile::openAlimonyFile(path)->at("YearsMrg"), "12");
+  EXPECT_EQ(casefile::readAlimonyFile(path).record->at("YearsMrg"), "12");
 }
 
 TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
   TempDir dir;
   std::ofstream(dir.path() / "file") << "keep";
   EXPECT_TRUE(casefile::saveAlimonyFile(dir.path() / "file", filledRecord()));
-  EXPECT_EQ(slurp(dir.path() / "file"), "keep");
+  EXPECT_EQ(readFile(dir.path() / "file"), "keep");
 }
 
 struct PathCase {
@@ -148,14 +141,14 @@ TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
   TempDir dir;
   const auto path = dir.path() / "a.cml";
   std::ofstream(path) << "( not, a, dictionary )";
-  EXPECT_FALSE(casefile::openAlimonyFile(path));
+  EXPECT_FALSE(casefile::readAlimonyFile(path).record);
   std::ofstream(path, std::ios::trunc) << "{ teskcalFromValue = teskcalFromValue; TXa = 12; }";
-  const auto opened = casefile::openAlimonyFile(path);
+  const auto opened = casefile::readAlimonyFile(path).record;
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->size(), 29u);
   EXPECT_EQ(opened->at("TXa"), "12");
   EXPECT_EQ(opened->at("CaseNumber"), "");
-  EXPECT_FALSE(casefile::openAlimonyFile(dir.path() / "missing.cml"));
+  EXPECT_FALSE(casefile::readAlimonyFile(dir.path() / "missing.cml").record);
 }
 
 struct ReadCase {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ReadFile.h"
 #include "TempDir.h"
 
 extern char** environ;
@@ -22,12 +23,7 @@ struct CliRun {
   std::string out, err;
 };
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readFile;
 
 CliRun runCli(const std::vector<std::string>& args) {
   TempDir dir;
@@ -49,8 +45,8 @@ CliRun runCli(const std::vector<std::string>& args) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = slurp(outPath);
-  run.err = slurp(errPath);
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
   return run;
 }
 
@@ -82,7 +78,7 @@ TEST(Cli, ComputeSoleCase) {
 
 TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
   TempDir dir;
-  std::string text = slurp(fixture("sole-mother.cml"));
+  std::string text = readFile(fixture("sole-mother.cml"));
   const std::string from = "\"monthly_income_father\" = 2000;";
   text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"2,000\";");
   const auto path = dir.path() / "comma.cml";
@@ -171,7 +167,7 @@ TEST(Cli, PdfForADocketWritesOnePdfPerCaseNamedAfterItsFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(fixture("no-marker.cml") + ": Please select valid file."), std::string::npos) << run.err;
   for (const char* name : {"sole-mother.pdf", "shared-200-165.pdf"})
-    EXPECT_EQ(slurp(out.path() / name).rfind("%PDF-", 0), 0u) << name;
+    EXPECT_EQ(readFile(out.path() / name).rfind("%PDF-", 0), 0u) << name;
   EXPECT_FALSE(std::filesystem::exists(out.path() / "no-marker.pdf"));
   EXPECT_EQ(runCli({"pdf", fixture("sole-mother.cml"), fixture("no-marker.cml"), "-o", "x.pdf"}).status, 2);
 }
@@ -207,7 +203,7 @@ TEST(Cli, PdfWritesTheWorksheet) {
   const CliRun run = runCli({"pdf", fixture("shared-200-165.cml"), "-o", out.string(), "--preparer", "J. Smith"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  const std::string pdf = slurp(out);
+  const std::string pdf = readFile(out);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
@@ -235,7 +231,7 @@ TEST(Cli, PdfOfACaseWithoutChildrenPrintsItsAlerts) {
   const CliRun run = runCli({"pdf", fixture("no-children.cml"), "-o", out.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(readFile(out).rfind("%PDF-", 0), 0u);
   const std::string warning = "Please enter your children detail.\n";
   EXPECT_EQ(run.err.rfind(warning + warning + warning, 0), 0u) << run.err;
 }
@@ -255,7 +251,7 @@ TEST(Cli, PdfOfFieldsLongerThanTheLibraryTakesIsWritten) {
   const CliRun run = runCli({"pdf", casePath.string(), "-o", out.string(), "--preparer", huge});
   EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(readFile(out).rfind("%PDF-", 0), 0u);
 }
 
 struct FailureCase {

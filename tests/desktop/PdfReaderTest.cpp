@@ -10,10 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "DesktopTestFolders.h"
+#include "ReadFile.h"
 
 namespace desktop {
 namespace {
@@ -75,12 +75,8 @@ TEST(ReaderArguments, AnEntryWithoutIconDropsTheIconCode) {
 
 constexpr const char* kDefaultEntry = "tesk-fake-reader.desktop";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readFile;
+
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // GIO notices new entries and defaults through file monitors, a moment later.
@@ -139,7 +135,7 @@ class PdfReaderTest : public ::testing::Test {
     waitFor([&] {
       seen.clear();
       for (const auto& f : fs::directory_iterator(runs))
-        if (f.path().extension() != ".part") seen.push_back(slurp(f.path()));
+        if (f.path().extension() != ".part") seen.push_back(readFile(f.path()));
       return seen.size() >= expected;
     });
     return seen;

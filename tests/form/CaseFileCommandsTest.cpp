@@ -5,10 +5,10 @@
 #include <deque>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "FakeFormView.h"
 #include "PropertyList.h"
+#include "ReadFile.h"
 #include "TeskCalFormController.h"
 #include "TempDir.h"
 
@@ -18,12 +18,7 @@ namespace {
 using test::Alert;
 using worksheet::Field;
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 std::tm fixedDay() {
   std::tm t{};
@@ -129,7 +124,7 @@ TEST_F(CaseFileCommands, SaveWithoutAFileRunsSaveAsThenWritesToThatFile) {
   type(Field::tf_defendant_name, "Later");
   form.menuSaveClick();
   EXPECT_EQ(view.savePanelNames.size(), 2u) << "no panel once the case has a file";
-  EXPECT_NE(slurp(path).find("\"defendant_name\" = Later;"), std::string::npos);
+  EXPECT_NE(readFile(path).find("\"defendant_name\" = Later;"), std::string::npos);
 }
 
 TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
@@ -138,7 +133,7 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
   view.alerts.clear();
   const auto path = saveAs("new.cml");
   EXPECT_EQ(view.alerts, std::vector<Alert>{kNoChildren});
-  const auto read = casefile::readPropertyList(slurp(path));
+  const auto read = casefile::readPropertyList(readFile(path));
   ASSERT_TRUE(read);
   const auto& dict = *read.value->dict();
   EXPECT_EQ(dict.size(), 54u);
@@ -158,12 +153,12 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
 // defaults (237 and 128), changing the recommended order without a word.
 TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   enterSharedCase();
-  form.dictCommentsNotes["1001"] = "Salary\nand bonus";
-  form.dictFootNotes["103"] = "";
+  form.notes.dictCommentsNotes["1001"] = "Salary\nand bonus";
+  form.notes.dictFootNotes["103"] = "";
   const worksheet::CaseRecord saved = form.record();
   ASSERT_EQ(saved[Field::tf_father_no_overnights], "165");
   const auto path = saveAs("shared.cml");
-  EXPECT_NE(slurp(path).find("\"percntg_overnight_mther\" = \"54.79\";"), std::string::npos);
+  EXPECT_NE(readFile(path).find("\"percntg_overnight_mther\" = \"54.79\";"), std::string::npos);
 
   form.menuNewClick();
   view.alerts.clear();
@@ -177,8 +172,8 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   EXPECT_EQ(form.record().county, "Howard County, Maryland");
   EXPECT_EQ(view.county, 13);
   EXPECT_EQ(form.selectedIndexCustodyType(), 0);
-  EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary\nand bonus");
-  EXPECT_EQ(form.dictFootNotes.at("103"), "");
+  EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nand bonus");
+  EXPECT_EQ(form.notes.dictFootNotes.at("103"), "");
   EXPECT_FALSE(form.record().circuitCourt) << "the court is not restored: it stays as New left it";
 }
 
@@ -229,7 +224,7 @@ TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
   const auto bad = dir.path() / "other.cml";
   std::ofstream(bad) << "{ \"case_number\" = X; country = \"Kent County, Maryland\"; }";
   const worksheet::CaseRecord before = form.record();
-  const auto notesBefore = form.dictCommentsNotes;
+  const auto notesBefore = form.notes.dictCommentsNotes;
   view.alerts.clear();
   open(bad);
   EXPECT_EQ(view.alerts, std::vector<Alert>{kNotACaseFile});
@@ -246,7 +241,7 @@ TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
 // Open's own reader: the same case, and the same alert for a bad file.
 TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
   enterSharedCase();
-  form.dictCommentsNotes["1001"] = "Salary";
+  form.notes.dictCommentsNotes["1001"] = "Salary";
   const worksheet::CaseRecord saved = form.record();
   const auto path = saveAs("shared.cml");
   form.menuNewClick();
@@ -257,7 +252,7 @@ TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
   EXPECT_EQ(form.currentFilePath, path.string());
   EXPECT_EQ(form.record().texts, saved.texts);
   EXPECT_EQ(form.record().county, "Howard County, Maryland");
-  EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary");
+  EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary");
   EXPECT_FALSE(form.isDocumentEdited());
 
   const struct {
@@ -333,7 +328,7 @@ TEST_F(CaseFileCommands, OtherEncodingsOpen) {
     EXPECT_EQ(text(Field::tf_mother_no_overnights), "200") << name;
     EXPECT_EQ(text(Field::tf_father_no_overnights), "165") << name;
     EXPECT_EQ(text(Field::txtFldChild2), "") << "missing keys open empty";
-    EXPECT_EQ(form.dictCommentsNotes.at("1001"), "Salary\nplus bonus");
+    EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nplus bonus");
   }
 }
 
@@ -363,7 +358,7 @@ TEST_F(CaseFileCommands, UnknownCountyAndCustodySelectFirstEntriesWithOneWarning
 TEST_F(CaseFileCommands, NewAfterOpenClearsTheCaseButKeepsPreparerAndCourt) {
   enterSharedCase();
   form.custodyTypeDidSelected(1);
-  form.dictFootNotes["1"] = "note";
+  form.notes.dictFootNotes["1"] = "note";
   form.setFieldText(Field::tf_preparer, "J. Smith");
   const auto path = saveAs("case.cml");
   open(path);
@@ -381,8 +376,8 @@ TEST_F(CaseFileCommands, NewAfterOpenClearsTheCaseButKeepsPreparerAndCourt) {
   EXPECT_EQ(form.selectedIndexCustodyType(), 0) << "the form computes with the type it shows";
   EXPECT_EQ(form.strSharedType(), "Shared");
   EXPECT_TRUE(form.isFieldEnabled(Field::tf_father_no_overnights));
-  EXPECT_TRUE(form.dictFootNotes.empty());
-  EXPECT_TRUE(form.dictCommentsNotes.empty());
+  EXPECT_TRUE(form.notes.dictFootNotes.empty());
+  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
   EXPECT_EQ(text(Field::tf_preparer), "J. Smith");
   EXPECT_FALSE(form.record().circuitCourt);
   // Typing into the new case mirrors overnights as a shared case does.
@@ -411,7 +406,7 @@ TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     return view.alerts == std::vector<Alert>{expected} && form.currentFilePath == "/somewhere/else.cml";
   });
   EXPECT_TRUE(behaved);
-  EXPECT_EQ(slurp(path), "the old case");
+  EXPECT_EQ(readFile(path), "the old case");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
@@ -430,7 +425,7 @@ TEST_F(CaseFileCommands, NoteEditorOpensEmptyAndCancelStoresNothing) {
   form.btnCommentClicked();
   EXPECT_EQ(view.editorTitle, "Comment");
   EXPECT_EQ(view.editorText, "");
-  EXPECT_TRUE(form.dictCommentsNotes.empty());
+  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
 }
 
 TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
@@ -439,15 +434,15 @@ TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
   view.editorAnswers.push_back("Agreed at 1.5%");
   form.btnFootNoteBesidesInputieldClicked();
   EXPECT_EQ(view.editorTitle, "Footnote");
-  EXPECT_EQ(form.dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
-  EXPECT_TRUE(form.dictCommentsNotes.empty()) << "the comment of the field is separate";
+  EXPECT_EQ(form.notes.dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
+  EXPECT_TRUE(form.notes.dictCommentsNotes.empty()) << "the comment of the field is separate";
 
   view.whileEditorOpen = nullptr;
   form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
   view.editorAnswers.push_back("");
   form.btnFootNoteBesidesInputieldClicked();
   EXPECT_EQ(view.editorText, "Agreed at 1.5%");
-  EXPECT_EQ(form.dictFootNotes.at("1010"), "") << "an empty note stays as an empty entry";
+  EXPECT_EQ(form.notes.dictFootNotes.at("1010"), "") << "an empty note stays as an empty entry";
 }
 
 TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
@@ -457,13 +452,13 @@ TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
   form.btnCommentClicked();
   const auto path = saveAs("notes.cml");
   form.menuNewClick();
-  EXPECT_TRUE(form.dictCommentsNotes.empty());
+  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
   open(path);
-  EXPECT_EQ(form.dictCommentsNotes.at("101"), "Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
+  EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
   form.controlDidBecomeFirstResponder(Field::txtFldChild1);
   view.editorAnswers.push_back("edited");
   form.btnCommentClicked();
-  EXPECT_EQ(form.dictCommentsNotes.at("101"), "edited");
+  EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "edited");
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
 #include "FakeFormView.h"
+#include "ReadFile.h"
 #include "TeskCalFormController.h"
 
 namespace form {
@@ -26,12 +25,7 @@ const worksheet::Schedule& pdfSchedule() {
   return s;
 }
 
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testsupport::readFile;
 
 // The worksheet's amounts by line and column, read from the page content the
 // writer leaves uncompressed: each text run is "x y Td (text) Tj" in its own
@@ -129,7 +123,7 @@ TEST_F(FormPdfTest, PreviewRecomputesAndWritesTheWorksheet) {
   type(Field::tf_mother_monthly_income, "3000");
   form.setFieldText(Field::tf_father_monthly_income, "2000");  // still being edited
   ASSERT_TRUE(form.preparePDF(path.string()));
-  const std::string pdf = readAll(path);
+  const std::string pdf = readFile(path);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("(WORKSHEET B"), std::string::npos);
   const WorksheetTable table(pdf);
@@ -150,7 +144,7 @@ TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
   type(Field::tf_father_monthly_income, "2000");
   type(Field::tf_father_health_insurance_payment, "50");
   ASSERT_TRUE(form.preparePDF(path.string()));
-  const std::string pdf = readAll(path);
+  const std::string pdf = readFile(path);
   EXPECT_NE(pdf.find("(WORKSHEET A"), std::string::npos);
   const WorksheetTable table(pdf);
   EXPECT_EQ(table.row("3"), (Cells{{"Mother", "60.0%"}, {"Father", "40.0%"}}));

@@ -3,19 +3,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "FileIO.h"
+#include "ReadFile.h"
 #include "TempDir.h"
 
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::readFile;
 
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -34,7 +29,7 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
   const auto path = dir.path() / "case.cml";
   ASSERT_FALSE(io::writeFileAtomically(path, "first"));
   ASSERT_FALSE(io::writeFileAtomically(path, "second, longer"));
-  EXPECT_EQ(slurp(path), "second, longer");
+  EXPECT_EQ(readFile(path), "second, longer");
   EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
@@ -48,12 +43,21 @@ TEST(AtomicWrite, KeepsThePermissionsOfTheFileItReplaces) {
 }
 
 TEST(AtomicWrite, NewFileGetsTheUsualPermissions) {
-  TempDir dir;
-  const mode_t mask = ::umask(022);
-  const auto path = dir.path() / "new.cml";
-  ASSERT_FALSE(io::writeFileAtomically(path, "x"));
-  ::umask(mask);
-  EXPECT_EQ(modeOf(path), 0644u) << "not the 0600 of a temporary file";
+  // A new file is what open(..., 0666) would make under the umask, not the
+  // 0600 of the temporary file it starts as.
+  const struct {
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const mode_t saved = ::umask(c.umask);
+    const auto path = dir.path() / "new.cml";
+    const auto failed = io::writeFileAtomically(path, "x");
+    ::umask(saved);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(modeOf(path), c.expected) << "umask " << std::oct << c.umask;
+  }
 }
 
 TEST(AtomicWrite, WritesThroughASymbolicLink) {
@@ -64,7 +68,7 @@ TEST(AtomicWrite, WritesThroughASymbolicLink) {
   std::filesystem::create_symlink(real, link);
   ASSERT_FALSE(io::writeFileAtomically(link, "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(slurp(real), "new");
+  EXPECT_EQ(readFile(real), "new");
 }
 
 TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -83,7 +87,7 @@ TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
                "You don\u2019t have permission to save the file \u201Ccase.cml\u201D in the folder \u201Clocked\u201D.";
   });
   EXPECT_TRUE(failedWithPermission);
-  EXPECT_EQ(slurp(path), "the user's work");
+  EXPECT_EQ(readFile(path), "the user's work");
   EXPECT_EQ(entriesIn(folder), 1u);
 }
 
@@ -96,6 +100,24 @@ TEST(AtomicWrite, MissingFolderAndFolderTargetFail) {
   ASSERT_TRUE(intoFolder);
   EXPECT_EQ(intoFolder->code, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+// A bare file name is saved in the working folder; once that folder is
+// deleted the writer used to throw from asking for the folder's name.
+TEST(AtomicWrite, BareNameInADeletedWorkingFolderIsAnErrorNotAnException) {
+  TempDir dir;
+  const auto before = std::filesystem::current_path();
+  const auto gone = dir.path() / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  std::optional<io::FileError> error;
+  EXPECT_NO_THROW(error = io::writeFileAtomically("case.cml", "x"));
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, ENOENT);
+  EXPECT_EQ(error->description,
+            "The file \u201Ccase.cml\u201D couldn\u2019t be saved because the current folder is no longer available.");
 }
 
 TEST(ReadWholeFile, ReadsBytesExactly) {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <poppler/cpp/poppler-document.h>
@@ -64,13 +63,6 @@ std::string runCommand(const std::string& command) {
   const int status = pclose(pipe);
   EXPECT_EQ(status, 0) << "command failed: " << command;
   return output;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 const Word* PdfContent::find(int page, std::string_view text) const {

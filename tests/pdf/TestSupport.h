@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers shared by the PDF layer's tests.
+// Small helpers shared by the PDF layer's tests (readFile is the tests' one
+// whole-file reader).
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ReadFile.h"
 
 namespace testsupport {
 
@@ -13,7 +16,6 @@ std::string tempPath(const std::string& name);
 // Runs a shell command (fixed by the test, never built from input) and
 // returns its standard output; fails the test on a non-zero exit status.
 std::string runCommand(const std::string& command);
-std::string readFile(const std::string& path);
 
 // A word as a PDF reader (poppler) finds it: UTF-8 text, its box in points
 // from the top-left corner, its font.

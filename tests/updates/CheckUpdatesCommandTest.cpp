@@ -22,11 +22,15 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun runCommand(const std::vector<std::string>& args)
+CommandRun runCommand(std::string host, std::optional<std::string> channel = std::nullopt, bool includeSkipped = false)
 {
+    Updates::CheckUpdatesRequest request;
+    request.host = std::move(host);
+    request.channel = std::move(channel);
+    request.includeSkipped = includeSkipped;
     std::ostringstream out;
     std::ostringstream err;
-    const int status = Updates::runCheckUpdatesCommand(args, out, err);
+    const int status = Updates::runCheckUpdatesCommand(request, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -42,13 +46,13 @@ TEST(CheckUpdatesCommandTest, PrintsWhatTheDialogWouldShow)
     LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628", {"beta"},
                                                                   {std::string(Updates::MacOSCode::running().toString().utf8_str())})})});
 
-    const CommandRun found = runCommand({"--host", server.hostAndPort(), "--channel", "beta"});
+    const CommandRun found = runCommand(server.hostAndPort(), "beta");
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.out, informationLines("beta") +
                              "Remote Version: 12.03.18.0628\nDescription: Release 12.3.18.628\n"
                              "Download: https://downloads.example.com/tesk-zizo\n");
 
-    const CommandRun none = runCommand({"--host=" + server.hostAndPort()});
+    const CommandRun none = runCommand(server.hostAndPort());
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, informationLines("stable") + "No updates available\n");
 
@@ -63,8 +67,8 @@ TEST(CheckUpdatesCommandTest, SkippedVersionsNeedIncludeSkipped)
     LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628", {"stable"}, {os})})});
     Updates::Settings::user().setSkippedVersions("12.3.18.628;");
 
-    EXPECT_NE(runCommand({"--host", server.hostAndPort()}).out.find("No updates available"), std::string::npos);
-    EXPECT_NE(runCommand({"--host", server.hostAndPort(), "--include-skipped"}).out.find("Remote Version: 12.03.18.0628"),
+    EXPECT_NE(runCommand(server.hostAndPort()).out.find("No updates available"), std::string::npos);
+    EXPECT_NE(runCommand(server.hostAndPort(), std::nullopt, true).out.find("Remote Version: 12.03.18.0628"),
               std::string::npos);
     EXPECT_EQ(Updates::Settings::user().skippedVersions(), "12.3.18.628;");
 }
@@ -72,21 +76,9 @@ TEST(CheckUpdatesCommandTest, SkippedVersionsNeedIncludeSkipped)
 TEST(CheckUpdatesCommandTest, FailedCheckExitsWithOne)
 {
     testing_support::TempConfigHome home;
-    const CommandRun run = runCommand({"--host", "127.0.0.1:" + std::to_string(testing_support::closedPort())});
+    const CommandRun run = runCommand("127.0.0.1:" + std::to_string(testing_support::closedPort()));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, informationLines("stable") + "Error receiving updates:\nCan't connect to update server\n");
-}
-
-TEST(CheckUpdatesCommandTest, WrongUsageExitsWithTwo)
-{
-    testing_support::TempConfigHome home;
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--host"}, {"--channel"}, {"--host="}, {"--host", "bad host"}, {"--host=h:99999"}, {"--bogus"}, {"extra"}, {"--include-skipped=yes"}}) {
-        const CommandRun run = runCommand(args);
-        EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("usage: teskcalc-cli check-updates"), std::string::npos);
-    }
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 // coordinates, value keys) and enciphered with a vector derived from the
 // record and the keys, so the same layout always gives the same source.
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "FileIO.h"
 #include "LayoutRecord.h"
 #include "Security.h"
 #include "TemplateKeys.h"
@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
   const std::string outputPath = argv[2];
   const std::string function = argv[3];
 
-  std::ifstream input(inputPath, std::ios::binary);
-  if (!input) {
-    std::cerr << inputPath << ": cannot open\n";
+  const io::ReadFileResult layout = io::readWholeFile(inputPath, std::size_t{16} << 20);
+  if (!layout) {
+    std::cerr << inputPath << ": " << layout.error.description << "\n";
     return 1;
   }
+  std::istringstream input(*layout.contents);
 
   std::ostringstream records;
   std::string line;
@@ -88,10 +89,9 @@ int main(int argc, char** argv) {
          << "std::span<const std::wstring_view> " << function << "() { return kRecords; }\n\n"
          << "}  // namespace pdf\n";
 
-  std::ofstream output(outputPath, std::ios::binary | std::ios::trunc);
-  output << source.str();
-  if (!output.flush()) {
-    std::cerr << outputPath << ": cannot write\n";
+  // Written whole or not at all, so an interrupted build never compiles half a source.
+  if (const auto error = io::writeFileAtomically(outputPath, source.str())) {
+    std::cerr << outputPath << ": " << error->description << "\n";
     return 1;
   }
   std::cerr << inputPath << ": " << count << " records\n";
