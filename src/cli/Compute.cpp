@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "CaseFile.h"
+#include "FileIO.h"
 #include "MoneyText.h"
 #include "PDF.h"
 #include "TeskCalFormController.h"
@@ -313,17 +314,19 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 namespace {
 
-// Writes one case's worksheet; the alerts and any failure go to err.
+// Writes one case's worksheet; the alerts and any failure go to err. A batch
+// leaves syncing the output folder to one call at its end.
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output,
-                  std::ostream& err) {
+                  std::ostream& err, io::WriteOptions write = {}) {
   std::optional<OpenedCase> opened = openCase(options, casePath, err);
   if (!opened) return false;
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << alert << "\n";
   opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
-  // The writer replaces the file atomically: a failed run leaves the old one as it was.
-  if (opened->form->preparePDF(output)) return true;
+  // The file is replaced atomically: a failed run leaves the old one as it was.
+  const std::string bytes = opened->form->worksheetPdf(output)->saveToMemory();
+  if (!bytes.empty() && !io::writeFileAtomically(output, bytes, write)) return true;
   err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
   return false;
 }
@@ -337,15 +340,15 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const std::size_t count = options.casePaths.size();
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
-  // Each PDF ends in a wait for the disk (the writer syncs the file before it
-  // replaces the old one); more threads than cores keep the cores busy meanwhile.
+  // Each PDF ends in a wait for the disk (the file is synced before it replaces
+  // the old one); more threads than cores keep the cores busy meanwhile.
   forEachCase(
       count, 4 * cores(),
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
         const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
         std::ostringstream said;
-        if (!writeCasePdf(options, path.string(), output, said)) anyFailed = true;
+        if (!writeCasePdf(options, path.string(), output, said, {.syncFolder = false})) anyFailed = true;
         if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
       },
       [&](std::size_t i) {
@@ -353,6 +356,10 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         if (messages[i].back() != '\n') messages[i] += '\n';
         err << onOwnLine(std::move(messages[i]));
       });
+  if (const auto failed = io::syncFolder(*options.outDir)) {
+    err << failed->description << "\n";
+    anyFailed = true;
+  }
   return anyFailed ? kExitFailure : kExitOk;
 }
 

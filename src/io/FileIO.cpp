@@ -169,6 +169,17 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 }
 
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
+  return writeFileAtomically(requested, contents, WriteOptions{});
+}
+
+std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir || ::fsync(dir.get()) != 0) return writeError(folder, errno);
+  return std::nullopt;
+}
+
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents,
+                                             WriteOptions options) {
   // A bare name is saved in the working folder; when that folder is gone
   // there is nowhere to save it and no folder name to show.
   std::error_code ec;
@@ -216,7 +227,9 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   if (const int code = fd.close(); code != 0) return fail(code);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   // Make the rename itself durable.
-  if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
+  if (options.syncFolder) {
+    if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
+  }
   return std::nullopt;
 }
 

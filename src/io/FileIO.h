@@ -33,4 +33,16 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 // nothing is left behind and the old file is untouched.
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+struct WriteOptions {
+  // Sync the folder after the rename, so the new name survives a crash. A
+  // batch writing many files into one folder leaves it to one syncFolder at
+  // its end.
+  bool syncFolder = true;
+};
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                             WriteOptions options);
+
+// Makes the names in a folder (new and renamed files) durable.
+std::optional<FileError> syncFolder(const std::filesystem::path& folder);
+
 }  // namespace io
