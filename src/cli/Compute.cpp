@@ -314,10 +314,10 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 namespace {
 
-// Writes one case's worksheet; the alerts and any failure go to err. A batch
-// leaves syncing the output folder to one call at its end.
+// Writes one case's worksheet, or stages it in a batch that puts all of them
+// in place at its end; the alerts and any failure go to err.
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output,
-                  std::ostream& err, io::WriteOptions write = {}) {
+                  std::ostream& err, io::AtomicBatch* batch = nullptr) {
   std::optional<OpenedCase> opened = openCase(options, casePath, err);
   if (!opened) return false;
   // The alerts Preview would show, one per line, as compute lists them. They
@@ -326,7 +326,7 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::string bytes = opened->form->worksheetPdf(output)->saveToMemory();
-  if (!bytes.empty() && !io::writeFileAtomically(output, bytes, write)) return true;
+  if (!bytes.empty() && !(batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes))) return true;
   err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
   return false;
 }
@@ -340,15 +340,14 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   const std::size_t count = options.casePaths.size();
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
-  // Each PDF ends in a wait for the disk (the file is synced before it replaces
-  // the old one); more threads than cores keep the cores busy meanwhile.
+  io::AtomicBatch batch;
   forEachCase(
-      count, 4 * cores(),
+      count, cores(),
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
         const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
         std::ostringstream said;
-        if (!writeCasePdf(options, path.string(), output, said, {.syncFolder = false})) anyFailed = true;
+        if (!writeCasePdf(options, path.string(), output, said, &batch)) anyFailed = true;
         if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
       },
       [&](std::size_t i) {
@@ -356,8 +355,8 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         if (messages[i].back() != '\n') messages[i] += '\n';
         err << onOwnLine(std::move(messages[i]));
       });
-  if (const auto failed = io::syncFolder(*options.outDir)) {
-    err << failed->description << "\n";
+  for (const auto& [path, failure] : batch.commit()) {
+    err << path.string() << ": " << failure.description << "\n";
     anyFailed = true;
   }
   return anyFailed ? kExitFailure : kExitOk;

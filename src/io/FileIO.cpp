@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -168,18 +169,22 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
   return result;
 }
 
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
-  return writeFileAtomically(requested, contents, WriteOptions{});
-}
+// A file written in full beside its target, not yet in its place.
+struct AtomicBatch::Staged {
+  std::filesystem::path requested;  // as the caller named it, for messages
+  std::filesystem::path target;     // a symbolic link's file
+  std::string temporary;
+};
 
-std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
-  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir || ::fsync(dir.get()) != 0) return writeError(folder, errno);
-  return std::nullopt;
-}
+namespace {
 
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents,
-                                             WriteOptions options) {
+using StagedFile = AtomicBatch::Staged;
+
+// Writes contents to a temporary file in the target's folder with the
+// target's permissions (and owner, where allowed), synced to disk when asked.
+// On failure nothing is left behind.
+std::optional<FileError> stageFile(const std::filesystem::path& requested, std::string_view contents, bool sync,
+                                   StagedFile& staged) {
   // A bare name is saved in the working folder; when that folder is gone
   // there is nowhere to save it and no folder name to show.
   std::error_code ec;
@@ -223,14 +228,90 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   }
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
   if (!writeAll(fd.get(), contents)) return fail(errno);
-  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (sync && ::fsync(fd.get()) != 0) return fail(errno);
   if (const int code = fd.close(); code != 0) return fail(code);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
-  // Make the rename itself durable.
-  if (options.syncFolder) {
-    if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
+  staged = StagedFile{requested, std::move(target), std::move(temporary)};
+  return std::nullopt;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  return target.parent_path().empty() ? "." : target.parent_path();
+}
+
+// Puts a staged (and synced) file in its target's place.
+std::optional<FileError> replaceTarget(const StagedFile& staged) {
+  if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(staged.temporary.c_str());
+    return writeError(staged.requested, code);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir || ::fsync(dir.get()) != 0) return writeError(folder, errno);
+  return std::nullopt;
+}
+
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
+  StagedFile staged;
+  if (auto failed = stageFile(requested, contents, true, staged)) return failed;
+  if (auto failed = replaceTarget(staged)) return failed;
+  // Make the rename itself durable.
+  if (const FileDescriptor dir(::open(folderOf(staged.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
+    ::fsync(dir.get());
+  return std::nullopt;
+}
+
+AtomicBatch::AtomicBatch() = default;
+
+AtomicBatch::~AtomicBatch() {
+  for (const Staged& file : staged_) ::unlink(file.temporary.c_str());
+}
+
+std::optional<FileError> AtomicBatch::stage(const std::filesystem::path& path, std::string_view contents) {
+  Staged file;
+  if (auto failed = stageFile(path, contents, false, file)) return failed;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  staged_.push_back(std::move(file));
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::pair<std::filesystem::path, FileError>> failures;
+  std::vector<Staged> files;
+  files.swap(staged_);
+  if (files.empty()) return failures;
+  // One sync of each file system makes every staged file's data durable
+  // before any of them replaces its target.
+  std::vector<std::filesystem::path> folders;
+  for (const Staged& file : files) {
+    const std::filesystem::path folder = folderOf(file.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::filesystem::path& folder : folders) {
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir || ::syncfs(dir.get()) != 0) {
+      const int code = errno;
+      // Unsynced data must not replace anything: every file of the batch fails.
+      for (const Staged& file : files) {
+        ::unlink(file.temporary.c_str());
+        failures.emplace_back(file.requested, writeError(file.requested, code));
+      }
+      return failures;
+    }
+  }
+  for (const Staged& file : files) {
+    if (auto failed = replaceTarget(file)) failures.emplace_back(file.requested, *failed);
+  }
+  for (const std::filesystem::path& folder : folders) {
+    if (auto failed = syncFolder(folder)) failures.emplace_back(folder, *failed);
+  }
+  return failures;
 }
 
 }  // namespace io

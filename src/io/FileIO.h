@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace io {
 
@@ -33,16 +36,30 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 // nothing is left behind and the old file is untouched.
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
-struct WriteOptions {
-  // Sync the folder after the rename, so the new name survives a crash. A
-  // batch writing many files into one folder leaves it to one syncFolder at
-  // its end.
-  bool syncFolder = true;
-};
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                                             WriteOptions options);
-
 // Makes the names in a folder (new and renamed files) durable.
 std::optional<FileError> syncFolder(const std::filesystem::path& folder);
+
+// Many files replaced as writeFileAtomically replaces one, with one wait for
+// the disk for all of them instead of two for each: stage() writes each file
+// beside its target (from any thread); commit() syncs the file systems once,
+// then moves every staged file into its place and syncs the folders. Files
+// staged but never committed are removed.
+class AtomicBatch {
+ public:
+  AtomicBatch();
+  ~AtomicBatch();
+  AtomicBatch(const AtomicBatch&) = delete;
+  AtomicBatch& operator=(const AtomicBatch&) = delete;
+
+  std::optional<FileError> stage(const std::filesystem::path& path, std::string_view contents);
+  // The files (or folders) that failed, with why; empty when all are in place.
+  std::vector<std::pair<std::filesystem::path, FileError>> commit();
+
+  struct Staged;  // one file written beside its target
+
+ private:
+  std::mutex mutex_;
+  std::vector<Staged> staged_;
+};
 
 }  // namespace io

@@ -143,3 +143,56 @@ TEST(ReadWholeFile, RefusesLargeFilesFoldersAndDevices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Batches: nothing is in place before commit, everything after it, and an
+// abandoned batch leaves the folder as it found it.
+TEST(AtomicBatch, TargetsChangeOnlyAtCommit) {
+  TempDir dir;
+  const auto kept = dir.path() / "old.pdf";
+  ASSERT_FALSE(io::writeFileAtomically(kept, "old"));
+  ::chmod(kept.c_str(), 0640);
+  const auto fresh = dir.path() / "new.pdf";
+  const mode_t saved = ::umask(022);
+  {
+    io::AtomicBatch batch;
+    ASSERT_FALSE(batch.stage(kept, "replaced"));
+    ASSERT_FALSE(batch.stage(fresh, "made"));
+    EXPECT_EQ(readFile(kept), "old") << "replaced before commit";
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << "in place before commit";
+    EXPECT_TRUE(batch.commit().empty());
+  }
+  ::umask(saved);
+  EXPECT_EQ(readFile(kept), "replaced");
+  EXPECT_EQ(readFile(fresh), "made");
+  EXPECT_EQ(modeOf(kept), 0640u);
+  EXPECT_EQ(modeOf(fresh), 0644u);
+  EXPECT_EQ(entriesIn(dir.path()), 2u) << "a staged file left behind";
+}
+
+TEST(AtomicBatch, AnAbandonedBatchRemovesWhatItStaged) {
+  TempDir dir;
+  const auto kept = dir.path() / "old.pdf";
+  ASSERT_FALSE(io::writeFileAtomically(kept, "old"));
+  {
+    io::AtomicBatch batch;
+    ASSERT_FALSE(batch.stage(kept, "replaced"));
+    ASSERT_FALSE(batch.stage(dir.path() / "new.pdf", "made"));
+  }
+  EXPECT_EQ(readFile(kept), "old");
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicBatch, AFileThatCannotBeStagedDoesNotStopTheOthers) {
+  TempDir dir;
+  io::AtomicBatch batch;
+  const auto refused = batch.stage(dir.path() / "no-such-folder" / "a.pdf", "a");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, ENOENT);
+  ASSERT_FALSE(batch.stage(dir.path() / "b.pdf", "b"));
+  EXPECT_TRUE(batch.commit().empty());
+  EXPECT_EQ(readFile(dir.path() / "b.pdf"), "b");
+}
+
+}  // namespace
