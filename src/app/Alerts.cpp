@@ -24,8 +24,7 @@ SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler h) {
 form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string& documentName) {
   using Choice = form::FormView::SaveChoice;
   if (saveQuestionHandler()) return saveQuestionHandler()(documentName);
-  wxMessageDialog dialog(parent,
-                         wxString::FromUTF8("Save changes to \u201C" + documentName + "\u201D before closing?"),
+  wxMessageDialog dialog(parent, wxString::FromUTF8("Save changes to \u201C" + documentName + "\u201D before closing?"),
                          caption(), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
   dialog.SetExtendedMessage("If you don't save, your changes will be lost.");
   dialog.SetYesNoCancelLabels("&Save", "Do&n't Save", "&Cancel");

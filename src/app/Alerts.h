@@ -12,7 +12,8 @@ class wxWindow;
 
 namespace app {
 
-using AlertHandler = std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
+using AlertHandler =
+    std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
 
 // Replaces the modal dialog (tests); an empty handler restores it.
 void setAlertHandler(AlertHandler handler);

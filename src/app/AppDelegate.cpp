@@ -89,7 +89,8 @@ wxFrame* makeCheckingWindow() {
   window->SetName("checkingForUpdates");
   auto* panel = new wxPanel(window);
   panel->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
-  auto* text = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("Tesk-Zizo Professional\nChecking for updates\u2026"));
+  auto* text =
+      new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("Tesk-Zizo Professional\nChecking for updates\u2026"));
   text->SetForegroundColour(*wxWHITE);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(text, 0, wxALL, 24);
@@ -235,7 +236,8 @@ void AppDelegate::printFormOption() {
   data.SetToPage(pages.pageCount());
   wxPrinter printer(&data);
   const bool printed = printer.Print(objFormWindow_, &printout, printerName.empty());
-  if (printed) settings = printer.GetPrintDialogData().GetPrintData();
+  if (printed)
+    settings = printer.GetPrintDialogData().GetPrintData();
   else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
     showAlert(objFormWindow_, "Error", "The worksheet could not be printed.");
 }
@@ -310,8 +312,7 @@ void AppDelegate::fromPdfWindowController(const std::string& name) {
 void AppDelegate::openAcrobatFile(const std::string& path) {
   using Updates::Settings;
   const Settings settings = Settings::user();
-  const desktop::ReaderLaunch launch =
-      desktop::openInPdfReader(path, settings.read(Settings::pdfReader).utf8_string());
+  const desktop::ReaderLaunch launch = desktop::openInPdfReader(path, settings.read(Settings::pdfReader).utf8_string());
   switch (launch.outcome) {
     case desktop::ReaderOutcome::started:
       wxLogDebug("PDF processor: %s found: %s", launch.reader, launch.arguments.front());

@@ -68,8 +68,9 @@ CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     bar->Add(button, 0, wxALL, 6);
     return button;
   };
-  openButton_ = addButton(wxID_ANY, "&Open...", "openButton", "Fill the calculator from a saved Cal-Alominy.cml (Ctrl+O)",
-                          &CalculateAlominy::openButtonClicked);
+  openButton_ =
+      addButton(wxID_ANY, "&Open...", "openButton", "Fill the calculator from a saved Cal-Alominy.cml (Ctrl+O)",
+                &CalculateAlominy::openButtonClicked);
   saveButton_ = addButton(wxID_ANY, "&Save...", "saveButton",
                           "Save every field as Cal-Alominy.cml in a folder you choose (Ctrl+S)",
                           &CalculateAlominy::saveButtonClicked);
@@ -90,8 +91,7 @@ bool CalculateAlominy::viewDidLoad() {
   const std::filesystem::path page = worksheet::resourcePath(kAlimonyPageName, "html");
   if (!webViewHtml_ || page.empty()) {
     showAlert(this, std::string(casefile::kAlertTitle),
-              webViewHtml_ ? "The alimony calculator page is missing from the program's resources."
-                           : kNoWebKitMessage);
+              webViewHtml_ ? "The alimony calculator page is missing from the program's resources." : kNoWebKitMessage);
     return false;
   }
   pageUrl_ = wxFileSystem::FileNameToURL(wxFileName(page.string()));
@@ -106,8 +106,10 @@ void CalculateAlominy::onNavigating(wxWebViewEvent& event) {
   // page only the empty start page, afterwards only the page itself.
   if (pageRequested_ ? withoutFragment(url) == pageUrl_ : url == wxWebViewDefaultURLStr) return;
   event.Veto();
-  if (opensInBrowser(url)) openInBrowser(url);
-  else if (url != wxWebViewDefaultURLStr) wxLogDebug("CalculateAlominy: refused to show %s", url);
+  if (opensInBrowser(url))
+    openInBrowser(url);
+  else if (url != wxWebViewDefaultURLStr)
+    wxLogDebug("CalculateAlominy: refused to show %s", url);
 }
 
 void CalculateAlominy::onLoaded(wxWebViewEvent& event) {

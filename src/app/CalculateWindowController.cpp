@@ -42,11 +42,20 @@ CalculateWindowController::CalculateWindowController() {
   CalculateAlominy* view = view_;
   window_->Bind(wxEVT_MENU, [view](wxCommandEvent& e) {
     switch (e.GetId()) {
-      case wxID_OPEN: if (view->pageLoaded()) view->openButtonClicked(); break;
-      case wxID_SAVE: if (view->pageLoaded()) view->saveButtonClicked(); break;
-      case wxID_PRINT: view->print(); break;
-      case wxID_CLOSE: view->DoneClick(); break;
-      default: e.Skip();
+      case wxID_OPEN:
+        if (view->pageLoaded()) view->openButtonClicked();
+        break;
+      case wxID_SAVE:
+        if (view->pageLoaded()) view->saveButtonClicked();
+        break;
+      case wxID_PRINT:
+        view->print();
+        break;
+      case wxID_CLOSE:
+        view->DoneClick();
+        break;
+      default:
+        e.Skip();
     }
   });
   // The window may be closed from its title bar; the controller then lets go of it.

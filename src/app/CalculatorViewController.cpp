@@ -31,8 +31,8 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
   for (const char* period : {"Monthly", "Weekly", "Every two weeks", "Twice a month", "Yearly"})
     typePopupButton_->Append(period);
   typePopupButton_->SetSelection(form::kWeekly);
-  txtFldMonthlyEq_ = new wxTextCtrl(panel, wxID_ANY, "0", wxDefaultPosition, wxSize(120, -1),
-                                    wxTE_RIGHT | wxTE_READONLY);
+  txtFldMonthlyEq_ =
+      new wxTextCtrl(panel, wxID_ANY, "0", wxDefaultPosition, wxSize(120, -1), wxTE_RIGHT | wxTE_READONLY);
   txtFldMonthlyEq_->SetName("txtFldMonthlyEq");
 
   auto* grid = new wxFlexGridSizer(2, kGap, 10);
@@ -53,10 +53,13 @@ CalculatorViewController::CalculatorViewController(wxWindow* parent)
     endPaymentEdit();
   });
   // Done (its click or Enter) reads the typed amount first, then closes the dialog.
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-    endPaymentEdit();
-    e.Skip();
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent& e) {
+        endPaymentEdit();
+        e.Skip();
+      },
+      wxID_OK);
   typePopupButton_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { refreshMonthlyValue(); });
   txtFldPayment_->SetFocus();
 }

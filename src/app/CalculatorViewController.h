@@ -1,7 +1,6 @@
 #pragma once
 // The "Rate Converter" window: an amount per pay period and its monthly equivalent.
 
-
 #include <optional>
 #include <string>
 

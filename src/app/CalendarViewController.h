@@ -2,7 +2,6 @@
 // The calendar window: today's date and one month at a time, stepped back and
 // forward with a sliding grid. It hands no date back to the form.
 
-
 #include <memory>
 
 #include "CalendarModel.h"

@@ -14,9 +14,9 @@ const char* const kStates[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "
                                "MT", "NB", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
                                "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
 const char* const kRelationships[] = {
-    "I am the Mother of the minor",  "I am the Father of the minor", "I am the Grandmother of the minor",
-    "I am the Grandfather of the minor", "I am the Aunt of the minor", "I am the Uncle of the minor",
-    "I am the Brother of the minor", "I am the Sister of the minor", "I am Cousin of the minor"};
+    "I am the Mother of the minor",      "I am the Father of the minor", "I am the Grandmother of the minor",
+    "I am the Grandfather of the minor", "I am the Aunt of the minor",   "I am the Uncle of the minor",
+    "I am the Brother of the minor",     "I am the Sister of the minor", "I am Cousin of the minor"};
 
 }  // namespace
 

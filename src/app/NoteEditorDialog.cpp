@@ -12,8 +12,8 @@ std::optional<std::string> NoteEditorDialog::run(wxWindow* parent, const std::st
   dialog.SetMinSize(wxSize(400, 400));
   // Cancel and Done at the top, where the eye is when the note is opened.
   wxSizer* buttons = dialog.makeButtons(&dialog, wxID_OK, "Done");
-  auto* editor = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE);
+  auto* editor =
+      new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
   editor->SetName("noteText");
   auto* content = new wxBoxSizer(wxVERTICAL);
   content->Add(editor, 1, wxEXPAND);

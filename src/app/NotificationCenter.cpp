@@ -15,9 +15,9 @@ int NotificationCenter::addObserver(const std::string& name, std::function<void(
 }
 
 void NotificationCenter::removeObserver(int token) {
-  observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                  [token](const Observer& o) { return o.token == token; }),
-                   observers_.end());
+  observers_.erase(
+      std::remove_if(observers_.begin(), observers_.end(), [token](const Observer& o) { return o.token == token; }),
+      observers_.end());
 }
 
 void NotificationCenter::post(const std::string& name) {

@@ -17,9 +17,9 @@ namespace app {
 namespace {
 constexpr double kScreenDpi = 96.0;
 // A page at screen resolution (816 x 1056) with room for its margins and the scroll bar.
-const wxSize kPageWindow(static_cast<int>(pdf::kLetterWidth * kScreenDpi / pdf::kPointsPerInch) + 64,
-                         static_cast<int>(pdf::kLetterHeight * kScreenDpi / pdf::kPointsPerInch) + 64);
-}
+const wxSize kPageWindow(static_cast<int>(pdf::kLetterWidth* kScreenDpi / pdf::kPointsPerInch) + 64,
+                         static_cast<int>(pdf::kLetterHeight* kScreenDpi / pdf::kPointsPerInch) + 64);
+}  // namespace
 
 PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfPath, const wxString& title,
                                                          bool offerSave)

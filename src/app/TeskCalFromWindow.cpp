@@ -33,13 +33,13 @@ struct FormCell {
   enum class Kind { Heading, Label, Text, Button, Radio, Choice, Gutter };
   Kind kind;
   int row = 0, column = 0;
-  int columns = 1;       // the cell's span to the right
-  int flags = 0;         // sizer flags
-  int border = 0;        // room on the sides `flags` names
+  int columns = 1;        // the cell's span to the right
+  int flags = 0;          // sizer flags
+  int border = 0;         // room on the sides `flags` names
   const char* text = "";  // heading, label or button text
   const char* name = "";  // window name of a button, radio button or pop-up
-  Field field{};         // Text: the field shown
-  int width = 0;         // Text: the field's width; Gutter: the room kept
+  Field field{};          // Text: the field shown
+  int width = 0;          // Text: the field's width; Gutter: the room kept
   long style = 0;
   const char* tip = nullptr;
   void (form::TeskCalFormController::*action)() = nullptr;  // Button: what a click asks of the form
@@ -87,23 +87,46 @@ using Cell = FormCell::Kind;
 using Row = MoneyRow::Kind;
 
 const FormCell kCourtCells[] = {
-    {.kind = Cell::Radio, .column = 1, .flags = kMiddle, .text = "Circuit Court", .name = "btnCircuitRadio",
+    {.kind = Cell::Radio,
+     .column = 1,
+     .flags = kMiddle,
+     .text = "Circuit Court",
+     .name = "btnCircuitRadio",
      .style = wxRB_GROUP},
     {.kind = Cell::Radio, .column = 2, .flags = kMiddle, .text = "District Court", .name = "btnDistanceRadio"},
     {.kind = Cell::Choice, .row = 1, .column = 1, .columns = 2, .flags = wxEXPAND, .name = "countryPopUp"},
     {.kind = Cell::Heading, .flags = kMiddle, .text = "Court"},
     {.kind = Cell::Label, .row = 1, .flags = kMiddle, .text = "County"},
-    {.kind = Cell::Button, .row = 1, .column = 3, .text = "Schedule...", .name = "btnStatute",
+    {.kind = Cell::Button,
+     .row = 1,
+     .column = 3,
+     .text = "Schedule...",
+     .name = "btnStatute",
      .tip = "The Maryland schedule of basic child support obligations",
      .action = &form::TeskCalFormController::statuteClicked},
     {.kind = Cell::Label, .row = 2, .flags = kMiddle, .text = "Case number"},
-    {.kind = Cell::Text, .row = 2, .column = 1, .columns = 2, .flags = wxEXPAND, .field = Field::tf_case_number,
+    {.kind = Cell::Text,
+     .row = 2,
+     .column = 1,
+     .columns = 2,
+     .flags = wxEXPAND,
+     .field = Field::tf_case_number,
      .width = 220},
     {.kind = Cell::Label, .row = 3, .flags = kMiddle, .text = "Plaintiff"},
-    {.kind = Cell::Text, .row = 3, .column = 1, .columns = 3, .flags = wxEXPAND, .field = Field::tf_plaintiff_name,
+    {.kind = Cell::Text,
+     .row = 3,
+     .column = 1,
+     .columns = 3,
+     .flags = wxEXPAND,
+     .field = Field::tf_plaintiff_name,
      .width = 320},
     {.kind = Cell::Label, .row = 4, .flags = kMiddle, .text = "Defendant"},
-    {.kind = Cell::Text, .row = 4, .column = 1, .columns = 3, .flags = wxEXPAND, .field = Field::tf_defendant_name,
+    {.kind = Cell::Text,
+     .row = 4,
+     .column = 1,
+     .columns = 3,
+     .flags = wxEXPAND,
+     .field = Field::tf_defendant_name,
      .width = 320},
     {.kind = Cell::Gutter, .column = 4, .width = kBarGutter},
 };
@@ -123,9 +146,19 @@ const FormCell kChildrenGutters[] = {
 const FormCell kCustodyCells[] = {
     {.kind = Cell::Choice, .column = 1, .flags = kMiddle | wxRIGHT, .border = 8, .name = "popup_custody_type"},
     {.kind = Cell::Heading, .flags = kMiddle | wxRIGHT, .border = 8, .text = "Custody"},
-    {.kind = Cell::Button, .column = 2, .flags = kMiddle | wxRIGHT, .border = 8, .text = "More...", .name = "btnMore",
-     .tip = "Your relationship to the children and your state", .action = &form::TeskCalFormController::btnMoreClicked},
-    {.kind = Cell::Button, .column = 3, .flags = kMiddle, .text = "Rate Converter...", .name = "btnRateConverter",
+    {.kind = Cell::Button,
+     .column = 2,
+     .flags = kMiddle | wxRIGHT,
+     .border = 8,
+     .text = "More...",
+     .name = "btnMore",
+     .tip = "Your relationship to the children and your state",
+     .action = &form::TeskCalFormController::btnMoreClicked},
+    {.kind = Cell::Button,
+     .column = 3,
+     .flags = kMiddle,
+     .text = "Rate Converter...",
+     .name = "btnRateConverter",
      .action = &form::TeskCalFormController::btnRateConverterClicked},
 };
 
@@ -144,7 +177,11 @@ const FormCell kFooterCells[] = {
     {.kind = Cell::Label, .column = 3, .flags = kMiddle, .text = "Date"},
     {.kind = Cell::Text, .column = 4, .field = Field::tf_date, .width = 110},
     {.kind = Cell::Gutter, .column = 5, .width = kBarGutter},
-    {.kind = Cell::Button, .column = 6, .flags = kMiddle, .text = "Calendar...", .name = "btnCalendar",
+    {.kind = Cell::Button,
+     .column = 6,
+     .flags = kMiddle,
+     .text = "Calendar...",
+     .name = "btnCalendar",
      .action = &form::TeskCalFormController::calendarClicked},
 };
 
@@ -281,19 +318,28 @@ void TeskCalFromWindow::addCell(wxGridBagSizer* grid, wxWindow* parent, const Fo
   }
   wxWindow* control = nullptr;
   switch (cell.kind) {
-    case Cell::Heading: control = heading(parent, cell.text); break;
-    case Cell::Label: control = new wxStaticText(parent, wxID_ANY, cell.text); break;
-    case Cell::Text: control = addField(parent, cell.field, cell.width); break;
+    case Cell::Heading:
+      control = heading(parent, cell.text);
+      break;
+    case Cell::Label:
+      control = new wxStaticText(parent, wxID_ANY, cell.text);
+      break;
+    case Cell::Text:
+      control = addField(parent, cell.field, cell.width);
+      break;
     case Cell::Radio:
       control = new wxRadioButton(parent, wxID_ANY, cell.text, wxDefaultPosition, wxDefaultSize, cell.style);
       break;
-    case Cell::Choice: control = new wxChoice(parent, wxID_ANY); break;
+    case Cell::Choice:
+      control = new wxChoice(parent, wxID_ANY);
+      break;
     case Cell::Button: {
       control = new wxButton(parent, wxID_ANY, cell.text);
       control->Bind(wxEVT_BUTTON, [this, action = cell.action](wxCommandEvent&) { (form_.get()->*action)(); });
       break;
     }
-    case Cell::Gutter: break;
+    case Cell::Gutter:
+      break;
   }
   if (*cell.name) control->SetName(cell.name);
   if (cell.tip) control->SetToolTip(cell.tip);
@@ -430,7 +476,8 @@ void TeskCalFromWindow::buildForm() {
   viewButton_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(80, 32));
   viewButton_->SetName("viewButton");
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
-  auto barButton = [&](const char* name, const char* label, const char* tip, void (form::TeskCalFormController::*action)()) {
+  auto barButton = [&](const char* name, const char* label, const char* tip,
+                       void (form::TeskCalFormController::*action)()) {
     auto* b = new wxButton(viewButton_, wxID_ANY, label, wxDefaultPosition, wxSize(26, 30), wxBU_EXACTFIT);
     b->SetName(name);
     b->SetToolTip(tip);
@@ -441,7 +488,8 @@ void TeskCalFromWindow::buildForm() {
     });
     bar->Add(b, 0, wxRIGHT, 2);
   };
-  barButton("btnFootNote", "Fn", "Footnote for this field", &form::TeskCalFormController::btnFootNoteBesidesInputieldClicked);
+  barButton("btnFootNote", "Fn", "Footnote for this field",
+            &form::TeskCalFormController::btnFootNoteBesidesInputieldClicked);
   barButton("btnComment", "Cm", "Comment for this field", &form::TeskCalFormController::btnCommentClicked);
   barButton("btnCalculator", "$", "Convert a weekly, bi-weekly, semi-monthly or yearly amount into this field",
             &form::TeskCalFormController::btnCalculatorBsidesInputFieldClicked);
@@ -492,12 +540,15 @@ void TeskCalFromWindow::showResults() {
   const worksheet::CaseRecord& r = form_->record();
   const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
   // The custody titles pad the same-sex entries with dashes for the pop-up; the strip names them plainly.
-  static const char* const kPlainTitles[] = {"Shared custody", "Sole custody with the mother",
-                                             "Sole custody with the father", "Shared custody (same-sex parents)",
-                                             "Sole custody with Parent 1", "Sole custody with Parent 2"};
+  static const char* const kPlainTitles[] = {"Shared custody",
+                                             "Sole custody with the mother",
+                                             "Sole custody with the father",
+                                             "Shared custody (same-sex parents)",
+                                             "Sole custody with Parent 1",
+                                             "Sole custody with Parent 2"};
   const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
-  lblResultTitle_->SetLabel(u8(std::string("Recommended monthly child support \u2014 ") +
-                               kPlainTitles[static_cast<std::size_t>(index)]));
+  lblResultTitle_->SetLabel(
+      u8(std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)]));
   auto amount = [](const std::string& text) { return text.empty() ? u8("\u2014") : "$" + u8(text); };
   lblResultMother_->SetLabel((sameSex ? "Parent 1 pays " : "Mother pays ") +
                              amount(r[Field::tf_mother_recomend_child_support]));

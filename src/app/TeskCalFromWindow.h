@@ -25,7 +25,7 @@ class NoticeBar;
 // A cell of one of the form's grids and a row of its money table (TeskCalFromWindow.cpp).
 struct FormCell;
 struct MoneyRow;
-}
+}  // namespace app
 
 namespace app {
 

@@ -9,8 +9,7 @@
 
 namespace app {
 
-WebHtmWindowViewController::WebHtmWindowViewController()
-    : wxFrame(nullptr, wxID_ANY, "End-User Agreement") {
+WebHtmWindowViewController::WebHtmWindowViewController() : wxFrame(nullptr, wxID_ANY, "End-User Agreement") {
   SetName("WebHtmWindowViewController");
   content_ = new WebHTMLController(this);
   auto* close = new wxButton(this, wxID_CLOSE, "&Close");
@@ -26,8 +25,10 @@ WebHtmWindowViewController::WebHtmWindowViewController()
 
   // Escape closes, Ctrl+A selects the whole text (Ctrl+C copies, as the text view does itself).
   const int selectAll = wxWindow::NewControlId();
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { content_->myTextView()->SelectAll(); }, selectAll);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { content_->myTextView()->SelectAll(); }, selectAll);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
   wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE}, {wxACCEL_CTRL, 'A', selectAll}};
   SetAcceleratorTable(wxAcceleratorTable(2, keys));
 

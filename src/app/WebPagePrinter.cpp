@@ -50,21 +50,20 @@ bool find(F& function, const char* name) {
 const WebKitPrinting& webKit() {
   static const WebKitPrinting functions = [] {
     WebKitPrinting f;
-    f.complete = find(f.operationNew, "webkit_print_operation_new") &
-                 find(f.setPageSetup, "webkit_print_operation_set_page_setup") &
-                 find(f.getPageSetup, "webkit_print_operation_get_page_setup") &
-                 find(f.setPrintSettings, "webkit_print_operation_set_print_settings") &
-                 find(f.getPrintSettings, "webkit_print_operation_get_print_settings") &
-                 find(f.runDialog, "webkit_print_operation_run_dialog") &
-                 find(f.print, "webkit_print_operation_print") & find(f.pageSetupNew, "gtk_page_setup_new") &
-                 find(f.paperSizeNew, "gtk_paper_size_new") & find(f.paperSizeFree, "gtk_paper_size_free") &
-                 find(f.setPaperSizeAndDefaultMargins, "gtk_page_setup_set_paper_size_and_default_margins") &
-                 find(f.printSettingsNew, "gtk_print_settings_new") &
-                 find(f.printSettingsSet, "gtk_print_settings_set") &
-                 find(f.printSettingsSetPrinter, "gtk_print_settings_set_printer") &
-                 find(f.filenameToUri, "g_filename_to_uri") & find(f.gFree, "g_free") &
-                 find(f.signalConnectData, "g_signal_connect_data") & find(f.objectRef, "g_object_ref") &
-                 find(f.objectUnref, "g_object_unref");
+    f.complete =
+        find(f.operationNew, "webkit_print_operation_new") &
+        find(f.setPageSetup, "webkit_print_operation_set_page_setup") &
+        find(f.getPageSetup, "webkit_print_operation_get_page_setup") &
+        find(f.setPrintSettings, "webkit_print_operation_set_print_settings") &
+        find(f.getPrintSettings, "webkit_print_operation_get_print_settings") &
+        find(f.runDialog, "webkit_print_operation_run_dialog") & find(f.print, "webkit_print_operation_print") &
+        find(f.pageSetupNew, "gtk_page_setup_new") & find(f.paperSizeNew, "gtk_paper_size_new") &
+        find(f.paperSizeFree, "gtk_paper_size_free") &
+        find(f.setPaperSizeAndDefaultMargins, "gtk_page_setup_set_paper_size_and_default_margins") &
+        find(f.printSettingsNew, "gtk_print_settings_new") & find(f.printSettingsSet, "gtk_print_settings_set") &
+        find(f.printSettingsSetPrinter, "gtk_print_settings_set_printer") & find(f.filenameToUri, "g_filename_to_uri") &
+        find(f.gFree, "g_free") & find(f.signalConnectData, "g_signal_connect_data") &
+        find(f.objectRef, "g_object_ref") & find(f.objectUnref, "g_object_unref");
     return f;
   }();
   return functions;

@@ -44,8 +44,8 @@ const std::array<AlimonyKey, 29>& alimonyKeys() {
 }
 
 std::string alimonyValueExpression(const AlimonyKey& key) {
-  return "document.getElementById(\"" + std::string(key.table) + "\").rows[" + std::to_string(key.row) +
-         "].cells[" + std::to_string(key.cell) + "].children[0].value";
+  return "document.getElementById(\"" + std::string(key.table) + "\").rows[" + std::to_string(key.row) + "].cells[" +
+         std::to_string(key.cell) + "].children[0].value";
 }
 
 namespace {
@@ -101,8 +101,8 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
   }
   const PropertyListFile file = readPropertyListFile(path);
   if (!file.value) {
-    result.status = file.status == CaseFileStatus::Unreadable ? AlimonyReadStatus::Unreadable
-                                                              : AlimonyReadStatus::NotPropertyList;
+    result.status =
+        file.status == CaseFileStatus::Unreadable ? AlimonyReadStatus::Unreadable : AlimonyReadStatus::NotPropertyList;
     result.errorDescription = file.errorDescription;
     return result;
   }
@@ -146,8 +146,9 @@ AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const 
       return {};
     case AlimonyReadStatus::PathNotAccepted:
       return {std::string(kWarningTitle),
-              file + " was not opened. An alimony file ends in \u201C.cml\u201D and its path holds no other dot; "
-                     "move it out of any folder whose name has a dot."};
+              file +
+                  " was not opened. An alimony file ends in \u201C.cml\u201D and its path holds no other dot; "
+                  "move it out of any folder whose name has a dot."};
     case AlimonyReadStatus::Unreadable:
       return {std::string(kAlertTitle), file + " could not be read.\n" + result.errorDescription};
     case AlimonyReadStatus::NotPropertyList:

@@ -48,9 +48,9 @@ bool alimonyOpenPathAccepted(std::string_view path);
 
 enum class AlimonyReadStatus {
   Ok,
-  PathNotAccepted,    // the one-dot rule
-  Unreadable,         // errorDescription says why
-  NotPropertyList,    // errorDescription says why
+  PathNotAccepted,  // the one-dot rule
+  Unreadable,       // errorDescription says why
+  NotPropertyList,  // errorDescription says why
   NotDictionary,
   WorksheetCaseFile,  // a dictionary with the worksheet's marker and no alimony key
   NoAlimonyFields,    // a dictionary with none of the 29 keys

@@ -84,9 +84,7 @@ struct FieldNotes {
   NoteMap dictCommentsNotes;
 
   NoteMap& map(NoteKind kind) { return kind == NoteKind::Footnote ? dictFootNotes : dictCommentsNotes; }
-  const NoteMap& map(NoteKind kind) const {
-    return kind == NoteKind::Footnote ? dictFootNotes : dictCommentsNotes;
-  }
+  const NoteMap& map(NoteKind kind) const { return kind == NoteKind::Footnote ? dictFootNotes : dictCommentsNotes; }
   // The note of a field; a missing entry reads as empty text.
   std::string text(NoteKind kind, int tag) const;
   // Done: the editor's whole text goes under the tag captured when the

@@ -176,8 +176,8 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
     pos = found == std::string_view::npos ? text.size() : found + end.size();
   };
   const auto named = [](std::string_view tag, std::string_view name) {
-    return tag.starts_with(name) &&
-           (tag.size() == name.size() || std::string_view(" \t\r\n/>").find(tag[name.size()]) != std::string_view::npos);
+    return tag.starts_with(name) && (tag.size() == name.size() ||
+                                     std::string_view(" \t\r\n/>").find(tag[name.size()]) != std::string_view::npos);
   };
   while ((pos = text.find('<', pos)) != std::string_view::npos) {
     const std::string_view rest = text.substr(pos);
@@ -196,8 +196,7 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
       const std::size_t close = text.find('>', pos);
       if (close == std::string_view::npos) break;
       const bool selfClosing = text[close - 1] == '/';
-      if (named(rest.substr(1), "key") && !open.empty() && open.back() &&
-          ++*open.back() > limits.maxXmlDictKeys)
+      if (named(rest.substr(1), "key") && !open.empty() && open.back() && ++*open.back() > limits.maxXmlDictKeys)
         return "the XML property list has a dictionary of too many keys";
       if (container && !selfClosing) {
         open.push_back(dict ? std::optional<std::size_t>(0) : std::nullopt);
@@ -221,8 +220,7 @@ std::string formatDate(std::int32_t seconds) {
   const std::time_t unixTime = static_cast<std::time_t>(seconds) + 978307200;
   std::tm parts{};
   char buffer[32];
-  if (gmtime_r(&unixTime, &parts) == nullptr ||
-      std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
+  if (gmtime_r(&unixTime, &parts) == nullptr || std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
     return std::to_string(seconds);
   return buffer;
 }
@@ -272,8 +270,7 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
       // asserts on one).
       std::uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      return PlistValue(text ? utf8::repair(std::string_view(text, static_cast<std::size_t>(length)))
-                             : std::string());
+      return PlistValue(text ? utf8::repair(std::string_view(text, static_cast<std::size_t>(length))) : std::string());
     }
     case PLIST_DATA: {
       char* raw = nullptr;
@@ -317,8 +314,8 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
 
 PlistReadResult readWithLibplist(std::string_view bytes, PlistFormat format, const PlistLimits& limits) {
   PlistReadResult result;
-  const std::string check = format == PlistFormat::Binary ? BinaryCheck(bytes, limits).run()
-                                                          : checkXmlNesting(bytes, limits);
+  const std::string check =
+      format == PlistFormat::Binary ? BinaryCheck(bytes, limits).run() : checkXmlNesting(bytes, limits);
   if (!check.empty()) {
     result.error = check;
     return result;
@@ -331,8 +328,8 @@ PlistReadResult readWithLibplist(std::string_view bytes, PlistFormat format, con
     plist_from_xml(bytes.data(), length, &raw);
   PlistPtr root(raw);
   if (!root) {
-    result.error = format == PlistFormat::Binary ? "the binary property list is damaged"
-                                                 : "the XML property list is damaged";
+    result.error =
+        format == PlistFormat::Binary ? "the binary property list is damaged" : "the XML property list is damaged";
     return result;
   }
   try {

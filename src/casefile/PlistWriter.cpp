@@ -10,9 +10,7 @@ namespace casefile {
 
 namespace {
 
-bool isBareCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isBareCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 std::string indent(int level) { return std::string(static_cast<std::size_t>(level) * 4, ' '); }
 
@@ -22,8 +20,7 @@ void writeDict(std::string& out, const PlistDict& dict, int level) {
   std::vector<const PlistDict::value_type*> entries;
   entries.reserve(dict.size());
   for (const auto& entry : dict) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(),
-            [](const auto* a, const auto* b) { return utf16Less(a->first, b->first); });
+  std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return utf16Less(a->first, b->first); });
   out += indent(level);
   out += "{\n";
   for (const auto* entry : entries) {
@@ -92,8 +89,7 @@ bool utf16Less(std::string_view a, std::string_view b) {
 }
 
 std::string quoteOldStyleString(std::string_view text) {
-  if (!text.empty() && std::all_of(text.begin(), text.end(), isBareCharacter))
-    return std::string(text);
+  if (!text.empty() && std::all_of(text.begin(), text.end(), isBareCharacter)) return std::string(text);
   std::string out = "\"";
   for (char16_t unit : utf::toUtf16(text)) {
     switch (unit) {

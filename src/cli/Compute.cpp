@@ -316,8 +316,8 @@ namespace {
 
 // Writes one case's worksheet, or stages it in a batch that puts all of them
 // in place at its end; the alerts and any failure go to err.
-bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output,
-                  std::ostream& err, io::AtomicBatch* batch = nullptr) {
+bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output, std::ostream& err,
+                  io::AtomicBatch* batch = nullptr) {
   std::optional<OpenedCase> opened = openCase(options, casePath, err);
   if (!opened) return false;
   // The alerts Preview would show, one per line, as compute lists them. They

@@ -20,9 +20,9 @@ struct Usage {
 
 // What compute and pdf share: the case files and the options.
 struct CaseOptions {
-  std::string casePath;                 // the first case file
-  std::vector<std::string> casePaths;   // every case file, in the order given
-  std::optional<int> courtType;  // 1 Circuit Court, 2 District Court
+  std::string casePath;                // the first case file
+  std::vector<std::string> casePaths;  // every case file, in the order given
+  std::optional<int> courtType;        // 1 Circuit Court, 2 District Court
   std::optional<std::string> preparer;
   std::optional<std::string> output;  // pdf only, one case
   std::optional<std::string> outDir;  // pdf only, one PDF per case

@@ -21,7 +21,8 @@ struct Subcommand {
 // One line per subcommand.
 const Subcommand kSubcommands[] = {
     {"compute", cli::runCompute, "compute CASE... [--court circuit|district] [--preparer NAME]"},
-    {"pdf", cli::runPdf, "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]"},
+    {"pdf", cli::runPdf,
+     "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]"},
     {"check-updates", cli::runCheckUpdates, cli::kCheckUpdatesUsage},
 };
 

@@ -36,11 +36,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
 std::string whyNoEntry(const std::string& configured) {
   GKeyFile* keys = g_key_file_new();
   GError* error = nullptr;
-  const bool loaded =
-      g_path_is_absolute(configured.c_str())
-          ? g_key_file_load_from_file(keys, configured.c_str(), G_KEY_FILE_NONE, &error)
-          : g_key_file_load_from_data_dirs(keys, ("applications/" + configured).c_str(), nullptr, G_KEY_FILE_NONE,
-                                           &error);
+  const bool loaded = g_path_is_absolute(configured.c_str())
+                          ? g_key_file_load_from_file(keys, configured.c_str(), G_KEY_FILE_NONE, &error)
+                          : g_key_file_load_from_data_dirs(keys, ("applications/" + configured).c_str(), nullptr,
+                                                           G_KEY_FILE_NONE, &error);
   g_key_file_free(keys);
   if (!loaded) return take(error);
   return "it is not an application this desktop can start (hidden, or its program is missing)";
@@ -152,8 +151,8 @@ ReaderLaunch openInPdfReader(const std::string& path, const std::string& configu
     result.reader = configuredReader;
     if (!entry) {
       result.outcome = ReaderOutcome::lookupFailed;
-      result.error = "The PDF reader \u201C" + configuredReader + "\u201D named in the settings: " +
-                     whyNoEntry(configuredReader);
+      result.error =
+          "The PDF reader \u201C" + configuredReader + "\u201D named in the settings: " + whyNoEntry(configuredReader);
       return result;
     }
     found.app.reset(G_APP_INFO(entry));

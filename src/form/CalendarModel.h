@@ -23,7 +23,7 @@ struct CalendarDate {
 
 class CalendarModel {
  public:
-  static constexpr int kCellCount = 42;   // 6 rows of 7, Sunday first
+  static constexpr int kCellCount = 42;     // 6 rows of 7, Sunday first
   static constexpr int kDayCellCount = 35;  // only the first five rows hold days
 
   enum class CellColour { Red, Purple };

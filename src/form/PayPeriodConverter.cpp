@@ -9,12 +9,18 @@ namespace form {
 
 float payPeriodFactor(int index) {
   switch (index) {
-    case kMonthly: return 1.0f;
-    case kWeekly: return 4.33f;
-    case kBiWeekly: return 2.165f;
-    case kSemiMonthly: return 2.0f;
-    case kYearly: return 0.083333f;
-    default: return 1.0f;
+    case kMonthly:
+      return 1.0f;
+    case kWeekly:
+      return 4.33f;
+    case kBiWeekly:
+      return 2.165f;
+    case kSemiMonthly:
+      return 2.0f;
+    case kYearly:
+      return 0.083333f;
+    default:
+      return 1.0f;
   }
 }
 

@@ -141,8 +141,7 @@ void TeskCalFormController::countyDidSelect(int index) {
   updateWindowTitle();
 }
 
-void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles,
-                                               bool emptyFirst) {
+void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst) {
   MedSupportList& mine = parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
   MedSupportList& other = parent == Parent::Mother ? fatherMedSupportList_ : motherMedSupportList_;
   if (emptyFirst) mine.removeAll();

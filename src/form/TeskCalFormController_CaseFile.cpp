@@ -118,9 +118,8 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const auto& custodies = worksheet::custodyTitles();
   const std::optional<int> custody = indexOfTitle(custodies, contents.custodyType);
   if (!custody && contents.custodyType)
-    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type \u201C" +
-                    *contents.custodyType + "\u201D was not recognised; \u201C" + custodies[0] +
-                    "\u201D is selected.";
+    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type \u201C" + *contents.custodyType +
+                    "\u201D was not recognised; \u201C" + custodies[0] + "\u201D is selected.";
 
   notes = contents.notes;
 

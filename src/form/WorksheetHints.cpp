@@ -48,9 +48,7 @@ const FieldDescription kDescriptions[] = {
     {Field::tf_father_no_overnights, false, "overnights"},
 };
 
-bool sameSex(const worksheet::CaseRecord& r) {
-  return r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
-}
+bool sameSex(const worksheet::CaseRecord& r) { return r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex; }
 
 std::string parentName(const worksheet::CaseRecord& r, bool mother) {
   if (sameSex(r)) return mother ? "Parent 1" : "Parent 2";
@@ -105,21 +103,26 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
     add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
 
   // Clamped so that absurd counts still add up without overflow.
-  auto overnights = [&](Field f) { return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000); };
-  const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights), overnights(Field::tf_father_no_overnights)};
+  auto overnights = [&](Field f) {
+    return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000);
+  };
+  const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights),
+                                  overnights(Field::tf_father_no_overnights)};
   if (worksheet::isSharedCustody(r.selectedIndexCustodyType)) {
     for (int p = 0; p < 2; ++p) {
       const bool mother = p == 0;
       const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
-      const std::string who = capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) +
-                              " overnights";
+      const std::string who =
+          capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
       if (nights[p] < kSharedMinimum)
-        add(who + ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
-                  "a year (25 %).",
+        add(who +
+                ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
+                "a year (25 %).",
             field);
       else if (nights[p] <= kAdjustmentLast)
-        add(who + ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
-                  "92 to 109 overnights, which this worksheet does not compute.",
+        add(who +
+                ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
+                "92 to 109 overnights, which this worksheet does not compute.",
             field);
     }
   }

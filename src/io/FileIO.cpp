@@ -94,8 +94,8 @@ FileError writeError(const std::filesystem::path& path, int code) {
     case EACCES:
     case EPERM:
     case EROFS:
-      return {code, "You don\u2019t have permission to save the file " + name + " in the folder " +
-                        folderName(path) + "."};
+      return {code,
+              "You don\u2019t have permission to save the file " + name + " in the folder " + folderName(path) + "."};
     case ENOENT:
     case ENOTDIR:
       return {code, "The file " + name + " couldn\u2019t be saved because the folder " + folderName(path) +

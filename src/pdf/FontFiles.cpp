@@ -50,8 +50,8 @@ bool isUsableTrueType(const std::filesystem::path& file) {
     if (offset + length > size) return false;
     found.emplace(reinterpret_cast<const char*>(entry), 4);
   }
-  for (const char* tag : {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name",
-                          "post", "prep"}) {
+  for (const char* tag :
+       {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"}) {
     if (!found.contains(tag)) return false;
   }
   return true;
@@ -93,8 +93,7 @@ std::optional<std::string> askFontconfig(FontStyle style) {
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
       FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-      reinterpret_cast<const char*>(family) == kFamily &&
-      (weight >= FC_WEIGHT_BOLD) == (style == FontStyle::Bold)) {
+      reinterpret_cast<const char*>(family) == kFamily && (weight >= FC_WEIGHT_BOLD) == (style == FontStyle::Bold)) {
     const std::string path = reinterpret_cast<const char*>(file);
     if (path.ends_with(".ttf")) found = usable(path);
   }

@@ -7,22 +7,19 @@ namespace {
 
 #define TESK_KEYS_HEAD "court", "casenum", "plaintiff", "defendant"
 #define TESK_KEYS_PARTY "plaintiff_m", "defendant_d", "parent1_m", "parent2_d"
-#define TESK_KEYS_TAIL                                                                                   \
-  "childn1", "bday1", "childn2", "bday2", "childn3", "bday3", "childn4", "bday4", "childn5", "bday5",    \
-      "childn6", "bday6", "monthly_income_m", "monthly_income_f", "existing_child_supp_pay_m",          \
-      "existing_child_supp_pay_f", "alimony_paid_m", "alimony_paid_f", "alimony_awarded_m",             \
-      "alimony_awarded_f", "line1_c", "fnn1", "fnn2", "fnn3", "fnn4", "fnn5", "fnn6", "fnn7", "fnn8",   \
-      "line2_m", "line2_f", "line2_c", "line3_m", "line3_f", "line4_c", "line5_c", "line6_m",           \
-      "line6_f", "line7_m", "line7_f", "line7a_m", "line7a_f", "line8_m", "line8_f", "line9_m",         \
-      "line9_f", "line10_m", "line10_f", "line11_c", "work_related_child_exp_m", "fnn9",                \
-      "work_related_child_exp_f", "fnn10", "line11_ca", "health_ins_pay_m", "fnn11", "health_ins_pay_f", \
-      "fnn12", "line11_cb", "extraordinary_m", "fnn13", "extraordinary_f", "fnn14", "line11_cc",        \
-      "cmedsup_m", "fnn15", "cmedsup_f", "fnn16", "line11_cd", "add_expenses_m", "fnn17",               \
-      "add_expenses_f", "line11_ce", "line12_m", "line12_f", "line13_m", "line13_f", "line14_m",        \
-      "line14_f", "lineA_m", "lineA_f", "lineB_m", "lineB_f", "lineC_m", "lineC_f", "lineD_m",          \
-      "lineD_f", "lineE_m", "lineE_f", "lineF_m", "lineF_f", "lineG_m", "lineG_f", "lineH_m", "lineH_f", \
-      "lineI_m", "lineI_f", "lineJ_m", "lineJ_f", "lineK_m", "lineK_f", "lineL_m", "lineL_f",           \
-      "prepost", "preparer", "date", "comments"
+#define TESK_KEYS_TAIL                                                                                                 \
+  "childn1", "bday1", "childn2", "bday2", "childn3", "bday3", "childn4", "bday4", "childn5", "bday5", "childn6",       \
+      "bday6", "monthly_income_m", "monthly_income_f", "existing_child_supp_pay_m", "existing_child_supp_pay_f",       \
+      "alimony_paid_m", "alimony_paid_f", "alimony_awarded_m", "alimony_awarded_f", "line1_c", "fnn1", "fnn2", "fnn3", \
+      "fnn4", "fnn5", "fnn6", "fnn7", "fnn8", "line2_m", "line2_f", "line2_c", "line3_m", "line3_f", "line4_c",        \
+      "line5_c", "line6_m", "line6_f", "line7_m", "line7_f", "line7a_m", "line7a_f", "line8_m", "line8_f", "line9_m",  \
+      "line9_f", "line10_m", "line10_f", "line11_c", "work_related_child_exp_m", "fnn9", "work_related_child_exp_f",   \
+      "fnn10", "line11_ca", "health_ins_pay_m", "fnn11", "health_ins_pay_f", "fnn12", "line11_cb", "extraordinary_m",  \
+      "fnn13", "extraordinary_f", "fnn14", "line11_cc", "cmedsup_m", "fnn15", "cmedsup_f", "fnn16", "line11_cd",       \
+      "add_expenses_m", "fnn17", "add_expenses_f", "line11_ce", "line12_m", "line12_f", "line13_m", "line13_f",        \
+      "line14_m", "line14_f", "lineA_m", "lineA_f", "lineB_m", "lineB_f", "lineC_m", "lineC_f", "lineD_m", "lineD_f",  \
+      "lineE_m", "lineE_f", "lineF_m", "lineF_f", "lineG_m", "lineG_f", "lineH_m", "lineH_f", "lineI_m", "lineI_f",    \
+      "lineJ_m", "lineJ_f", "lineK_m", "lineK_f", "lineL_m", "lineL_f", "prepost", "preparer", "date", "comments"
 
 constexpr std::string_view kKeysWithLabels[] = {TESK_KEYS_HEAD, TESK_KEYS_PARTY, TESK_KEYS_TAIL};
 constexpr std::string_view kKeysWithoutLabels[] = {TESK_KEYS_HEAD, TESK_KEYS_TAIL};

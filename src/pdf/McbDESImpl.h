@@ -48,8 +48,7 @@ class McbDESImpl {
   static std::uint32_t McbMapThroughSBox(std::uint32_t right, std::uint64_t subKey);
   // Permutes the low `inputBits` bits of `input` by `table` (1-based source
   // bit positions, most significant bit first) into `outputBits` bits.
-  static std::uint64_t McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table,
-                                      int outputBits);
+  static std::uint64_t McbMapTrueBits(std::uint64_t input, int inputBits, const std::uint8_t* table, int outputBits);
 
  private:
   std::uint64_t runPasses(std::uint64_t block, bool encrypt) const;

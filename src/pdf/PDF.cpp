@@ -58,10 +58,7 @@ std::wstring documentTitle(std::wstring_view caseNumber) {
 PDF::PDF(Mode mode, CourtType courtType, std::string_view path) : PDF(mode, courtType, path, Options{}) {}
 
 PDF::PDF(Mode mode, CourtType courtType, std::string_view path, const Options& options)
-    : m_path(path),
-      m_options(options),
-      m_mode(mode),
-      m_courtType(courtType) {
+    : m_path(path), m_options(options), m_mode(mode), m_courtType(courtType) {
   initializeSharedTemplate();
   initializeSoleTemplate();
   initializeDefaultValue();

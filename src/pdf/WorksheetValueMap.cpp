@@ -30,7 +30,7 @@ struct ValueRow {
   const char* key;
   Source source;
   Field field = {};
-  float Lines::* line = nullptr;
+  float Lines::*line = nullptr;
 };
 
 template <typename Lines>
@@ -38,7 +38,7 @@ constexpr ValueRow<Lines> text(const char* key, Field field) {
   return {key, Source::Text, field};
 }
 template <typename Lines>
-constexpr ValueRow<Lines> whole(const char* key, float Lines::* line) {
+constexpr ValueRow<Lines> whole(const char* key, float Lines::*line) {
   return {key, Source::Whole, {}, line};
 }
 
@@ -162,19 +162,29 @@ void addRows(std::span<const ValueRow<Lines>> rows, const worksheet::CaseRecord&
              const ValueSink& add) {
   for (const ValueRow<Lines>& row : rows) {
     switch (row.source) {
-      case Source::Text: add(row.key, r[row.field]); break;
+      case Source::Text:
+        add(row.key, r[row.field]);
+        break;
       case Source::TextOrZero:
         add(row.key, r[row.field]);
         if (r[row.field].empty()) add(row.key, "0");
         break;
-      case Source::County: add(row.key, r.county); break;
-      case Source::Share: add(row.key, worksheet::formatPercent1(100.0f * (lines.*row.line))); break;
+      case Source::County:
+        add(row.key, r.county);
+        break;
+      case Source::Share:
+        add(row.key, worksheet::formatPercent1(100.0f * (lines.*row.line)));
+        break;
       case Source::TimeShare:
         // The time shares are multiplied out in double, not float.
         add(row.key, worksheet::formatPercent1(static_cast<double>(lines.*row.line) * 100));
         break;
-      case Source::Whole: add(row.key, worksheet::format0f(lines.*row.line)); break;
-      case Source::Blank: add(row.key, ""); break;
+      case Source::Whole:
+        add(row.key, worksheet::format0f(lines.*row.line));
+        break;
+      case Source::Blank:
+        add(row.key, "");
+        break;
     }
   }
 }
@@ -183,12 +193,18 @@ void addRows(std::span<const ValueRow<Lines>> rows, const worksheet::CaseRecord&
 
 PDF::Mode pdfModeForCustody(int custodyIndex) {
   switch (custodyIndex) {
-    case worksheet::kCustodySoleMother: return PDF::SoleMother;
-    case worksheet::kCustodySoleFather: return PDF::SoleFather;
-    case worksheet::kCustodySharedSameSex: return PDF::SharedSameSex;
-    case worksheet::kCustodySoleParent1: return PDF::SoleParent1;
-    case worksheet::kCustodySoleParent2: return PDF::SoleParent2;
-    default: return PDF::Shared;
+    case worksheet::kCustodySoleMother:
+      return PDF::SoleMother;
+    case worksheet::kCustodySoleFather:
+      return PDF::SoleFather;
+    case worksheet::kCustodySharedSameSex:
+      return PDF::SharedSameSex;
+    case worksheet::kCustodySoleParent1:
+      return PDF::SoleParent1;
+    case worksheet::kCustodySoleParent2:
+      return PDF::SoleParent2;
+    default:
+      return PDF::Shared;
   }
 }
 

@@ -11,9 +11,9 @@ namespace Updates {
 // What one check-updates run asks for; the options replace the user's
 // settings for this run only (nothing is stored).
 struct CheckUpdatesRequest {
-    bool includeSkipped = false;
-    std::optional<std::string> host;     // UTF-8, as isUpdateHost accepts it
-    std::optional<std::string> channel;  // UTF-8
+  bool includeSkipped = false;
+  std::optional<std::string> host;     // UTF-8, as isUpdateHost accepts it
+  std::optional<std::string> channel;  // UTF-8
 };
 
 // Whether text is an update host as the settings hold it: HOST or HOST:PORT,

@@ -15,30 +15,26 @@ UpdateService* const theService = new UpdateService(UpdateService::SettingsLater
 // wxWidgets initialises its modules while it starts (wxInitialize, wxEntryStart),
 // before the application's OnInit: the first moment the settings file may be read.
 class UpdateServiceSettingsModule : public wxModule {
-public:
-    bool OnInit() override
-    {
-        // The program's own log target is not set yet; a complaint about the
-        // settings file goes to stderr rather than to a window at start-up.
-        wxLogStderr toStderr;
-        wxLog* const previous = wxLog::SetActiveTarget(&toStderr);
-        theService->loadSettings(Settings::user());
-        wxLog::SetActiveTarget(previous);
-        return true;
-    }
-    void OnExit() override {}
+ public:
+  bool OnInit() override {
+    // The program's own log target is not set yet; a complaint about the
+    // settings file goes to stderr rather than to a window at start-up.
+    wxLogStderr toStderr;
+    wxLog* const previous = wxLog::SetActiveTarget(&toStderr);
+    theService->loadSettings(Settings::user());
+    wxLog::SetActiveTarget(previous);
+    return true;
+  }
+  void OnExit() override {}
 
-private:
-    wxDECLARE_DYNAMIC_CLASS(UpdateServiceSettingsModule);
+ private:
+  wxDECLARE_DYNAMIC_CLASS(UpdateServiceSettingsModule);
 };
 
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(UpdateServiceSettingsModule, wxModule);
 
-UpdateService& updateService()
-{
-    return *theService;
-}
+UpdateService& updateService() { return *theService; }
 
 }  // namespace Updates

@@ -9,22 +9,22 @@ namespace Updates {
 
 // Bounds of one request: what a hostile or broken server can cost us.
 struct HttpGetLimits {
-    // From the start of the name lookup to the last byte of the body.
-    std::chrono::milliseconds timeLimit{10'000};
-    // The status line and the header lines together.
-    std::size_t maxHeadBytes = 64 * 1024;
-    std::size_t maxBodyBytes = 1024 * 1024;
+  // From the start of the name lookup to the last byte of the body.
+  std::chrono::milliseconds timeLimit{10'000};
+  // The status line and the header lines together.
+  std::size_t maxHeadBytes = 64 * 1024;
+  std::size_t maxBodyBytes = 1024 * 1024;
 };
 
 struct HttpGetResult {
-    enum class Outcome {
-        received,      // a whole answer with a status below 400
-        notConnected,  // no connection made: bad address, name unknown, refused, time-out, TLS failure
-        failed,        // connected, but no whole answer: time-out, error status, over a limit, cut off
-    };
-    Outcome outcome = Outcome::notConnected;
-    std::string body;
-    std::string error;  // libcurl's description when not received
+  enum class Outcome {
+    received,      // a whole answer with a status below 400
+    notConnected,  // no connection made: bad address, name unknown, refused, time-out, TLS failure
+    failed,        // connected, but no whole answer: time-out, error status, over a limit, cut off
+  };
+  Outcome outcome = Outcome::notConnected;
+  std::string body;
+  std::string error;  // libcurl's description when not received
 };
 
 // One HTTP/1.0 GET of `url` (http or https only; redirects are not followed,

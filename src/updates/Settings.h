@@ -6,8 +6,8 @@ namespace Updates {
 
 // A stored setting: its key in the settings file and the value it has when absent.
 struct SettingKey {
-    const char* name;
-    const char* fallback;
+  const char* name;
+  const char* fallback;
 };
 
 // The user's settings, kept with wxFileConfig in
@@ -15,41 +15,41 @@ struct SettingKey {
 // The file is opened for each read and write, so every change is on disk at
 // once and no config object outlives the library. Needs wxWidgets initialised.
 class Settings {
-public:
-    // Each key and its default, written once.
-    static constexpr SettingKey updateChannel{"update-channel", "stable"};
-    static constexpr SettingKey updateSkippedVersions{"update-skipped-versions", ""};
-    static constexpr SettingKey updateHost{"update-host", "updates.teskzizo.com"};
-    // The financial statement forms' PDF reader: a desktop file id, a desktop
-    // file or a command; empty for the desktop's default reader.
-    static constexpr SettingKey pdfReader{"pdf-reader", ""};
-    // Where the "no PDF reader" message suggests getting one.
-    static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
-                                                      "https://flathub.org/apps/org.gnome.Evince"};
+ public:
+  // Each key and its default, written once.
+  static constexpr SettingKey updateChannel{"update-channel", "stable"};
+  static constexpr SettingKey updateSkippedVersions{"update-skipped-versions", ""};
+  static constexpr SettingKey updateHost{"update-host", "updates.teskzizo.com"};
+  // The financial statement forms' PDF reader: a desktop file id, a desktop
+  // file or a command; empty for the desktop's default reader.
+  static constexpr SettingKey pdfReader{"pdf-reader", ""};
+  // Where the "no PDF reader" message suggests getting one.
+  static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
+                                                    "https://flathub.org/apps/org.gnome.Evince"};
 
-    explicit Settings(wxString filePath);
+  explicit Settings(wxString filePath);
 
-    // The user's settings file as above.
-    static Settings user();
-    static wxString userFilePath();
+  // The user's settings file as above.
+  static Settings user();
+  static wxString userFilePath();
 
-    const wxString& filePath() const { return m_filePath; }
+  const wxString& filePath() const { return m_filePath; }
 
-    // The stored text, or the key's default when the key is absent or empty.
-    wxString read(const SettingKey& key) const;
-    // The stored text exactly, empty when absent.
-    wxString readRaw(const SettingKey& key) const;
-    bool write(const SettingKey& key, const wxString& value) const;
-    bool remove(const SettingKey& key) const;
+  // The stored text, or the key's default when the key is absent or empty.
+  wxString read(const SettingKey& key) const;
+  // The stored text exactly, empty when absent.
+  wxString readRaw(const SettingKey& key) const;
+  bool write(const SettingKey& key, const wxString& value) const;
+  bool remove(const SettingKey& key) const;
 
-    wxString channel() const { return read(updateChannel); }
-    wxString host() const { return read(updateHost); }
-    wxString skippedVersions() const { return readRaw(updateSkippedVersions); }
-    bool setSkippedVersions(const wxString& text) const { return write(updateSkippedVersions, text); }
-    bool removeSkippedVersions() const { return remove(updateSkippedVersions); }
+  wxString channel() const { return read(updateChannel); }
+  wxString host() const { return read(updateHost); }
+  wxString skippedVersions() const { return readRaw(updateSkippedVersions); }
+  bool setSkippedVersions(const wxString& text) const { return write(updateSkippedVersions, text); }
+  bool removeSkippedVersions() const { return remove(updateSkippedVersions); }
 
-private:
-    wxString m_filePath;
+ private:
+  wxString m_filePath;
 };
 
 }  // namespace Updates

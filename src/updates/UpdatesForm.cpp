@@ -16,121 +16,109 @@ UpdatesForm::UpdatesForm(const FormMode& mode, UpdateService* service, const wxS
     : UiUpdatesForm(nullptr, wxID_ANY, "TESK Zizo Update", wxDefaultPosition, size),
       m_mode(mode),
       m_service(service),
-      m_openUrl([](const wxString& url) { return wxLaunchDefaultBrowser(url); })
-{
-    // The manual check's progress: dots that come and go after its message.
-    m_pulse.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        m_dots = (m_dots + 1) % 4;
-        m_messageText->SetLabel("Checking for updates" + wxString('.', m_dots));
-    });
+      m_openUrl([](const wxString& url) { return wxLaunchDefaultBrowser(url); }) {
+  // The manual check's progress: dots that come and go after its message.
+  m_pulse.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    m_dots = (m_dots + 1) % 4;
+    m_messageText->SetLabel("Checking for updates" + wxString('.', m_dots));
+  });
 }
 
-void UpdatesForm::OnInitDialog(wxInitDialogEvent& event)
-{
-    m_hyperlink->Hide();
-    m_remindLaterButton->Disable();
-    m_skipVersionButton->Disable();
+void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
+  m_hyperlink->Hide();
+  m_remindLaterButton->Disable();
+  m_skipVersionButton->Disable();
 
-    if (m_mode == FormMode::manualCheck) {
-        m_headingText->SetLabel("Remote update");
-        m_remindLaterButton->Hide();
-        m_skipVersionButton->Hide();
-        m_messageText->SetLabel("Checking for updates");
-        m_checking = true;
-        // The dialog is painted first; the request then runs while it shows its progress.
-        CallAfter([this] { runManualCheck(); });
-    } else {
-        m_headingText->SetLabel("Software update available");
-        m_remindLaterButton->Show();
-        m_skipVersionButton->Show();
-        refreshView();
-    }
-    Layout();
-    event.Skip();
-}
-
-void UpdatesForm::runManualCheck()
-{
-    {
-        wxBusyCursor busy;
-        m_pulse.Start(300);
-        m_service->checkForUpdates(true);
-        m_pulse.Stop();
-    }
-    m_checking = false;
+  if (m_mode == FormMode::manualCheck) {
+    m_headingText->SetLabel("Remote update");
+    m_remindLaterButton->Hide();
+    m_skipVersionButton->Hide();
+    m_messageText->SetLabel("Checking for updates");
+    m_checking = true;
+    // The dialog is painted first; the request then runs while it shows its progress.
+    CallAfter([this] { runManualCheck(); });
+  } else {
+    m_headingText->SetLabel("Software update available");
+    m_remindLaterButton->Show();
+    m_skipVersionButton->Show();
     refreshView();
+  }
+  Layout();
+  event.Skip();
 }
 
-void UpdatesForm::refreshView()
-{
-    m_infoText->SetLabel(informationText(*m_service));
-    if (!m_service->failed() && m_service->updateAvailable()) {
-        const wxString& url = m_service->foundVersion().url;
-        // An address that is not http or https is never offered as a link.
-        if (isWebAddress(url)) {
-            m_hyperlink->SetURL(url);
-            m_hyperlink->Show();
-        }
-        m_remindLaterButton->Enable();
-        m_skipVersionButton->Enable();
-    }
-    m_messageText->SetLabel(messageText(*m_service));
-    Layout();
+void UpdatesForm::runManualCheck() {
+  {
+    wxBusyCursor busy;
+    m_pulse.Start(300);
+    m_service->checkForUpdates(true);
+    m_pulse.Stop();
+  }
+  m_checking = false;
+  refreshView();
 }
 
-void UpdatesForm::OnHyperlinkClick(wxHyperlinkEvent& event)
-{
-    // Not skipped: the control would otherwise open the address a second time.
-    m_service->resetSkippedVersions();
-    const wxString url = event.GetURL();
+void UpdatesForm::refreshView() {
+  m_infoText->SetLabel(informationText(*m_service));
+  if (!m_service->failed() && m_service->updateAvailable()) {
+    const wxString& url = m_service->foundVersion().url;
+    // An address that is not http or https is never offered as a link.
     if (isWebAddress(url)) {
-        m_openUrl(url);
+      m_hyperlink->SetURL(url);
+      m_hyperlink->Show();
     }
+    m_remindLaterButton->Enable();
+    m_skipVersionButton->Enable();
+  }
+  m_messageText->SetLabel(messageText(*m_service));
+  Layout();
 }
 
-void UpdatesForm::OnRemindLaterButtonClicked(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
+void UpdatesForm::OnHyperlinkClick(wxHyperlinkEvent& event) {
+  // Not skipped: the control would otherwise open the address a second time.
+  m_service->resetSkippedVersions();
+  const wxString url = event.GetURL();
+  if (isWebAddress(url)) {
+    m_openUrl(url);
+  }
 }
 
-void UpdatesForm::OnSkipVersionButtonClicked(wxCommandEvent&)
-{
-    m_service->appendSkippedVersions(m_service->foundVersion().code);
-    EndModal(wxID_CANCEL);
+void UpdatesForm::OnRemindLaterButtonClicked(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+void UpdatesForm::OnSkipVersionButtonClicked(wxCommandEvent&) {
+  m_service->appendSkippedVersions(m_service->foundVersion().code);
+  EndModal(wxID_CANCEL);
 }
 
-void UpdatesFormView::runUpdatesForm(FormMode mode, UpdateService& service, int width, int height)
-{
-    UpdatesForm form(mode, &service, wxSize(width, height));
-    form.ShowModal();
+void UpdatesFormView::runUpdatesForm(FormMode mode, UpdateService& service, int width, int height) {
+  UpdatesForm form(mode, &service, wxSize(width, height));
+  form.ShowModal();
 }
 
-void useUpdatesForm(UpdateService& service)
-{
-    static UpdatesFormView view;
-    service.setView(&view);
-    service.setBlockingRunner(runWhileResponsive);
+void useUpdatesForm(UpdateService& service) {
+  static UpdatesFormView view;
+  service.setView(&view);
+  service.setBlockingRunner(runWhileResponsive);
 }
 
-void runWhileResponsive(const std::function<void()>& request)
-{
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        request();
-        done = true;
-    });
-    // At start-up no loop runs yet: a temporary one does the painting.
-    std::unique_ptr<wxEventLoopBase> temporary;
-    std::unique_ptr<wxEventLoopActivator> activator;
-    if (wxEventLoopBase::GetActive() == nullptr) {
-        temporary = std::make_unique<wxGUIEventLoop>();
-        activator = std::make_unique<wxEventLoopActivator>(temporary.get());
-    }
-    while (!done) {
-        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
-        wxMilliSleep(15);
-    }
-    worker.join();
+void runWhileResponsive(const std::function<void()>& request) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    request();
+    done = true;
+  });
+  // At start-up no loop runs yet: a temporary one does the painting.
+  std::unique_ptr<wxEventLoopBase> temporary;
+  std::unique_ptr<wxEventLoopActivator> activator;
+  if (wxEventLoopBase::GetActive() == nullptr) {
+    temporary = std::make_unique<wxGUIEventLoop>();
+    activator = std::make_unique<wxEventLoopActivator>(temporary.get());
+  }
+  while (!done) {
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
+    wxMilliSleep(15);
+  }
+  worker.join();
 }
 
 }  // namespace Updates

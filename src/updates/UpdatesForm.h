@@ -13,40 +13,40 @@ namespace Updates {
 // choice to be reminded later or to skip the version (start-up notice), or a
 // check run by the dialog itself (manual check, no buttons).
 class UpdatesForm : public UiUpdatesForm {
-public:
-    UpdatesForm(const FormMode& mode, UpdateService* service, const wxSize& size);
+ public:
+  UpdatesForm(const FormMode& mode, UpdateService* service, const wxSize& size);
 
-    void refreshView();
+  void refreshView();
 
-    // How the link's address reaches the browser; tests put a recorder here.
-    using UrlOpener = std::function<bool(const wxString& url)>;
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+  // How the link's address reaches the browser; tests put a recorder here.
+  using UrlOpener = std::function<bool(const wxString& url)>;
+  void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
-    FormMode mode() const { return m_mode; }
-    // True while the manual check's request is under way.
-    bool checking() const { return m_checking; }
+  FormMode mode() const { return m_mode; }
+  // True while the manual check's request is under way.
+  bool checking() const { return m_checking; }
 
-protected:
-    void OnInitDialog(wxInitDialogEvent& event) override;
-    void OnHyperlinkClick(wxHyperlinkEvent& event) override;
-    void OnRemindLaterButtonClicked(wxCommandEvent& event) override;
-    void OnSkipVersionButtonClicked(wxCommandEvent& event) override;
+ protected:
+  void OnInitDialog(wxInitDialogEvent& event) override;
+  void OnHyperlinkClick(wxHyperlinkEvent& event) override;
+  void OnRemindLaterButtonClicked(wxCommandEvent& event) override;
+  void OnSkipVersionButtonClicked(wxCommandEvent& event) override;
 
-private:
-    void runManualCheck();
+ private:
+  void runManualCheck();
 
-    FormMode m_mode;
-    bool m_checking = false;
-    int m_dots = 0;
-    wxTimer m_pulse;
-    UpdateService* m_service;  // not owned
-    UrlOpener m_openUrl;
+  FormMode m_mode;
+  bool m_checking = false;
+  int m_dots = 0;
+  wxTimer m_pulse;
+  UpdateService* m_service;  // not owned
+  UrlOpener m_openUrl;
 };
 
 // Opens UpdatesForm for the service's start-up and manual checks.
 class UpdatesFormView : public UpdateView {
-public:
-    void runUpdatesForm(FormMode mode, UpdateService& service, int width, int height) override;
+ public:
+  void runUpdatesForm(FormMode mode, UpdateService& service, int width, int height) override;
 };
 
 // Makes `service` show its results in UpdatesForm and run its request with

@@ -14,133 +14,117 @@ namespace {
 
 // One "%d" conversion: optional leading white space, optional sign, at least one
 // digit. Out-of-range values are clamped instead of wrapping.
-bool scanInt(const char*& p, std::int32_t& out)
-{
-    const char* s = p;
-    while (std::isspace(static_cast<unsigned char>(*s))) {
-        ++s;
+bool scanInt(const char*& p, std::int32_t& out) {
+  const char* s = p;
+  while (std::isspace(static_cast<unsigned char>(*s))) {
+    ++s;
+  }
+  bool negative = false;
+  if (*s == '+' || *s == '-') {
+    negative = *s == '-';
+    ++s;
+  }
+  if (!std::isdigit(static_cast<unsigned char>(*s))) {
+    return false;
+  }
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                      : std::numeric_limits<std::int32_t>::max();
+  std::int64_t value = 0;
+  while (std::isdigit(static_cast<unsigned char>(*s))) {
+    if (value <= limit) {
+      value = value * 10 + (*s - '0');
     }
-    bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
-        ++s;
-    }
-    if (!std::isdigit(static_cast<unsigned char>(*s))) {
-        return false;
-    }
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
-    std::int64_t value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*s))) {
-        if (value <= limit) {
-            value = value * 10 + (*s - '0');
-        }
-        ++s;
-    }
-    if (value > limit) {
-        value = limit;
-    }
-    out = static_cast<std::int32_t>(negative ? -value : value);
-    p = s;
-    return true;
+    ++s;
+  }
+  if (value > limit) {
+    value = limit;
+  }
+  out = static_cast<std::int32_t>(negative ? -value : value);
+  p = s;
+  return true;
 }
 
 // Reads up to `count` dot-separated integers the way sscanf reads "%d.%d...":
 // it stops at the first piece that does not match and leaves the rest alone.
-void scanDotted(const std::string& text, std::int32_t* parts[], int count)
-{
-    const char* p = text.c_str();
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (*p != '.') {
-                return;
-            }
-            ++p;
-        }
-        if (!scanInt(p, *parts[i])) {
-            return;
-        }
+void scanDotted(const std::string& text, std::int32_t* parts[], int count) {
+  const char* p = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (*p != '.') {
+        return;
+      }
+      ++p;
     }
+    if (!scanInt(p, *parts[i])) {
+      return;
+    }
+  }
 }
 
 }  // namespace
 
 Version::Version(std::int32_t majorPart, std::int32_t minorPart, std::int32_t releasePart, std::int32_t buildPart)
-    : major{majorPart}, minor{minorPart}, release{releasePart}, build{buildPart}
-{
+    : major{majorPart}, minor{minorPart}, release{releasePart}, build{buildPart} {}
+
+Version::Version(const wxString& code) {
+  std::int32_t* parts[] = {&major, &minor, &release, &build};
+  scanDotted(std::string(code.utf8_str()), parts, 4);
 }
 
-Version::Version(const wxString& code)
-{
-    std::int32_t* parts[] = {&major, &minor, &release, &build};
-    scanDotted(std::string(code.utf8_str()), parts, 4);
+Version Version::current() {
+  return Version(tesk::kVersionMajor, tesk::kVersionMinor, tesk::kVersionRelease, tesk::kVersionBuild);
 }
 
-Version Version::current()
-{
-    return Version(tesk::kVersionMajor, tesk::kVersionMinor, tesk::kVersionRelease, tesk::kVersionBuild);
+wxString Version::toString() const { return wxString::Format("%02d.%02d.%02d.%04d", major, minor, release, build); }
+
+bool Version::operator<=(const Version& other) const {
+  if (*this == other) {
+    return true;
+  }
+  return major < other.major || minor < other.minor || release < other.release || build < other.build;
 }
 
-wxString Version::toString() const
-{
-    return wxString::Format("%02d.%02d.%02d.%04d", major, minor, release, build);
-}
-
-bool Version::operator<=(const Version& other) const
-{
-    if (*this == other) {
-        return true;
-    }
-    return major < other.major || minor < other.minor || release < other.release || build < other.build;
-}
-
-wxString MacOSCode::toString() const
-{
-    return wxString::Format("%d.%d", major, minor);
-}
+wxString MacOSCode::toString() const { return wxString::Format("%d.%d", major, minor); }
 
 namespace {
 
 // os-release is a few hundred bytes.
 constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
 
-MacOSCode codeFromOsRelease(const std::string& text)
-{
-    MacOSCode code;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        static const std::string key = "VERSION_ID=";
-        if (line.compare(0, key.size(), key) != 0) {
-            continue;
-        }
-        std::string value = line.substr(key.size());
-        // The value may be quoted with " or ' (os-release follows shell quoting).
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-            value = value.substr(1, value.size() - 2);
-        }
-        std::int32_t* parts[] = {&code.major, &code.minor};
-        scanDotted(value, parts, 2);
-        break;
+MacOSCode codeFromOsRelease(const std::string& text) {
+  MacOSCode code;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    static const std::string key = "VERSION_ID=";
+    if (line.compare(0, key.size(), key) != 0) {
+      continue;
     }
-    return code;
+    std::string value = line.substr(key.size());
+    // The value may be quoted with " or ' (os-release follows shell quoting).
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    std::int32_t* parts[] = {&code.major, &code.minor};
+    scanDotted(value, parts, 2);
+    break;
+  }
+  return code;
 }
 
 }  // namespace
 
-MacOSCode MacOSCode::fromOsRelease(const std::string& path)
-{
-    return codeFromOsRelease(io::readWholeFile(path, kMaxOsReleaseBytes).contents.value_or(std::string()));
+MacOSCode MacOSCode::fromOsRelease(const std::string& path) {
+  return codeFromOsRelease(io::readWholeFile(path, kMaxOsReleaseBytes).contents.value_or(std::string()));
 }
 
-MacOSCode MacOSCode::running()
-{
-    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        if (const io::ReadFileResult file = io::readWholeFile(path, kMaxOsReleaseBytes)) {
-            return codeFromOsRelease(*file.contents);
-        }
+MacOSCode MacOSCode::running() {
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    if (const io::ReadFileResult file = io::readWholeFile(path, kMaxOsReleaseBytes)) {
+      return codeFromOsRelease(*file.contents);
     }
-    return {};
+  }
+  return {};
 }
 
 }  // namespace Updates

@@ -36,30 +36,14 @@ const std::vector<std::string>& custodyTitles() {
 
 const std::vector<std::string>& countyTitles() {
   static const std::vector<std::string> titles = {
-      "Allegany County, Maryland",
-      "Anne Arundel County, Maryland",
-      "Baltimore City, Maryland",
-      "Baltimore County, Maryland",
-      "Calvert County, Maryland",
-      "Caroline County, Maryland",
-      "Carroll County, Maryland",
-      "Cecil County, Maryland",
-      "Charles County, Maryland",
-      "Dorchester County, Maryland",
-      "Frederick County, Maryland",
-      "Garrett County, Maryland",
-      "Harford County, Maryland",
-      "Howard County, Maryland",
-      "Kent County, Maryland",
-      "Montgomery County, Maryland",
-      "Prince George's County, Maryland",
-      "Queen Anne's County Maryland",
-      "Somerset County, Maryland",
-      "St.Mary 's County, Maryland",
-      "Talbot County, Maryland",
-      "Washington County, Maryland",
-      "Wicomico County, Maryland",
-      "Worcester County, Maryland",
+      "Allegany County, Maryland",   "Anne Arundel County, Maryland",    "Baltimore City, Maryland",
+      "Baltimore County, Maryland",  "Calvert County, Maryland",         "Caroline County, Maryland",
+      "Carroll County, Maryland",    "Cecil County, Maryland",           "Charles County, Maryland",
+      "Dorchester County, Maryland", "Frederick County, Maryland",       "Garrett County, Maryland",
+      "Harford County, Maryland",    "Howard County, Maryland",          "Kent County, Maryland",
+      "Montgomery County, Maryland", "Prince George's County, Maryland", "Queen Anne's County Maryland",
+      "Somerset County, Maryland",   "St.Mary 's County, Maryland",      "Talbot County, Maryland",
+      "Washington County, Maryland", "Wicomico County, Maryland",        "Worcester County, Maryland",
   };
   return titles;
 }

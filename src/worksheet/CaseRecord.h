@@ -12,51 +12,51 @@
 namespace worksheet {
 
 // Every text field and label of the form, named exactly as on the form.
-#define TESK_WORKSHEET_FIELDS(X)                   \
-  X(tf_case_number)                                \
-  X(tf_plaintiff_name)                             \
-  X(tf_defendant_name)                             \
-  X(txtFldChild1)                                  \
-  X(txtFldChild2)                                  \
-  X(txtFldChild3)                                  \
-  X(txtFldChild4)                                  \
-  X(txtFldChild5)                                  \
-  X(txtFldChild6)                                  \
-  X(tf_bdate1)                                     \
-  X(tf_bdate2)                                     \
-  X(tf_bdate3)                                     \
-  X(tf_bdate4)                                     \
-  X(tf_bdate5)                                     \
-  X(tf_bdate6)                                     \
-  X(tf_date)                                       \
-  X(tf_preparer)                                   \
-  X(tf_mother_monthly_income)                      \
-  X(tf_father_monthly_income)                      \
-  X(tf_mother_childsupport_payment)                \
-  X(tf_father_childsupport_payment)                \
-  X(tf_mother_alimony_paid)                        \
-  X(tf_father_alimony_paid)                        \
-  X(tf_mother_alimony_awarded)                     \
-  X(tf_father_alimony_awarded)                     \
-  X(tf_mother_wrk_rltd_expense)                    \
-  X(tf_father_wrk_rltd_expense)                    \
-  X(tf_mother_health_insurance_payment)            \
-  X(tf_father_health_insurance_payment)            \
-  X(tf_mother_extraordinary_medical_expense)       \
-  X(tf_father_extraordinary_medical_expense)       \
-  X(tf_cash_medical_support)                       \
-  X(tf_father_cash_medical_support)                \
-  X(tf_mother_additional_expense)                  \
-  X(tf_father_additional_expense)                  \
-  X(tf_mother_no_overnights)                       \
-  X(tf_father_no_overnights)                       \
-  X(tf_mother_adjusted_actual_income)              \
-  X(tf_father_adjusted_actual_income)              \
-  X(combinedIncome)                                \
-  X(adjustedCombinedIncome)                        \
-  X(lblPercentgAdjustedActIncomMother)             \
-  X(lblPercentgAdjustedActIncomFather)             \
-  X(tf_mother_recomend_child_support)              \
+#define TESK_WORKSHEET_FIELDS(X)             \
+  X(tf_case_number)                          \
+  X(tf_plaintiff_name)                       \
+  X(tf_defendant_name)                       \
+  X(txtFldChild1)                            \
+  X(txtFldChild2)                            \
+  X(txtFldChild3)                            \
+  X(txtFldChild4)                            \
+  X(txtFldChild5)                            \
+  X(txtFldChild6)                            \
+  X(tf_bdate1)                               \
+  X(tf_bdate2)                               \
+  X(tf_bdate3)                               \
+  X(tf_bdate4)                               \
+  X(tf_bdate5)                               \
+  X(tf_bdate6)                               \
+  X(tf_date)                                 \
+  X(tf_preparer)                             \
+  X(tf_mother_monthly_income)                \
+  X(tf_father_monthly_income)                \
+  X(tf_mother_childsupport_payment)          \
+  X(tf_father_childsupport_payment)          \
+  X(tf_mother_alimony_paid)                  \
+  X(tf_father_alimony_paid)                  \
+  X(tf_mother_alimony_awarded)               \
+  X(tf_father_alimony_awarded)               \
+  X(tf_mother_wrk_rltd_expense)              \
+  X(tf_father_wrk_rltd_expense)              \
+  X(tf_mother_health_insurance_payment)      \
+  X(tf_father_health_insurance_payment)      \
+  X(tf_mother_extraordinary_medical_expense) \
+  X(tf_father_extraordinary_medical_expense) \
+  X(tf_cash_medical_support)                 \
+  X(tf_father_cash_medical_support)          \
+  X(tf_mother_additional_expense)            \
+  X(tf_father_additional_expense)            \
+  X(tf_mother_no_overnights)                 \
+  X(tf_father_no_overnights)                 \
+  X(tf_mother_adjusted_actual_income)        \
+  X(tf_father_adjusted_actual_income)        \
+  X(combinedIncome)                          \
+  X(adjustedCombinedIncome)                  \
+  X(lblPercentgAdjustedActIncomMother)       \
+  X(lblPercentgAdjustedActIncomFather)       \
+  X(tf_mother_recomend_child_support)        \
   X(tf_father_recomend_child_support)
 
 enum class Field : std::size_t {
@@ -95,9 +95,9 @@ const std::vector<std::string>& countyTitles();
 // other text comes back unchanged.
 std::string countyDisplayTitle(std::string_view storedTitle);
 
-bool isSharedCustody(int custodyIndex);       // 0 and 3
-bool isMotherCustodial(int custodyIndex);     // 1 and 4
-bool isFatherCustodial(int custodyIndex);     // 2 and 5
+bool isSharedCustody(int custodyIndex);    // 0 and 3
+bool isMotherCustodial(int custodyIndex);  // 1 and 4
+bool isFatherCustodial(int custodyIndex);  // 2 and 5
 
 // The nights of a year, which the two parents' overnights share.
 inline constexpr int kNightsPerYear = 365;

@@ -9,9 +9,7 @@
 namespace worksheet {
 namespace {
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpace(std::string_view t) {
@@ -80,8 +78,8 @@ float floatValue(std::string_view text) {
     number = buffer;
   }
   float value = 0.0f;
-  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                         std::chars_format::general);
+  const auto [ptr, ec] =
+      std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Same outcome as the C library: overflow is infinite, underflow is zero.

@@ -69,9 +69,8 @@ class AlimonyWindowTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "tesk-alimony-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
+    setAlertHandler(
+        [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
   }
   void TearDown() override {
     delegate().CloseCalculateAlimonyWindow();
@@ -113,9 +112,7 @@ class AlimonyWindowTest : public ::testing::Test {
 
   std::string js(const std::string& expression) { return page()->evaluate(expression); }
   std::string value(std::string_view key) { return js(casefile::alimonyValueExpression(keyNamed(key))); }
-  std::string text(const char* id) {
-    return js(std::string("document.getElementById('") + id + "').textContent");
-  }
+  std::string text(const char* id) { return js(std::string("document.getElementById('") + id + "').textContent"); }
   // Types into a field as a user does: the value, then the page's input event.
   void enter(std::string_view key, std::string_view typed) {
     const casefile::AlimonyKey& k = keyNamed(key);
@@ -133,8 +130,8 @@ class AlimonyWindowTest : public ::testing::Test {
       const casefile::AlimonyKey& k = keyNamed(key);
       std::string element = casefile::alimonyValueExpression(k);
       element.erase(element.size() - std::string_view(".value").size());
-      script += casefile::alimonySetValueScript(k, text) + element +
-                ".dispatchEvent(new Event('input', {bubbles: true}));\n";
+      script +=
+          casefile::alimonySetValueScript(k, text) + element + ".dispatchEvent(new Event('input', {bubbles: true}));\n";
     }
     ASSERT_EQ(js(script + "'ok'"), "ok");
   }
@@ -160,7 +157,8 @@ TEST_F(AlimonyWindowTest, EveryKeyIsAnInputOfThePageAndTheColumnsAreLabelled) {
     EXPECT_EQ(value(key.key), "") << key.key << " starts empty";
   }
   const std::string columns =
-      "Array.from(document.getElementById('tblSupportFormula').rows[0].cells).slice(2).map(c => c.textContent).join('|')";
+      "Array.from(document.getElementById('tblSupportFormula').rows[0].cells).slice(2).map(c => "
+      "c.textContent).join('|')";
   EXPECT_EQ(js(columns), "Per year|Per month|Per half-month|Per week");
   EXPECT_EQ(js("Array.from(document.getElementById('tblDurationFormula').rows[0].cells).slice(2)"
                ".map(c => c.textContent).join('|')"),
@@ -186,63 +184,223 @@ struct Example {
 // The worked examples of the four rules; incomes are yearly (a monthly figure x 12).
 const std::vector<Example> kExamples = {
     {"AAML: 30% x 100,000 - 20% x 20,000 = 26,000 (limit 28,000); 12 years x 0.75 = 9",
-     "12", "100,000", "20000", "", "", "2020", "yes",
-     {{"ChkAAMLa", "$26,000.00"}, {"AAMLwk", "$2,166.67"}, {"AAMLh", "$1,083.33"}, {"AAMLw", "$500.00"},
-      {"AAMyDuration", "9"}, {"AAMmDuration", "108"}},
+     "12",
+     "100,000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"ChkAAMLa", "$26,000.00"},
+      {"AAMLwk", "$2,166.67"},
+      {"AAMLh", "$1,083.33"},
+      {"AAMLw", "$500.00"},
+      {"AAMyDuration", "9"},
+      {"AAMmDuration", "108"}},
      {{"calcAAML", "is not reached"}, {"deviationStatus", "No deviation adjustments"}}},
     {"AAML: 45,000 - 12,000 = 33,000, limited to 40% x 210,000 - 60,000 = 24,000; 5 years x 0.5 = 2.5",
-     "5", "150000", "60000", "", "", "2020", "yes",
+     "5",
+     "150000",
+     "60000",
+     "",
+     "",
+     "2020",
+     "yes",
      {{"ChkAAMLa", "$24,000.00"}, {"AAMyDuration", "2.5"}, {"AAMmDuration", "30"}},
      {{"calcAAML", "limited to $24,000.00"}}},
-    {"AAML: the payee's 50,000 is over 40% of 110,000, so nothing", "2", "60000", "50000", "", "", "2020", "yes",
+    {"AAML: the payee's 50,000 is over 40% of 110,000, so nothing",
+     "2",
+     "60000",
+     "50000",
+     "",
+     "",
+     "2020",
+     "yes",
      {{"ChkAAMLa", "$0.00"}, {"AAMLw", "$0.00"}, {"AAMyDuration", "0.6"}},
      {}},
-    {"AAML: 20 years or more may be permanent", "25", "100000", "20000", "", "", "2020", "yes",
+    {"AAML: 20 years or more may be permanent",
+     "25",
+     "100000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
      {{"AAMyDuration", "may be permanent"}, {"AAMmDuration", "may be permanent"}},
      {{"durAAML", "permanent"}}},
-    {"Fairfax before 2020, no children: 30% x 6,000 - 50% x 2,000 = 800 a month", "5", "72000", "24000", "", "",
-     "fairfax", "no", {{"VAwk", "$800.00"}, {"VAa", "$9,600.00"}}, {{"vaStatus", "Presumptive"}}},
-    {"Fairfax before 2020, children: 28% x 6,000 - 58% x 2,000 = 520", "5", "72000", "24000", "", "", "fairfax",
-     "yes", {{"VAwk", "$520.00"}}, {{"vaTitle", "Fairfax"}}},
-    {"Virginia since 2020, no children: 27% x 6,000 - 50% x 2,000 = 620", "5", "72000", "24000", "", "", "2020",
-     "no", {{"VAwk", "$620.00"}}, {{"vaTitle", "2020"}}},
-    {"Virginia since 2020, children: 26% x 6,000 - 58% x 2,000 = 400", "5", "72000", "24000", "", "", "2020", "yes",
-     {{"VAwk", "$400.00"}}, {{"vaStatus", "Presumptive"}}},
-    {"Virginia: 8,000 + 2,500 = 10,500 a month combined is over 10,000", "5", "96000", "30000", "", "", "2020", "yes",
-     {{"VAwk", "$630.00"}}, {{"vaStatus", "Not presumptive"}}},
-    {"Maricopa: (8,000 - 3,000) x 15 x 1.5% = 1,125 a month; 30% to 50% of 15 years", "15", "96000", "36000", "",
-     "", "2020", "yes",
+    {"Fairfax before 2020, no children: 30% x 6,000 - 50% x 2,000 = 800 a month",
+     "5",
+     "72000",
+     "24000",
+     "",
+     "",
+     "fairfax",
+     "no",
+     {{"VAwk", "$800.00"}, {"VAa", "$9,600.00"}},
+     {{"vaStatus", "Presumptive"}}},
+    {"Fairfax before 2020, children: 28% x 6,000 - 58% x 2,000 = 520",
+     "5",
+     "72000",
+     "24000",
+     "",
+     "",
+     "fairfax",
+     "yes",
+     {{"VAwk", "$520.00"}},
+     {{"vaTitle", "Fairfax"}}},
+    {"Virginia since 2020, no children: 27% x 6,000 - 50% x 2,000 = 620",
+     "5",
+     "72000",
+     "24000",
+     "",
+     "",
+     "2020",
+     "no",
+     {{"VAwk", "$620.00"}},
+     {{"vaTitle", "2020"}}},
+    {"Virginia since 2020, children: 26% x 6,000 - 58% x 2,000 = 400",
+     "5",
+     "72000",
+     "24000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"VAwk", "$400.00"}},
+     {{"vaStatus", "Presumptive"}}},
+    {"Virginia: 8,000 + 2,500 = 10,500 a month combined is over 10,000",
+     "5",
+     "96000",
+     "30000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"VAwk", "$630.00"}},
+     {{"vaStatus", "Not presumptive"}}},
+    {"Maricopa: (8,000 - 3,000) x 15 x 1.5% = 1,125 a month; 30% to 50% of 15 years",
+     "15",
+     "96000",
+     "36000",
+     "",
+     "",
+     "2020",
+     "yes",
      {{"Arizonawk", "$1,125.00"}, {"Arizonaa", "$13,500.00"}},
      {{"durAZ", "Between 4.5 and 7.5 years"}}},
-    {"Texas: min(5,000, 20% x 10,000) = 2,000 a month; 15 years: at most 5", "15", "120000", "", "", "", "2020",
-     "yes", {{"TXwk", "$2,000.00"}, {"TXa", "$24,000.00"}, {"TxyDuration", "5"}, {"TxmDuration", "60"}},
+    {"Texas: min(5,000, 20% x 10,000) = 2,000 a month; 15 years: at most 5",
+     "15",
+     "120000",
+     "",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"TXwk", "$2,000.00"}, {"TXa", "$24,000.00"}, {"TxyDuration", "5"}, {"TxmDuration", "60"}},
      {{"txStatus", "Eligible"}}},
-    {"Texas: min(5,000, 20% x 30,000) = 5,000; 25 years: at most 7", "25", "360000", "", "", "", "2020", "yes",
-     {{"TXwk", "$5,000.00"}, {"TxyDuration", "7"}, {"TxmDuration", "84"}}, {}},
+    {"Texas: min(5,000, 20% x 30,000) = 5,000; 25 years: at most 7",
+     "25",
+     "360000",
+     "",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"TXwk", "$5,000.00"}, {"TxyDuration", "7"}, {"TxmDuration", "84"}},
+     {}},
     {"Texas: 30 years or more: at most 10", "31", "120000", "", "", "", "2020", "yes", {{"TxyDuration", "10"}}, {}},
-    {"Texas: 8 years is not eligible unless family violence", "8", "120000", "", "", "", "2020", "yes",
+    {"Texas: 8 years is not eligible unless family violence",
+     "8",
+     "120000",
+     "",
+     "",
+     "",
+     "2020",
+     "yes",
      {{"TXwk", "$0.00"}, {"TxyDuration", "not eligible"}, {"TxmDuration", "not eligible"}},
      {{"txStatus", "family violence"}}},
     // The edges of each band belong to the band above.
-    {"Bands at 3 years: AAML x 0.5; Texas not eligible", "3", "100000", "20000", "", "", "2020", "yes",
-     {{"AAMyDuration", "1.5"}, {"TxyDuration", "not eligible"}}, {}},
-    {"Bands at 10 years: AAML x 0.75; Texas at most 5", "10", "100000", "20000", "", "", "2020", "yes",
-     {{"AAMyDuration", "7.5"}, {"TxyDuration", "5"}}, {}},
-    {"Bands at 20 years: AAML may be permanent; Texas at most 7", "20", "100000", "20000", "", "", "2020", "yes",
-     {{"AAMyDuration", "may be permanent"}, {"TxyDuration", "7"}}, {}},
-    {"Bands at 30 years: Texas at most 10", "30", "100000", "20000", "", "", "2020", "yes", {{"TxyDuration", "10"}},
+    {"Bands at 3 years: AAML x 0.5; Texas not eligible",
+     "3",
+     "100000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"AAMyDuration", "1.5"}, {"TxyDuration", "not eligible"}},
      {}},
-    {"Virginia: exactly 10,000 a month combined is presumptive", "5", "90000", "30000", "", "", "2020", "yes",
-     {{"VAwk", "$500.00"}}, {{"vaStatus", "Presumptive"}}},
+    {"Bands at 10 years: AAML x 0.75; Texas at most 5",
+     "10",
+     "100000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"AAMyDuration", "7.5"}, {"TxyDuration", "5"}},
+     {}},
+    {"Bands at 20 years: AAML may be permanent; Texas at most 7",
+     "20",
+     "100000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"AAMyDuration", "may be permanent"}, {"TxyDuration", "7"}},
+     {}},
+    {"Bands at 30 years: Texas at most 10",
+     "30",
+     "100000",
+     "20000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"TxyDuration", "10"}},
+     {}},
+    {"Virginia: exactly 10,000 a month combined is presumptive",
+     "5",
+     "90000",
+     "30000",
+     "",
+     "",
+     "2020",
+     "yes",
+     {{"VAwk", "$500.00"}},
+     {{"vaStatus", "Presumptive"}}},
     {"Deviations: every yearly amount + 2,000 - 500 (AAML 26,000; Virginia and Maricopa 1,200 x 12; "
      "Texas 1,666.67 x 12)",
-     "12", "100000", "20000", "2,000", "500", "2020", "yes",
+     "12",
+     "100000",
+     "20000",
+     "2,000",
+     "500",
+     "2020",
+     "yes",
      {{"ChkAAMLa", "$27,500.00"}, {"VAa", "$15,900.00"}, {"Arizonaa", "$15,900.00"}, {"TXa", "$21,500.00"}},
      {{"deviationStatus", "applied to every amount"}, {"calcAAML", "With the deviation adjustments"}}},
-    {"Deviations move a nil amount up and never below 0", "2", "60000", "50000", "1200", "0", "2020", "yes",
-     {{"ChkAAMLa", "$1,200.00"}, {"AAMLwk", "$100.00"}}, {}},
-    {"Deviations never below 0", "12", "100000", "20000", "", "90000", "2020", "yes",
-     {{"ChkAAMLa", "$0.00"}, {"VAa", "$0.00"}}, {}},
+    {"Deviations move a nil amount up and never below 0",
+     "2",
+     "60000",
+     "50000",
+     "1200",
+     "0",
+     "2020",
+     "yes",
+     {{"ChkAAMLa", "$1,200.00"}, {"AAMLwk", "$100.00"}},
+     {}},
+    {"Deviations never below 0",
+     "12",
+     "100000",
+     "20000",
+     "",
+     "90000",
+     "2020",
+     "yes",
+     {{"ChkAAMLa", "$0.00"}, {"VAa", "$0.00"}},
+     {}},
 };
 
 TEST_F(AlimonyWindowTest, WorkedExamplesComeOutAsPublished) {
@@ -258,7 +416,8 @@ TEST_F(AlimonyWindowTest, WorkedExamplesComeOutAsPublished) {
               {"DevDwnwrdAdjstmnt", example.down}});
     const casefile::AlimonyRecord shown = page()->pageRecord();
     for (const auto& [key, expected] : example.cells) EXPECT_EQ(shown.at(key), expected) << key;
-    for (const auto& [id, words] : example.notes) EXPECT_NE(text(id).find(words), std::string::npos) << id << ": " << text(id);
+    for (const auto& [id, words] : example.notes)
+      EXPECT_NE(text(id).find(words), std::string::npos) << id << ": " << text(id);
   }
   EXPECT_TRUE(alerts.empty());
 }
@@ -278,8 +437,11 @@ TEST_F(AlimonyWindowTest, WhatIsNotANumberIsMarkedAndNoFigureIsShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    enterAll({{"YearsMrg", "12"}, {"PayorsAnualIncom", "$100,000.00"}, {"PayeesAnualIncom", "20000"},
-              {"DevUpwrdAdjstmnt", ""}, {"DevDwnwrdAdjstmnt", ""}});
+    enterAll({{"YearsMrg", "12"},
+              {"PayorsAnualIncom", "$100,000.00"},
+              {"PayeesAnualIncom", "20000"},
+              {"DevUpwrdAdjstmnt", ""},
+              {"DevDwnwrdAdjstmnt", ""}});
     ASSERT_EQ(value("ChkAAMLa"), "$26,000.00");
     enter(c.key, c.typed);
     for (const char* result : {"ChkAAMLa", "VAwk", "Arizonaw", "TXa", "AAMyDuration", "TxmDuration"})
@@ -410,8 +572,8 @@ TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
   const std::string info = run("pdfinfo '" + pdf.string() + "'");
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
   const std::string printed = run("pdftotext '" + pdf.string() + "' -");
-  for (const char* words : {"Maryland has no alimony formula.", "Mary O'Hara", "$26,000.00", "Per half-month",
-                            "SUPERSEDED"})
+  for (const char* words :
+       {"Maryland has no alimony formula.", "Mary O'Hara", "$26,000.00", "Per half-month", "SUPERSEDED"})
     EXPECT_NE(printed.find(words), std::string::npos) << words << "\n" << printed;
   // The screen's links and summary line stay off the paper.
   EXPECT_EQ(printed.find("Read the statute"), std::string::npos);

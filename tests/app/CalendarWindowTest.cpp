@@ -37,7 +37,7 @@ TEST_F(CalendarWindowTest, OpensOnTodaysMonthWithTheYearAsTitle) {
   EXPECT_EQ(dialog->lblTodayDate()->GetLabel().utf8_string(), "Today: 01/15/2018");
   const auto& cells = dialog->calendar().frontCells();
   EXPECT_EQ(cells[0].title, "");
-  EXPECT_EQ(cells[1].title, "1");   // Monday 1 January
+  EXPECT_EQ(cells[1].title, "1");  // Monday 1 January
   EXPECT_EQ(cells[31].title, "31");
 }
 

@@ -42,9 +42,8 @@ class DelegateWindowTest : public ::testing::Test {
            std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
+    setAlertHandler(
+        [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
     delegate().setClientPdfFilePath((dir / "client.pdf").string());
     delegate().fromWindowController();
   }

@@ -147,10 +147,10 @@ TEST_F(EditingKeysTest, TabWalksTheFormInReadingOrder) {
     sim.Char(WXK_TAB);
     pump(5);
   }
-  const std::vector<std::string> expected = {
-      "tf_mother_monthly_income",       "tf_father_monthly_income", "tf_mother_childsupport_payment",
-      "tf_father_childsupport_payment", "tf_mother_alimony_paid",   "tf_father_alimony_paid",
-      "tf_mother_alimony_awarded",      "tf_father_alimony_awarded"};
+  const std::vector<std::string> expected = {"tf_mother_monthly_income",       "tf_father_monthly_income",
+                                             "tf_mother_childsupport_payment", "tf_father_childsupport_payment",
+                                             "tf_mother_alimony_paid",         "tf_father_alimony_paid",
+                                             "tf_mother_alimony_awarded",      "tf_father_alimony_awarded"};
   EXPECT_EQ(walk, expected);
 }
 

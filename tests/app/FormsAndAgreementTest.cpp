@@ -109,13 +109,14 @@ TEST_F(FormsMenuTest, EveryFailureHasItsOwnAlert) {
     std::string reader;  // the "pdf-reader" setting
     std::string alert;   // the start of what the alert says
   } cases[] = {
-      {"a form the program does not have", "form3", "", "TESK Zizo: Error loading form file.\nPlease re-install the application"},
-      {"the name is compared exactly", "Form1", "", "TESK Zizo: Error loading form file.\nPlease re-install the application"},
+      {"a form the program does not have", "form3", "",
+       "TESK Zizo: Error loading form file.\nPlease re-install the application"},
+      {"the name is compared exactly", "Form1", "",
+       "TESK Zizo: Error loading form file.\nPlease re-install the application"},
       {"a reader entry that is not installed", "form1", "no-such-reader.desktop",
        "TESK Zizo: Error retrieving information about the PDF reader.\n"
        "The PDF reader \u201Cno-such-reader.desktop\u201D named in the settings: "},
-      {"a reader that cannot start", "form2", "/nonexistent/tesk-reader",
-       "The PDF reader could not be started.: "},
+      {"a reader that cannot start", "form2", "/nonexistent/tesk-reader", "The PDF reader could not be started.: "},
   };
   for (const auto& c : cases) {
     alerts.clear();
@@ -161,11 +162,11 @@ TEST_F(FormsMenuTest, NoReaderSaysWhereToGetOne) {
   menu(ids::FormsShortStatement);
   Settings::user().write(Settings::pdfReaderDownloadPage, "https://example.org/readers");
   menu(ids::FormsLongStatement);
-  EXPECT_EQ(alerts, (std::vector<std::string>{
-                        "TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
-                        "https://flathub.org/apps/org.gnome.Evince",
-                        "TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
-                        "https://example.org/readers"}));
+  EXPECT_EQ(alerts,
+            (std::vector<std::string>{"TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
+                                      "https://flathub.org/apps/org.gnome.Evince",
+                                      "TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
+                                      "https://example.org/readers"}));
 }
 
 TEST_F(FormsMenuTest, TheAgreementIsSelectableScrollableTextWithinTheScreen) {

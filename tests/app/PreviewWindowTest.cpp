@@ -58,8 +58,8 @@ TEST_F(PreviewTest, SavingACopyReportsTheResult) {
   EXPECT_TRUE(window->savePdfTo((dir / "TESKCalc.pdf").string()));
   EXPECT_EQ(testsupport::readFile(dir / "TESKCalc.pdf"), testsupport::readFile(dir / "client.pdf"));
   EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
-  EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!",
-                                              "Error: Error saving PDF file!"}));
+  EXPECT_EQ(alerts,
+            (std::vector<std::string>{"File saved: Form was saved successfully!", "Error: Error saving PDF file!"}));
 }
 
 TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
@@ -74,8 +74,7 @@ TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
     ASSERT_NE(delegate().objDisplayPdf(), nullptr) << name;
     EXPECT_GE(delegate().objDisplayPdf()->pages().pageCount(), 1) << name;
     // A Letter page is taller than a laptop's screen; the viewer is not.
-    EXPECT_TRUE(workAreaFor(delegate().objDisplayPdf()).Contains(delegate().objDisplayPdf()->GetScreenRect()))
-        << name;
+    EXPECT_TRUE(workAreaFor(delegate().objDisplayPdf()).Contains(delegate().objDisplayPdf()->GetScreenRect())) << name;
   }
   EXPECT_TRUE(alerts.empty());
   delegate().strFromName = "form3";

@@ -28,8 +28,11 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {"rate converter", [] { return new CalculatorViewController(nullptr); }, wxID_OK, wxID_CANCEL},
     {"relationship and state", [] { return new Form9WindowController(nullptr); }, wxID_OK, wxID_OK},
-    {"calendar", [] { return new CalendarViewController(nullptr, form::CalendarDate{2025, 3, 15}); }, wxID_CLOSE,
-     wxID_CLOSE},
+    {"calendar",
+     [] {
+       return new CalendarViewController(nullptr, form::CalendarDate{2025, 3, 15});
+     },
+     wxID_CLOSE, wxID_CLOSE},
 };
 
 // Presses Escape in the dialog's modal run and gives back how the run ended.

@@ -60,9 +60,8 @@ class StartupTest : public ::testing::Test {
     std::filesystem::create_directories(dataHome);
     if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome = old;
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    setAlertHandler([this](const std::string& t, const std::string& m, const std::string&) {
-      alerts.push_back(t + ": " + m);
-    });
+    setAlertHandler(
+        [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
     delegate().runStartupUpdateCheck = false;
     delegate().splashMilliseconds = 50;
   }
@@ -126,7 +125,8 @@ TEST_F(StartupTest, ABadFileOnTheCommandLineGivesOpensAlert) {
     const char* file;
     const char* alert;  // the start of Open's alert for it
   } cases[] = {
-      {"no-such-file.cml", "TESK Zizo: Error opening CML document.\n The file \u201Cno-such-file.cml\u201D couldn\u2019t"},
+      {"no-such-file.cml",
+       "TESK Zizo: Error opening CML document.\n The file \u201Cno-such-file.cml\u201D couldn\u2019t"},
       {"no-marker.cml", "Warning: Please select valid file."},
   };
   for (const auto& c : cases) {

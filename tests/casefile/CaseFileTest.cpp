@@ -54,7 +54,8 @@ TEST(CaseFile, GoldenFileByteForByte) {
   // UTF-16 order, bare only for letters and digits, escapes, note maps at
   // eight spaces, no line break after the last brace.
   const casefile::FormData data = casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes());
-  if (std::getenv("TESK_WRITE_GOLDEN")) std::ofstream("golden/shared-case.cml", std::ios::binary) << casefile::caseFileText(data);
+  if (std::getenv("TESK_WRITE_GOLDEN"))
+    std::ofstream("golden/shared-case.cml", std::ios::binary) << casefile::caseFileText(data);
   const std::string expected = readFile("golden/shared-case.cml");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(casefile::caseFileText(data), expected);
@@ -81,7 +82,7 @@ struct PercentCase {
 // 237 and 128 are the shared defaults quoted for the file; a text that is no
 // number reads 0.
 const PercentCase kPercentCases[] = {
-    {"237", "64.93"}, {"128", "35.07"}, {"200", "54.79"}, {"165", "45.21"}, {"365", "100.00"},
+    {"237", "64.93"}, {"128", "35.07"}, {"200", "54.79"}, {"165", "45.21"},  {"365", "100.00"},
     {"0", "0.00"},    {"", "0.00"},     {"abc", "0.00"},  {"400", "109.59"}, {"-35", "-9.59"},
 };
 
@@ -94,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(CaseFile, OvernightPercentage, testing::ValuesIn(kPerce
 TEST(CaseFile, AwkwardNamesSurviveSaveAndRead) {
   TempDir dir;
   const char* const names[] = {
-      "O\"Brien", "back\\slash", "two\nlines", "tab\there", "Jos\xC3\xA9", "\xF0\x9F\x98\x80 smile",
-      "", "{ a = b; }", "\\U00e9 literally", "/* not a comment */", "\r\n",
+      "O\"Brien", "back\\slash", "two\nlines",        "tab\there",           "Jos\xC3\xA9", "\xF0\x9F\x98\x80 smile",
+      "",         "{ a = b; }",  "\\U00e9 literally", "/* not a comment */", "\r\n",
   };
   for (const char* name : names) {
     worksheet::CaseRecord record = sampleRecord();
@@ -171,13 +172,14 @@ TEST_P(RefusedFile, GivesItsStatus) {
 }
 INSTANTIATE_TEST_SUITE_P(
     CaseFile, RefusedFile,
-    testing::Values(RefusedCase{"NoMarker", "{ \"case_number\" = 12; }", CaseFileStatus::NotCaseFile},
-                    RefusedCase{"MarkerInANestedMap", "{ a = { teskcalFromValue = x; }; }", CaseFileStatus::NotCaseFile},
-                    RefusedCase{"NotADictionary", "( teskcalFromValue )", CaseFileStatus::NotCaseFile},
-                    RefusedCase{"BareWord", "teskcalFromValue", CaseFileStatus::NotCaseFile},
-                    RefusedCase{"Garbage", "%PDF-1.4 \x01\x02", CaseFileStatus::NotPropertyList},
-                    RefusedCase{"Truncated", "{ teskcalFromValue = teskcalFromValue; \"case_", CaseFileStatus::NotPropertyList},
-                    RefusedCase{"Empty", "", CaseFileStatus::NotPropertyList}),
+    testing::Values(
+        RefusedCase{"NoMarker", "{ \"case_number\" = 12; }", CaseFileStatus::NotCaseFile},
+        RefusedCase{"MarkerInANestedMap", "{ a = { teskcalFromValue = x; }; }", CaseFileStatus::NotCaseFile},
+        RefusedCase{"NotADictionary", "( teskcalFromValue )", CaseFileStatus::NotCaseFile},
+        RefusedCase{"BareWord", "teskcalFromValue", CaseFileStatus::NotCaseFile},
+        RefusedCase{"Garbage", "%PDF-1.4 \x01\x02", CaseFileStatus::NotPropertyList},
+        RefusedCase{"Truncated", "{ teskcalFromValue = teskcalFromValue; \"case_", CaseFileStatus::NotPropertyList},
+        RefusedCase{"Empty", "", CaseFileStatus::NotPropertyList}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaseFile, MarkerWithAnyValueIsACaseFile) {
@@ -200,9 +202,17 @@ struct FilterCase {
   bool shown;
 };
 const FilterCase kFilterCases[] = {
-    {"a.cml", true},  {"A.CML", true},          {"case.Cml", true},  {"notes", true},
-    {"Cases", true},  {"/home/u/My.Folder/x.cml", true}, {"trailing.", true},
-    {"a.pdf", false}, {"a.cml.txt", false},     {"a.cmlx", false},   {"/home/u/dir.cml/notes.txt", false},
+    {"a.cml", true},
+    {"A.CML", true},
+    {"case.Cml", true},
+    {"notes", true},
+    {"Cases", true},
+    {"/home/u/My.Folder/x.cml", true},
+    {"trailing.", true},
+    {"a.pdf", false},
+    {"a.cml.txt", false},
+    {"a.cmlx", false},
+    {"/home/u/dir.cml/notes.txt", false},
 };
 class OpenPanelFilter : public testing::TestWithParam<FilterCase> {};
 TEST_P(OpenPanelFilter, ListsCaseFilesAndFolders) {
@@ -219,8 +229,7 @@ TEST(CaseFile, AlertTexts) {
 // Every prefix and many single-byte corruptions of a real case file either
 // read or fail with an error; none crashes (the sanitizer build checks more).
 TEST(CaseFile, TruncatedAndCorruptedFilesFailCleanly) {
-  const std::string text =
-      casefile::caseFileText(casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes()));
+  const std::string text = casefile::caseFileText(casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes()));
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto read = casefile::readPropertyList(std::string_view(text).substr(0, n));
     EXPECT_FALSE(read) << "a prefix of " << n << " bytes should not read";
@@ -231,8 +240,10 @@ TEST(CaseFile, TruncatedAndCorruptedFilesFailCleanly) {
       std::string damaged = text;
       damaged[i] = replacement;
       const auto read = casefile::readPropertyList(damaged);
-      if (read) ++readable;
-      else EXPECT_FALSE(read.error.empty());
+      if (read)
+        ++readable;
+      else
+        EXPECT_FALSE(read.error.empty());
     }
   }
   EXPECT_GT(readable, 0u) << "some replacements land inside quoted text and still read";

@@ -144,8 +144,8 @@ std::vector<std::string> collidingKeys(std::size_t count) {
 struct LargeCase {
   const char* name;
   std::function<std::string()> make;
-  const char* refusal;          // part of the error, or nullptr when the list reads
-  std::size_t topLevelCount;    // items or entries of the top container when it reads
+  const char* refusal;        // part of the error, or nullptr when the list reads
+  std::size_t topLevelCount;  // items or entries of the top container when it reads
 };
 
 void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }

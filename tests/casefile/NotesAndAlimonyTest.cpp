@@ -92,7 +92,8 @@ TEST(AlimonyFile, SetValueScriptCannotBreakOutOfItsString) {
 
 TEST(AlimonyFile, AllEmptyWritesTwentyNineQuotedEmptyEntries) {
   const std::string text = casefile::writeAlimonyText({});
-  EXPECT_EQ(text.rfind("{\n    AAMLh = \"\";\n    AAMLw = \"\";\n    AAMLwk = \"\";\n    AAMmDuration = \"\";\n", 0), 0u)
+  EXPECT_EQ(text.rfind("{\n    AAMLh = \"\";\n    AAMLw = \"\";\n    AAMLwk = \"\";\n    AAMmDuration = \"\";\n", 0),
+            0u)
       << "keys in UTF-16 order: AAMLh before AAMmDuration";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
   EXPECT_EQ(text.back(), '}');
@@ -126,9 +127,8 @@ struct PathCase {
 };
 // The path split at every "." must give exactly two parts, the second "cml".
 const PathCase kPathCases[] = {
-    {"/home/u/Cal-Alominy.cml", true},   {"/home/u/x.cml", true},
-    {"/home/u/my.cases/Cal-Alominy.cml", false}, {"/home/u/Cal-Alominy.CML", false},
-    {"/home/u/Cal-Alominy", false},       {"/home/u/a.cml.bak", false},
+    {"/home/u/Cal-Alominy.cml", true},  {"/home/u/x.cml", true},        {"/home/u/my.cases/Cal-Alominy.cml", false},
+    {"/home/u/Cal-Alominy.CML", false}, {"/home/u/Cal-Alominy", false}, {"/home/u/a.cml.bak", false},
     {"/home/u/a.txt", false},
 };
 class AlimonyOpenPath : public testing::TestWithParam<PathCase> {};

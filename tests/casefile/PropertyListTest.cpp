@@ -89,8 +89,7 @@ TEST(PlistWriter, SortsKeysByUtf16CodeUnitsNotCodePoints) {
   // U+FF5E sorts after U+1F600 by code point, before it by UTF-16 unit
   // (0xFF5E > 0xD83D).
   PlistDict dict{{"\xEF\xBD\x9E", PlistValue("a")}, {"\xF0\x9F\x98\x80", PlistValue("b")}};
-  EXPECT_EQ(writeOldStylePropertyList(PlistValue(dict)),
-            "{\n    \"\\Ud83d\\Ude00\" = b;\n    \"\\Uff5e\" = a;\n}");
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue(dict)), "{\n    \"\\Ud83d\\Ude00\" = b;\n    \"\\Uff5e\" = a;\n}");
   EXPECT_TRUE(casefile::utf16Less("\xF0\x9F\x98\x80", "\xEF\xBD\x9E"));
   EXPECT_FALSE(casefile::utf16Less("\xEF\xBD\x9E", "\xF0\x9F\x98\x80"));
   EXPECT_TRUE(casefile::utf16Less("103", "12"));
@@ -129,8 +128,7 @@ std::vector<ReadCase> readCases() {
        PlistValue(PlistArray{PlistValue("a"), PlistValue("b c"), PlistValue(PlistArray{}),
                              PlistValue(PlistDict{{"x", PlistValue("y")}})})},
       {"Data", "< 0fA1 b2\n 00 >", PlistValue(PlistData{0x0F, 0xA1, 0xB2, 0x00})},
-      {"StringsFile", "a = b; \"c d\" = 'e';",
-       PlistValue(PlistDict{{"a", PlistValue("b")}, {"c d", PlistValue("e")}})},
+      {"StringsFile", "a = b; \"c d\" = 'e';", PlistValue(PlistDict{{"a", PlistValue("b")}, {"c d", PlistValue("e")}})},
       {"Utf8BomSkipped", "\xEF\xBB\xBF{k=v;}", PlistValue(PlistDict{{"k", PlistValue("v")}})},
       {"Utf16LittleEndian", std::string("\xFF\xFE{\0k\0=\0\"\0\xE9\0\"\0;\0}\0", 18),
        PlistValue(PlistDict{{"k", PlistValue("\xC3\xA9")}})},
@@ -347,7 +345,8 @@ namespace {
 // libplist asserts (and so aborts the program) on a NUL inside a key, and
 // its copying string accessor on a NUL inside a string.
 TEST(PlistReaderRegression, NulInsideXmlIsRefusedNotAborted) {
-  const std::string raw = std::string("<?xml version=\"1.0\"?><plist><dict><key>a\0b</key><string>c\0d</string></dict></plist>", 80);
+  const std::string raw =
+      std::string("<?xml version=\"1.0\"?><plist><dict><key>a\0b</key><string>c\0d</string></dict></plist>", 80);
   EXPECT_FALSE(readPropertyList(raw));
   EXPECT_FALSE(readPropertyList("<plist><dict><key>a&#0;b</key><string>c</string></dict></plist>"));
   EXPECT_FALSE(readPropertyList("<plist><dict><key>a&#x0000;b</key><string>c</string></dict></plist>"));

@@ -19,8 +19,10 @@ TEST(CheckUpdatesOptions, ReadsEachOptionInBothSpellings) {
       {{}, false, std::nullopt, std::nullopt},
       {{"--include-skipped"}, true, std::nullopt, std::nullopt},
       {{"--host", "127.0.0.1:8080", "--channel", "beta"}, false, "127.0.0.1:8080", "beta"},
-      {{"--host=https://updates.example.com", "--channel=beta", "--include-skipped"}, true,
-       "https://updates.example.com", "beta"},
+      {{"--host=https://updates.example.com", "--channel=beta", "--include-skipped"},
+       true,
+       "https://updates.example.com",
+       "beta"},
       // A repeated option: the last one counts.
       {{"--channel", "beta", "--channel=stable"}, false, std::nullopt, "stable"},
   };

@@ -162,8 +162,8 @@ TEST(Cli, DocketProgressOnlyOnATerminal) {
 
 TEST(Cli, PdfForADocketWritesOnePdfPerCaseNamedAfterItsFile) {
   TempDir out;
-  const CliRun run = runCli({"pdf", fixture("sole-mother.cml"), fixture("no-marker.cml"),
-                             fixture("shared-200-165.cml"), "--out-dir", out.path().string()});
+  const CliRun run = runCli({"pdf", fixture("sole-mother.cml"), fixture("no-marker.cml"), fixture("shared-200-165.cml"),
+                             "--out-dir", out.path().string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(fixture("no-marker.cml") + ": Please select valid file."), std::string::npos) << run.err;
   for (const char* name : {"sole-mother.pdf", "shared-200-165.pdf"})

@@ -40,11 +40,13 @@ const CommandCase kCommands[] = {
     {"a code inside a word", "reader --file=%f", {"reader", std::string("--file=") + kForm}},
     {"a quoted program with spaces", "\"/opt/PDF Tools/bin/reader\" %f", {"/opt/PDF Tools/bin/reader", kForm}},
     {"escapes inside quotes", "\"/opt/say \\\"hi\\\"/reader\" %f", {"/opt/say \"hi\"/reader", kForm}},
-    {"icon, name and entry location", "reader %i %c %k %f",
+    {"icon, name and entry location",
+     "reader %i %c %k %f",
      {"reader", "--icon", "reader-icon", "The Reader", "/usr/share/applications/reader.desktop", kForm}},
     {"a literal percent sign", "reader --zoom=100%% %f", {"reader", "--zoom=100%", kForm}},
     {"deprecated codes stand for nothing", "reader %d %D %n %N %v %m %f", {"reader", kForm}},
-    {"a sandboxed reader's forwarding markers", "flatpak run --file-forwarding org.gnome.Evince @@ %U @@",
+    {"a sandboxed reader's forwarding markers",
+     "flatpak run --file-forwarding org.gnome.Evince @@ %U @@",
      {"flatpak", "run", "--file-forwarding", "org.gnome.Evince", "@@", kForm, "@@"}},
     {"an unclosed quote", "\"reader %f", {}},
     {"nothing at all", "   ", {}},
@@ -120,11 +122,14 @@ class PdfReaderTest : public ::testing::Test {
     const fs::path script = dir / "fake bin" / name;
     const fs::path runs = dir / (name + " runs");
     fs::create_directories(runs);
-    write(script, "#!/bin/sh\n"
-                  "out='" + runs.string() + "'/$$\n"
-                  "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-                  "mv \"$out.part\" \"$out\"\n"
-                  "sleep 1\n");
+    write(script,
+          "#!/bin/sh\n"
+          "out='" +
+              runs.string() +
+              "'/$$\n"
+              "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+              "mv \"$out.part\" \"$out\"\n"
+              "sleep 1\n");
     fs::permissions(script, fs::perms::owner_all);
     return script;
   }

@@ -43,7 +43,7 @@ struct MonthLength {
 };
 // Gregorian leap rule: 2000 (divisible by 400) is leap, 1900 (by 100 only) is not.
 const MonthLength kMonthLengths[] = {
-    {2, 2000, 29}, {2, 1900, 28}, {2, 2016, 29}, {2, 2023, 28}, {1, 2023, 31}, {4, 2023, 30},
+    {2, 2000, 29}, {2, 1900, 28}, {2, 2016, 29},  {2, 2023, 28},  {1, 2023, 31}, {4, 2023, 30},
     {6, 2023, 30}, {9, 2023, 30}, {11, 2023, 30}, {12, 2023, 31}, {0, 2023, 0},  {13, 2023, 0},
 };
 
@@ -89,8 +89,7 @@ TEST(CalendarModelTest, TodaysFieldsFindTheMonthsFirstAndLastWeekday) {
     EXPECT_EQ(calendar.LastWeekDayNumber(), c.last);
     EXPECT_EQ(calendar.strFrontView(), "CalView1");
     EXPECT_FALSE(calendar.isTransitioning());
-    expectMonthLaidOut(calendar, c.first - 1,
-                       CalendarModel::getNumberofDaysInMonth(c.today.month, c.today.year));
+    expectMonthLaidOut(calendar, c.first - 1, CalendarModel::getNumberofDaysInMonth(c.today.month, c.today.year));
   }
 }
 

@@ -137,8 +137,8 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
   ASSERT_TRUE(read);
   const auto& dict = *read.value->dict();
   EXPECT_EQ(dict.size(), 54u);
-  for (const char* key : {"case_number", "civil_no", "plentiff_name", "defendant_name", "child_name1",
-                          "birth_date6", "no_of_overnight_mther"})
+  for (const char* key : {"case_number", "civil_no", "plentiff_name", "defendant_name", "child_name1", "birth_date6",
+                          "no_of_overnight_mther"})
     EXPECT_EQ(*dict.at(key).string(), "") << key;
   EXPECT_EQ(*dict.at("country").string(), "Allegany County, Maryland");
   EXPECT_EQ(*dict.at("custody_type").string(), "Shared");
@@ -165,8 +165,7 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   open(path);
   EXPECT_TRUE(view.alerts.empty()) << "a case with a child opens without a warning";
   EXPECT_EQ(form.currentFilePath, path.string());
-  for (const auto& entry : casefile::kCaseFileFieldKeys)
-    EXPECT_EQ(text(entry.field), saved[entry.field]) << entry.key;
+  for (const auto& entry : casefile::kCaseFileFieldKeys) EXPECT_EQ(text(entry.field), saved[entry.field]) << entry.key;
   EXPECT_EQ(view.texts[Field::tf_mother_no_overnights], "200");
   EXPECT_EQ(view.texts[Field::tf_father_no_overnights], "165");
   EXPECT_EQ(form.record().county, "Howard County, Maryland");
@@ -399,10 +398,11 @@ TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     view.alerts.clear();
     view.saveAnswers.push_back(path.string());
     form.menuSaveAsClk();
-    const Alert expected{"TESK Zizo",
-                         "Error saving document.\n You don\u2019t have permission to save the file \u201Ccase.cml\u201D "
-                         "in the folder \u201Clocked\u201D.",
-                         "OK"};
+    const Alert expected{
+        "TESK Zizo",
+        "Error saving document.\n You don\u2019t have permission to save the file \u201Ccase.cml\u201D "
+        "in the folder \u201Clocked\u201D.",
+        "OK"};
     return view.alerts == std::vector<Alert>{expected} && form.currentFilePath == "/somewhere/else.cml";
   });
   EXPECT_TRUE(behaved);

@@ -17,14 +17,21 @@ struct ConvertCase {
 
 // payment x factor (4.33, 2.165, 2.0, 0.083333, else 1), halves away from zero.
 const ConvertCase kConvertCases[] = {
-    {"100", kWeekly, "433"},        {"150", kBiWeekly, "325"},    // 324.75
-    {"1000", kSemiMonthly, "2000"}, {"2500", kMonthly, "2500"},   //
-    {"12000", kYearly, "1000"},     {"6", kYearly, "0"},          // 999.996; 0.499998
-    {"18", kYearly, "1"},           {"1", kWeekly, "4"},          // 1.499994; 4.33
-    {"1,500", kWeekly, "4"},        {"-100", kWeekly, "-433"},    // "1,500" reads 1
-    {"1200.75", kMonthly, "1200"},  {"", kWeekly, "0"},           // cents dropped; empty is 0
-    {"abc", kYearly, "0"},          {"300", 7, "300"},            // any other index: factor 1
-    {"300", -1, "300"},                                           // no selection
+    {"100", kWeekly, "433"},
+    {"150", kBiWeekly, "325"},  // 324.75
+    {"1000", kSemiMonthly, "2000"},
+    {"2500", kMonthly, "2500"},  //
+    {"12000", kYearly, "1000"},
+    {"6", kYearly, "0"},  // 999.996; 0.499998
+    {"18", kYearly, "1"},
+    {"1", kWeekly, "4"},  // 1.499994; 4.33
+    {"1,500", kWeekly, "4"},
+    {"-100", kWeekly, "-433"},  // "1,500" reads 1
+    {"1200.75", kMonthly, "1200"},
+    {"", kWeekly, "0"},  // cents dropped; empty is 0
+    {"abc", kYearly, "0"},
+    {"300", 7, "300"},   // any other index: factor 1
+    {"300", -1, "300"},  // no selection
 };
 
 TEST(RateConverter, MonthlyEquivalents) {

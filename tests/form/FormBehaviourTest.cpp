@@ -99,12 +99,9 @@ struct CustodyCase {
 
 // B = 1000, shares 60 / 40, no expenses.
 const CustodyCase kCustodyCases[] = {
-    {1, "365", "0", true, false, "0", "400"},
-    {2, "0", "365", false, true, "600", "0"},
-    {3, "237", "128", true, true, "0", "74"},
-    {4, "365", "0", true, false, "0", "400"},
-    {5, "0", "365", false, true, "600", "0"},
-    {0, "237", "128", true, true, "0", "74"},
+    {1, "365", "0", true, false, "0", "400"}, {2, "0", "365", false, true, "600", "0"},
+    {3, "237", "128", true, true, "0", "74"}, {4, "365", "0", true, false, "0", "400"},
+    {5, "0", "365", false, true, "600", "0"}, {0, "237", "128", true, true, "0", "74"},
 };
 
 TEST_F(FormTest, ChoosingACustodyTypeSetsAndLocksTheOvernights) {
@@ -138,12 +135,8 @@ struct CashCase {
 
 // Whole dollars of income times the percentage; no positive income leaves the amount alone.
 const CashCase kCashCases[] = {
-    {"4000.75", "1.5%", "60"},
-    {"4000", "2.5", "100"},
-    {"3333", "0.5%", "17"},  // 16.665 -> "%.0f"
-    {"", "1.5%", "12"},
-    {"-100", "1.5%", "12"},
-    {"0.99", "5.0%", "12"},
+    {"4000.75", "1.5%", "60"}, {"4000", "2.5", "100"}, {"3333", "0.5%", "17"},  // 16.665 -> "%.0f"
+    {"", "1.5%", "12"},        {"-100", "1.5%", "12"}, {"0.99", "5.0%", "12"},
 };
 
 TEST_F(FormTest, CashMedicalPercentageFillsFromIncome) {
@@ -170,7 +163,7 @@ TEST_F(FormTest, CashMedicalChoiceRecomputesOnlyTheRecommendation) {
   form.setFieldText(Field::tf_mother_monthly_income, "10000");  // typed, editing not ended
   form.mothercashmedSelected("1.0%");
   EXPECT_EQ(form.record()[Field::tf_cash_medical_support], "100");
-  EXPECT_EQ(form.record()[Field::adjustedCombinedIncome], "5000");  // not recomputed
+  EXPECT_EQ(form.record()[Field::adjustedCombinedIncome], "5000");                    // not recomputed
   EXPECT_EQ(recommendation(), std::make_pair(std::string("0"), std::string("440")));  // 400 + 0.4 x 100
 }
 

@@ -19,26 +19,19 @@ struct PlainCase {
 
 // Well-formed dollar amounts become plain digits; anything else is not touched.
 const PlainCase kPlainCases[] = {
-    {"4,500", "4500"},
-    {"$4,500", "4500"},
-    {"$4500", "4500"},
-    {"7,400.50", "7400.50"},
-    {"$7,400.5", "7400.5"},
-    {" 1,234,567 ", "1234567"},
-    {"-$300", "-300"},
-    {"$-1,250.75", "-1250.75"},
-    {"+$1,000", "1000"},
-    {"4500", nullptr},       // already plain
-    {"4500.25", nullptr},    // already plain
-    {"4,50", nullptr},       // not a thousands group
-    {"4500,000", nullptr},   // first group too long
-    {"4,5000", nullptr},     // group too long
-    {"4.500,00", nullptr},   // European notation
-    {"1,250.505", nullptr},  // more than cents
-    {"12abc", nullptr},
-    {"$", nullptr},
-    {"$ 4,500", nullptr},
-    {"abc", nullptr},
+    {"4,500", "4500"},      {"$4,500", "4500"},
+    {"$4500", "4500"},      {"7,400.50", "7400.50"},
+    {"$7,400.5", "7400.5"}, {" 1,234,567 ", "1234567"},
+    {"-$300", "-300"},      {"$-1,250.75", "-1250.75"},
+    {"+$1,000", "1000"},    {"4500", nullptr},  // already plain
+    {"4500.25", nullptr},                       // already plain
+    {"4,50", nullptr},                          // not a thousands group
+    {"4500,000", nullptr},                      // first group too long
+    {"4,5000", nullptr},                        // group too long
+    {"4.500,00", nullptr},                      // European notation
+    {"1,250.505", nullptr},                     // more than cents
+    {"12abc", nullptr},     {"$", nullptr},
+    {"$ 4,500", nullptr},   {"abc", nullptr},
     {"", nullptr},
 };
 
@@ -56,12 +49,14 @@ TEST(MoneyText, TextsReadOnlyInPartAndTheirNotes) {
   const struct {
     const char* text;
     bool inPart;
-  } cases[] = {{"12abc", true}, {"4.500,00", true}, {"abc", true},  {"45.3%", true}, {"4,500", true},
-               {"", false},     {"  ", false},      {"4500", false}, {" 45 ", false}, {"-0", false},
-               {"1e3", false},  {".5", false}};
+  } cases[] = {{"12abc", true}, {"4.500,00", true}, {"abc", true},   {"45.3%", true}, {"4,500", true}, {"", false},
+               {"  ", false},   {"4500", false},    {" 45 ", false}, {"-0", false},   {"1e3", false},  {".5", false}};
   for (const auto& c : cases) EXPECT_EQ(readsOnlyInPart(c.text), c.inPart) << c.text;
   EXPECT_EQ(readingNote("4.500,00"), "\u201C4.500,00\u201D is read as 4.5.");
-  EXPECT_EQ(readingNote("abc"), "\u201C" "abc" "\u201D is read as 0.");
+  EXPECT_EQ(readingNote("abc"),
+            "\u201C"
+            "abc"
+            "\u201D is read as 0.");
 }
 
 const worksheet::Schedule& testSchedule() {
@@ -141,7 +136,8 @@ TEST(WorksheetHints, EachConditionGivesItsHint) {
       {"a plain shared case", 0, "237", "128", "3000", "5000", nullptr},
       {"below 92 nights", 0, "300", "65", "3000", "5000", "The father has 65 overnights: Maryland's shared-custody"},
       {"92 nights", 0, "273", "92", "3000", "5000", "shared physical custody adjustment for 92 to 109"},
-      {"109 nights", 0, "256", "109", "3000", "5000", "The father has 109 overnights: for cases filed since 1 October 2020"},
+      {"109 nights", 0, "256", "109", "3000", "5000",
+       "The father has 109 overnights: for cases filed since 1 October 2020"},
       {"110 nights", 0, "255", "110", "3000", "5000", nullptr},
       {"same-sex shared", 3, "80", "285", "3000", "5000", "Parent 1 has 80 overnights"},
       {"sole: no overnight minimum", 1, "365", "0", "3000", "5000", nullptr},

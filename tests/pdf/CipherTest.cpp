@@ -19,7 +19,8 @@ namespace {
 
 McbDESImpl::Block blockFromHex(const std::string& hex) {
   McbDESImpl::Block block{};
-  for (std::size_t i = 0; i < 8; ++i) block[i] = static_cast<std::uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+  for (std::size_t i = 0; i < 8; ++i)
+    block[i] = static_cast<std::uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
   return block;
 }
 
@@ -155,8 +156,8 @@ TEST(Security, EightByteTextTakesThreeBlocks) {
 }
 
 TEST(Security, RoundTripsAnyText) {
-  const std::wstring texts[] = {L"", L"a", L"1234567", L"\"G\",\"36\",\"100\",\"576\",\"100\"",
-                                L"José Núñez – ½ € 😀", std::wstring(175, L'w')};
+  const std::wstring texts[] = {
+      L"", L"a", L"1234567", L"\"G\",\"36\",\"100\",\"576\",\"100\"", L"José Núñez – ½ € 😀", std::wstring(175, L'w')};
   for (const std::wstring& text : texts) {
     EXPECT_EQ(Security::decrypt(Security::encrypt(text, kKey1, kKey2), kKey1, kKey2), text);
   }
@@ -211,7 +212,7 @@ TEST(Security, LenientUnpadding) {
     std::wstring text;
     std::wstring expected;
   } cases[] = {
-      {L"0123456789abcdef", L"0123456789abcdef"},     // last byte 'f': no padding
+      {L"0123456789abcdef", L"0123456789abcdef"},      // last byte 'f': no padding
       {L"0123456789abcd\x02\x02", L"0123456789abcd"},  // looks like padding: removed
       {L"0123456789abcd\x01\x02", L"0123456789abcd\x01\x02"},
   };

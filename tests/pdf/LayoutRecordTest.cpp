@@ -27,7 +27,7 @@ TEST(LayoutFields, ReaderQuirks) {
       {L"\"G\",\"1\",\"2\",\"3\",\"4\"", {L"G", L"1", L"2", L"3", L"4"}},
       {L"\"TB\",\"\",\"a, b\"", {L"TB", L"", L"a, b"}},
       {L"junk \"T\" more , x \"5\"", {L"T", L"5"}},
-      {L"\"T\" \"5\"", {L"T"}},                     // no comma after the first field: stop
+      {L"\"T\" \"5\"", {L"T"}},                   // no comma after the first field: stop
       {L"\"T\" \"5\",\"6\"", {L"T", L"6"}},       // the next comma is after "5": "5" is skipped
       {L"\"T\",\"5\",\"unclosed", {L"T", L"5"}},  // no closing quote: stop
       {L"no quotes at all", {}},
@@ -65,21 +65,29 @@ const CommandCase kCommandCases[] = {
     {"T is always 12 pt regular and keeps trailing blanks",
      L"\"T\",\"10\",\"20\",\"Hello  \",\"40\",\"b\",\"\",\"br\"",
      {"font Arial regular 12", "text 10 20 [Hello  ]"}},
-    {"TB literal loses trailing white space", L"\"TB\",\"10\",\"20\",\"\",\"abcd \t\",\"10\",\"\",\"\",\"\",\"\"",
+    {"TB literal loses trailing white space",
+     L"\"TB\",\"10\",\"20\",\"\",\"abcd \t\",\"10\",\"\",\"\",\"\",\"\"",
      {"font Arial regular 10", "text 10 20 [abcd]"}},
-    {"b is bold", L"\"TB\",\"10\",\"20\",\"\",\"abcd\",\"10\",\"b\",\"\",\"\",\"\"",
+    {"b is bold",
+     L"\"TB\",\"10\",\"20\",\"\",\"abcd\",\"10\",\"b\",\"\",\"\",\"\"",
      {"font Arial bold 10", "text 10 20 [abcd]"}},
-    {"b with a blank is not bold", L"\"TB\",\"10\",\"20\",\"\",\"abcd\",\"10\",\"b \",\"\",\"\",\"\"",
+    {"b with a blank is not bold",
+     L"\"TB\",\"10\",\"20\",\"\",\"abcd\",\"10\",\"b \",\"\",\"\",\"\"",
      {"font Arial regular 10", "text 10 20 [abcd]"}},
-    {"bc centres", L"\"TB\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\"bc\",\"\"",
+    {"bc centres",
+     L"\"TB\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\"bc\",\"\"",
      {"font Arial regular 10", "text 90 20 [abcd]"}},
-    {"br with a trailing tab right-aligns", L"\"DT\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\"br\t \",\"\"",
+    {"br with a trailing tab right-aligns",
+     L"\"DT\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\"br\t \",\"\"",
      {"font Arial regular 10", "text 80 20 [abcd]"}},
-    {"br with a leading blank is left-aligned", L"\"TB\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\" br\",\"\"",
+    {"br with a leading blank is left-aligned",
+     L"\"TB\",\"100\",\"20\",\"\",\"abcd\",\"10\",\"\",\"\",\" br\",\"\"",
      {"font Arial regular 10", "text 100 20 [abcd]"}},
-    {"value by key, not trimmed", L"\"DT\",\"100\",\"20\",\"\",\"ignored\",\"10\",\"\",\"\",\"\",\"d\",\"name\"",
+    {"value by key, not trimmed",
+     L"\"DT\",\"100\",\"20\",\"\",\"ignored\",\"10\",\"\",\"\",\"\",\"d\",\"name\"",
      {"font Arial regular 10", "text 100 20 [Ann  ]"}},
-    {"absent key draws empty text where x is", L"\"DT\",\"100\",\"20\",\"\",\"\",\"10\",\"\",\"\",\"br\",\"d\",\"nope\"",
+    {"absent key draws empty text where x is",
+     L"\"DT\",\"100\",\"20\",\"\",\"\",\"10\",\"\",\"\",\"br\",\"d\",\"nope\"",
      {"font Arial regular 10", "text 100 20 []"}},
     {"comments become a paragraph, breaks kept",
      L"\"TB\",\"40\",\"600\",\"\",\"\",\"9\",\"\",\"\",\"\",\"d\",\"comments\"",
@@ -143,8 +151,9 @@ TEST(LayoutFit, AValueWithRoomAboveGoesOverMoreLines) {
             (Calls{"font Arial regular 10", "text 205 88.5 [aaaa bbbb cccc dddd]", "text 255 100 [eeee ffff]"}));
   // The same record without field 11 keeps one line.
   const std::wstring oneLine = L"\"DT\",\"300\",\"100\",\"\",\"\",\"10\",\"\",\"100\",\"br\",\"d\",\"name\"";
-  EXPECT_EQ(run(oneLine, {{L"name", L"aaaa bbbb cccc dddd eeee ffff"}}),
-            (Calls{"font Arial regular 10", "font Arial regular 6.89", "text 200.095 100 [aaaa bbbb cccc dddd eeee ffff]"}));
+  EXPECT_EQ(
+      run(oneLine, {{L"name", L"aaaa bbbb cccc dddd eeee ffff"}}),
+      (Calls{"font Arial regular 10", "font Arial regular 6.89", "text 200.095 100 [aaaa bbbb cccc dddd eeee ffff]"}));
 }
 
 struct CheckCase {
@@ -192,7 +201,8 @@ TEST(LayoutCheck, RefusesWhatWouldDrawWrongly) {
       EXPECT_FALSE(problem.has_value()) << pdf::toUtf8(c.record) << ": " << *problem;
     }
   }
-  const std::wstring longest = L"\"TB\",\"40\",\"50\",\"\",\"" + std::wstring(139, L'x') + L"\",\"9\",\"\",\"\",\"\",\"\"";
+  const std::wstring longest =
+      L"\"TB\",\"40\",\"50\",\"\",\"" + std::wstring(139, L'x') + L"\",\"9\",\"\",\"\",\"\",\"\"";
   EXPECT_EQ(pdf::toUtf8(longest).size(), pdf::kMaxLayoutRecordBytes);
   EXPECT_FALSE(pdf::checkLayoutRecord(longest).has_value());
   EXPECT_EQ(pdf::checkLayoutRecord(L"\"TB\",\"40\",\"50\",\"\",\"" + std::wstring(140, L'x') +

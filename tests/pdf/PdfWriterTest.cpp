@@ -125,15 +125,62 @@ std::set<std::string> valueKeysOf(const std::vector<std::wstring_view>& list) {
 
 // Every value the value map fills for a worksheet has a place on it.
 TEST(PdfTemplates, EachWorksheetPrintsItsValues) {
-  const std::set<std::string> common = {
-      "court", "casenum", "plaintiff", "defendant", "plaintiff_m", "defendant_d", "parent1_m", "parent2_d",
-      "childn1", "childn2", "childn3", "childn4", "childn5", "childn6", "bday1", "bday2", "bday3", "bday4",
-      "bday5", "bday6", "monthly_income_m", "monthly_income_f", "existing_child_supp_pay_m",
-      "existing_child_supp_pay_f", "alimony_paid_m", "alimony_paid_f", "alimony_awarded_m", "alimony_awarded_f",
-      "line1_c", "line2_m", "line2_f", "line2_c", "line3_m", "line3_f", "line4_c", "line5_c", "line6_m",
-      "line6_f", "line7_m", "line7_f", "line8_m", "line8_f", "work_related_child_exp_m",
-      "work_related_child_exp_f", "health_ins_pay_m", "health_ins_pay_f", "extraordinary_m", "extraordinary_f",
-      "cmedsup_m", "cmedsup_f", "add_expenses_m", "add_expenses_f", "prepost", "preparer", "date", "comments"};
+  const std::set<std::string> common = {"court",
+                                        "casenum",
+                                        "plaintiff",
+                                        "defendant",
+                                        "plaintiff_m",
+                                        "defendant_d",
+                                        "parent1_m",
+                                        "parent2_d",
+                                        "childn1",
+                                        "childn2",
+                                        "childn3",
+                                        "childn4",
+                                        "childn5",
+                                        "childn6",
+                                        "bday1",
+                                        "bday2",
+                                        "bday3",
+                                        "bday4",
+                                        "bday5",
+                                        "bday6",
+                                        "monthly_income_m",
+                                        "monthly_income_f",
+                                        "existing_child_supp_pay_m",
+                                        "existing_child_supp_pay_f",
+                                        "alimony_paid_m",
+                                        "alimony_paid_f",
+                                        "alimony_awarded_m",
+                                        "alimony_awarded_f",
+                                        "line1_c",
+                                        "line2_m",
+                                        "line2_f",
+                                        "line2_c",
+                                        "line3_m",
+                                        "line3_f",
+                                        "line4_c",
+                                        "line5_c",
+                                        "line6_m",
+                                        "line6_f",
+                                        "line7_m",
+                                        "line7_f",
+                                        "line8_m",
+                                        "line8_f",
+                                        "work_related_child_exp_m",
+                                        "work_related_child_exp_f",
+                                        "health_ins_pay_m",
+                                        "health_ins_pay_f",
+                                        "extraordinary_m",
+                                        "extraordinary_f",
+                                        "cmedsup_m",
+                                        "cmedsup_f",
+                                        "add_expenses_m",
+                                        "add_expenses_f",
+                                        "prepost",
+                                        "preparer",
+                                        "date",
+                                        "comments"};
   std::set<std::string> sole = common;
   sole.insert({"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce", "line7a_m", "line7a_f"});
   std::set<std::string> shared = common;
@@ -347,7 +394,8 @@ TEST_F(DrawnPage, BothStylesOfTheUnicodeFaceInOneDocument) {
 // Without a usable Unicode face (none installed, or a damaged file) the
 // writer prints what it always did, and the document is still written.
 TEST_F(DrawnPage, WithoutTheUnicodeFaceOtherLettersPrintAsQuestionMarks) {
-  const std::string realFont = testsupport::readFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  const std::string realFont =
+      testsupport::readFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
   const std::string damagedFonts[] = {"", "not a font", realFont.substr(0, 5000)};
   for (const std::string& font : damagedFonts) {
     const bool damaged = !font.empty();

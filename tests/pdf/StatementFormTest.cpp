@@ -39,15 +39,19 @@ const BadDescription kBadDescriptions[] = {
     {"a name used twice", "title T\namount a One\n\namount a Two", "t.form:4: the field name a is used twice"},
     {"a table cell's name taken by a field", "title T\ntable t 2 Things | text x X\nfields t_2_x Again",
      "t.form:3: the field name t_2_x is used twice"},
-    {"capital letters in a name", "title T\namount Wages Wages", "t.form:2: \"Wages\" is not a field name (a-z, 0-9, _)"},
-    {"a name starting with a digit", "title T\nfields 1st First", "t.form:2: \"1st\" is not a field name (a-z, 0-9, _)"},
+    {"capital letters in a name", "title T\namount Wages Wages",
+     "t.form:2: \"Wages\" is not a field name (a-z, 0-9, _)"},
+    {"a name starting with a digit", "title T\nfields 1st First",
+     "t.form:2: \"1st\" is not a field name (a-z, 0-9, _)"},
     {"weight too large", "title T\nfields a:13 A", "t.form:2: a weight is a whole number from 1 to 12"},
     {"weight not a number", "title T\nfields a:x A", "t.form:2: a weight is a whole number from 1 to 12"},
     {"weight on an amount", "title T\namount a:2 A", "t.form:2: a weight is only given in a row of fields or a table"},
     {"field without a label", "title T\nfields a | b B", "t.form:2: the field a needs a label"},
     {"table with no rows", "title T\ntable t 0 Things | text x X", "t.form:2: a table has 1 to 20 rows, not \"0\""},
-    {"table with too many rows", "title T\ntable t 21 Things | text x X", "t.form:2: a table has 1 to 20 rows, not \"21\""},
-    {"table rows not a number", "title T\ntable t 3x Things | text x X", "t.form:2: a table has 1 to 20 rows, not \"3x\""},
+    {"table with too many rows", "title T\ntable t 21 Things | text x X",
+     "t.form:2: a table has 1 to 20 rows, not \"21\""},
+    {"table rows not a number", "title T\ntable t 3x Things | text x X",
+     "t.form:2: a table has 1 to 20 rows, not \"3x\""},
     {"table without caption", "title T\ntable t 3 | text x X", "t.form:2: the table t needs a caption"},
     {"table without columns", "title T\ntable t 3 Things", "t.form:2: a table needs at least one column"},
     {"unknown column kind", "title T\ntable t 3 Things | date d Day",
@@ -113,10 +117,10 @@ const FormCase kForms[] = {
     {"Long Form Financial 2016",
      "long-financial.form",
      5,
-     {"party_name", "income_wages", "child_care", "housing_rent", "utility_electricity", "food_groceries",
-      "transport_fuel", "insurance_life", "medical_prescriptions", "children_clothing", "debt_credit_cards",
-      "expenses_total", "asset_1_description", "asset_1_you", "asset_1_other", "asset_1_both", "asset_10_value",
-      "liability_8_balance", "liability_8_payment", "signature_date"},
+     {"party_name",        "income_wages",   "child_care",          "housing_rent",          "utility_electricity",
+      "food_groceries",    "transport_fuel", "insurance_life",      "medical_prescriptions", "children_clothing",
+      "debt_credit_cards", "expenses_total", "asset_1_description", "asset_1_you",           "asset_1_other",
+      "asset_1_both",      "asset_10_value", "liability_8_balance", "liability_8_payment",   "signature_date"},
      {}},
 };
 
@@ -265,8 +269,10 @@ TEST_P(BuiltForm, FilledFieldsSurviveASaveAndARead) {
   const FormCase& form = GetParam();
   auto doc = openWithPoppler(formPath(form));
   ASSERT_TRUE(doc);
-  const std::map<std::string, std::string> typed = {
-      {"party_name", "Ann O'Neil-Brown"}, {"income_wages", "4,250.00"}, {"child_care", "612"}, {"signature_date", "03/14/2016"}};
+  const std::map<std::string, std::string> typed = {{"party_name", "Ann O'Neil-Brown"},
+                                                    {"income_wages", "4,250.00"},
+                                                    {"child_care", "612"},
+                                                    {"signature_date", "03/14/2016"}};
   for (const auto& [name, value] : typed) {
     PopplerFormField* field = fieldNamed(doc.get(), name);
     ASSERT_NE(field, nullptr) << name;
@@ -294,7 +300,8 @@ TEST_P(BuiltForm, FilledFieldsSurviveASaveAndARead) {
     g_free(text);
     g_object_unref(field);
   }
-  for (const auto& [name, checked] : std::map<std::string, bool>{{"party_defendant", true}, {"party_plaintiff", false}}) {
+  for (const auto& [name, checked] :
+       std::map<std::string, bool>{{"party_defendant", true}, {"party_plaintiff", false}}) {
     PopplerFormField* field = fieldNamed(again.get(), name);
     ASSERT_NE(field, nullptr) << name;
     EXPECT_EQ(poppler_form_field_button_get_state(field), checked) << name;
@@ -317,13 +324,13 @@ TEST_P(BuiltForm, TheSameDescriptionGivesTheSameBytes) {
   // reader that saves in place cannot fill in the blank form.
   EXPECT_EQ(first.bytes, testsupport::readFile(formPath(GetParam())));
   const auto perms = std::filesystem::status(formPath(GetParam())).permissions();
-  EXPECT_EQ(perms & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm, ::testing::ValuesIn(kForms), [](const auto& info) {
-  return std::string(info.param.pages == 2 ? "Short" : "Long");
-});
+INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.pages == 2 ? "Short" : "Long"); });
 
 }  // namespace
 }  // namespace statement

@@ -11,8 +11,12 @@ std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()
 
 // RFC 4648, section 10.
 TEST(Base64, RfcVectors) {
-  const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
                                                          {"foobar", "Zm9vYmFy"}};
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(pdf::base64::encode(bytes(plain)), encoded);
@@ -44,7 +48,9 @@ TEST(Utf8, StrictDecodingRefusesMalformedBytes) {
 // Where each byte comes from: ISO 8859-1 for U+00A0..U+00FF, the CP1252 table
 // for the typographic characters in 0x80..0x9F.
 TEST(Cp1252, MapsWhatTheCoreFontsHoldAndMarksTheRest) {
-  EXPECT_EQ(pdf::toCp1252(L"José Núñez, Zoë"), "Jos\xE9 N\xFA\xF1" "ez, Zo\xEB");
+  EXPECT_EQ(pdf::toCp1252(L"José Núñez, Zoë"),
+            "Jos\xE9 N\xFA\xF1"
+            "ez, Zo\xEB");
   EXPECT_EQ(pdf::toCp1252(L"€ – — “x” ’ …"), "\x80 \x96 \x97 \x93x\x94 \x92 \x85");
   EXPECT_EQ(pdf::toCp1252(L"Ω 中 😀"), "? ? ?");
   EXPECT_EQ(pdf::toCp1252(std::wstring(L"a\0b\tc\x85", 6)), "a?b?c?");

@@ -35,32 +35,92 @@ struct FitCase {
 
 const FitCase kFitCases[] = {
     {"fits as it is", L"Ann Example", 10, 100, 0, 10, {"Ann Example"}, false},
-    {"a little too long: one line, a little smaller", L"aaaa bbbb cccc dddd eeee", 10, 100, 30, 8.33,
-     {"aaaa bbbb cccc dddd eeee"}, false},
+    {"a little too long: one line, a little smaller",
+     L"aaaa bbbb cccc dddd eeee",
+     10,
+     100,
+     30,
+     8.33,
+     {"aaaa bbbb cccc dddd eeee"},
+     false},
     // 145 wide at 10 pt: one line needs 6.89 pt, two lines of 30 points hold it at 10 pt.
-    {"much too long: more lines at the full size", L"aaaa bbbb cccc dddd eeee ffff", 10, 100, 30, 10,
-     {"aaaa bbbb cccc dddd", "eeee ffff"}, false},
-    {"no room above: one line, down to the minimum", L"aaaa bbbb cccc dddd eeee ffff", 10, 100, 0, 6.89,
-     {"aaaa bbbb cccc dddd eeee ffff"}, false},
+    {"much too long: more lines at the full size",
+     L"aaaa bbbb cccc dddd eeee ffff",
+     10,
+     100,
+     30,
+     10,
+     {"aaaa bbbb cccc dddd", "eeee ffff"},
+     false},
+    {"no room above: one line, down to the minimum",
+     L"aaaa bbbb cccc dddd eeee ffff",
+     10,
+     100,
+     0,
+     6.89,
+     {"aaaa bbbb cccc dddd eeee ffff"},
+     false},
     // At 10 pt 30 points hold two lines of 20 characters, too few; three lines
     // fit in 30 points up to 9.83 pt, and a line of 9.8 pt holds 20 characters.
-    {"three lines at a smaller size", L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj", 10, 100, 30, 9.8,
-     {"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh", "iiii jjjj"}, false},
-    {"a hyphen is a break", L"Nguyen-Wisniewski-Kowalczyk", 10, 100, 30, 10, {"Nguyen-Wisniewski-", "Kowalczyk"}, false},
-    {"blanks at the break go", L"aaaaaaaaaaaaaaaaaa    bbbbbbbbbb", 10, 100, 30, 10,
-     {"aaaaaaaaaaaaaaaaaa", "bbbbbbbbbb"}, false},
-    {"a word wider than the box breaks inside", L"abcdefghijklmnopqrstuvwxyz0123456789", 10, 100, 30, 10,
-     {"abcdefghijklmnopqrst", "uvwxyz0123456789"}, false},
+    {"three lines at a smaller size",
+     L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj",
+     10,
+     100,
+     30,
+     9.8,
+     {"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh", "iiii jjjj"},
+     false},
+    {"a hyphen is a break",
+     L"Nguyen-Wisniewski-Kowalczyk",
+     10,
+     100,
+     30,
+     10,
+     {"Nguyen-Wisniewski-", "Kowalczyk"},
+     false},
+    {"blanks at the break go",
+     L"aaaaaaaaaaaaaaaaaa    bbbbbbbbbb",
+     10,
+     100,
+     30,
+     10,
+     {"aaaaaaaaaaaaaaaaaa", "bbbbbbbbbb"},
+     false},
+    {"a word wider than the box breaks inside",
+     L"abcdefghijklmnopqrstuvwxyz0123456789",
+     10,
+     100,
+     30,
+     10,
+     {"abcdefghijklmnopqrst", "uvwxyz0123456789"},
+     false},
     // 60 characters: at 6 pt (3 points each) 32 and the ellipsis fill 100 points.
-    {"too long even at 6 pt on one line: cut", L"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", 10, 100, 0,
-     6, {"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\u2026"}, true},
+    {"too long even at 6 pt on one line: cut",
+     L"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+     10,
+     100,
+     0,
+     6,
+     {"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\u2026"},
+     true},
     // At 6 pt a line holds 33 characters and 14 points hold two lines (6.9
     // apart); the last takes 32 characters and the ellipsis, cut mid-word.
     {"too long for every line: the last one is cut",
-     L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq", 10, 100, 14, 6,
-     {"aaaa bbbb cccc dddd eeee ffff", "gggg hhhh iiii jjjj kkkk llll mm\u2026"}, true},
-    {"a small record keeps its size as the minimum", L"aaaa bbbb cccc dddd eeee ffff", 5, 50, 0, 5,
-     {"aaaa bbbb cccc dddd\u2026"}, true},
+     L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq",
+     10,
+     100,
+     14,
+     6,
+     {"aaaa bbbb cccc dddd eeee ffff", "gggg hhhh iiii jjjj kkkk llll mm\u2026"},
+     true},
+    {"a small record keeps its size as the minimum",
+     L"aaaa bbbb cccc dddd eeee ffff",
+     5,
+     50,
+     0,
+     5,
+     {"aaaa bbbb cccc dddd\u2026"},
+     true},
     {"no width: as it is", L"aaaa bbbb cccc dddd eeee ffff", 10, 0, 0, 10, {"aaaa bbbb cccc dddd eeee ffff"}, false},
 };
 
@@ -93,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Values, TextFit, testing::ValuesIn(kFitCases),
 
 TEST(TextFitLines, RoomAboveTheBaseline) {
   // A line needs 0.75 of its size above its baseline; each further one 1.15 more.
-  const std::tuple<double, double, int> cases[] = {{0, 10, 1},    {7.4, 10, 1}, {7.5, 10, 1}, {19, 10, 2},
-                                                   {30, 10, 2},   {30, 6, 4},   {14, 6, 2},   {-5, 10, 1}};
+  const std::tuple<double, double, int> cases[] = {{0, 10, 1},  {7.4, 10, 1}, {7.5, 10, 1}, {19, 10, 2},
+                                                   {30, 10, 2}, {30, 6, 4},   {14, 6, 2},   {-5, 10, 1}};
   for (const auto& [height, size, lines] : cases) EXPECT_EQ(pdf::linesThatFit(height, size), lines) << height;
 }
 
@@ -114,8 +174,8 @@ TEST(TextFitLines, HugeValueFillsTheBoxAndIsCut) {
 // Whatever a record or a value holds, the fit ends and keeps within the box.
 TEST(TextFitLines, AbsurdSizesAndBoxesStayBounded) {
   const std::wstring text = L"aaaa bbbb cccc dddd eeee ffff gggg";
-  const std::tuple<double, double, double> cases[] = {
-      {1e12, 100, 1e12}, {1e12, 100, 0}, {1e-300, 100, 30}, {10, 1e-300, 30}, {10, 1e300, 0}, {10, 100, 1e300}};
+  const std::tuple<double, double, double> cases[] = {{1e12, 100, 1e12}, {1e12, 100, 0}, {1e-300, 100, 30},
+                                                      {10, 1e-300, 30},  {10, 1e300, 0}, {10, 100, 1e300}};
   for (const auto& [size, width, height] : cases) {
     const pdf::FittedText fitted = fit(text, size, width, height);
     ASSERT_FALSE(fitted.lines.empty()) << size << " " << width << " " << height;

@@ -11,21 +11,20 @@ namespace testing_support {
 // A temporary settings folder whose "update-host" points at `host`, and
 // services built from it as the program builds its own.
 struct ServiceFixture {
-    TempConfigHome home;
-    Updates::Settings settings{Updates::Settings::user()};
+  TempConfigHome home;
+  Updates::Settings settings{Updates::Settings::user()};
 
-    explicit ServiceFixture(const std::string& host, const wxString& channel = "", const wxString& skipped = "")
-    {
-        settings.write(Updates::Settings::updateHost, wxString::FromUTF8(host));
-        if (!channel.empty()) {
-            settings.write(Updates::Settings::updateChannel, channel);
-        }
-        if (!skipped.empty()) {
-            settings.setSkippedVersions(skipped);
-        }
+  explicit ServiceFixture(const std::string& host, const wxString& channel = "", const wxString& skipped = "") {
+    settings.write(Updates::Settings::updateHost, wxString::FromUTF8(host));
+    if (!channel.empty()) {
+      settings.write(Updates::Settings::updateChannel, channel);
     }
+    if (!skipped.empty()) {
+      settings.setSkippedVersions(skipped);
+    }
+  }
 
-    Updates::UpdateService service(Updates::MacOSCode os = {12, 0}) const { return Updates::UpdateService(settings, os); }
+  Updates::UpdateService service(Updates::MacOSCode os = {12, 0}) const { return Updates::UpdateService(settings, os); }
 };
 
 }  // namespace testing_support

@@ -17,9 +17,9 @@ using Updates::Version;
 namespace {
 
 struct ParseCase {
-    const char* text;
-    Version expected;
-    const char* shown;
+  const char* text;
+  Version expected;
+  const char* shown;
 };
 
 // Reading follows sscanf("%d.%d.%d.%d"): it stops at the first piece that does
@@ -38,55 +38,49 @@ const ParseCase parseCases[] = {
     {"123.45.678.12345", {123, 45, 678, 12345}, "123.45.678.12345"},
 };
 
-TEST(VersionTest, ReadsAndShowsCodes)
-{
-    for (const auto& c : parseCases) {
-        const Version v{wxString(c.text)};
-        EXPECT_EQ(v, c.expected) << c.text;
-        EXPECT_EQ(v.toString(), c.shown) << c.text;
-    }
+TEST(VersionTest, ReadsAndShowsCodes) {
+  for (const auto& c : parseCases) {
+    const Version v{wxString(c.text)};
+    EXPECT_EQ(v, c.expected) << c.text;
+    EXPECT_EQ(v.toString(), c.shown) << c.text;
+  }
 }
 
 // Every version the program shows comes from the one the build sets: the
 // update check's, and the form's "major.minor" with a two-digit minor.
-TEST(VersionTest, CurrentIsTheBuildsProductVersion)
-{
-    const Version current = Version::current();
-    EXPECT_EQ(current, Version(wxString(tesk::kProductVersion)));
-    EXPECT_EQ(std::string(tesk::kFormVersion),
-              std::to_string(current.major) + (current.minor < 10 ? ".0" : ".") + std::to_string(current.minor));
+TEST(VersionTest, CurrentIsTheBuildsProductVersion) {
+  const Version current = Version::current();
+  EXPECT_EQ(current, Version(wxString(tesk::kProductVersion)));
+  EXPECT_EQ(std::string(tesk::kFormVersion),
+            std::to_string(current.major) + (current.minor < 10 ? ".0" : ".") + std::to_string(current.minor));
 }
 
 struct OrderCase {
-    Version a;
-    Version b;
-    bool aLessOrEqual;
+  Version a;
+  Version b;
+  bool aLessOrEqual;
 };
 
 // The component-wise rule: equal, or some component of a below b's.
 const OrderCase orderCases[] = {
-    {{12, 3, 18, 627}, {12, 3, 18, 627}, true},
-    {{12, 3, 18, 628}, {12, 3, 18, 627}, false},
-    {{12, 3, 19, 0}, {12, 3, 18, 627}, true},   // build 0 < 627
-    {{13, 0, 0, 0}, {12, 3, 18, 627}, true},    // minor 0 < 3, although 13 > 12
-    {{12, 4, 19, 700}, {12, 5, 20, 800}, true},
-    {{12, 5, 20, 800}, {12, 4, 19, 700}, false},
+    {{12, 3, 18, 627}, {12, 3, 18, 627}, true}, {{12, 3, 18, 628}, {12, 3, 18, 627}, false},
+    {{12, 3, 19, 0}, {12, 3, 18, 627}, true},  // build 0 < 627
+    {{13, 0, 0, 0}, {12, 3, 18, 627}, true},   // minor 0 < 3, although 13 > 12
+    {{12, 4, 19, 700}, {12, 5, 20, 800}, true}, {{12, 5, 20, 800}, {12, 4, 19, 700}, false},
     {{12, 5, 19, 900}, {12, 4, 20, 800}, true},  // neither dominates: both are <=
-    {{12, 4, 20, 800}, {12, 5, 19, 900}, true},
-    {{0, 0, 0, 0}, {0, 0, 0, 0}, true},
+    {{12, 4, 20, 800}, {12, 5, 19, 900}, true}, {{0, 0, 0, 0}, {0, 0, 0, 0}, true},
 };
 
-TEST(VersionTest, LessOrEqualIsComponentWise)
-{
-    for (const auto& c : orderCases) {
-        EXPECT_EQ(c.a <= c.b, c.aLessOrEqual) << c.a.toString() << " <= " << c.b.toString();
-    }
+TEST(VersionTest, LessOrEqualIsComponentWise) {
+  for (const auto& c : orderCases) {
+    EXPECT_EQ(c.a <= c.b, c.aLessOrEqual) << c.a.toString() << " <= " << c.b.toString();
+  }
 }
 
 struct OsReleaseCase {
-    const char* content;
-    MacOSCode expected;
-    const char* shown;
+  const char* content;
+  MacOSCode expected;
+  const char* shown;
 };
 
 const OsReleaseCase osReleaseCases[] = {
@@ -98,23 +92,22 @@ const OsReleaseCase osReleaseCases[] = {
     {"XVERSION_ID=7\n", {0, 0}, "0.0"},
 };
 
-TEST(MacOSCodeTest, ReadsVersionIdFromOsRelease)
-{
-    testing_support::TempConfigHome dir;
-    const auto file = dir.path() / "os-release";
-    for (const auto& c : osReleaseCases) {
-        std::ofstream(file) << c.content;
-        const MacOSCode code = MacOSCode::fromOsRelease(file.string());
-        EXPECT_EQ(code.major, c.expected.major) << c.content;
-        EXPECT_EQ(code.minor, c.expected.minor) << c.content;
-        EXPECT_EQ(code.toString(), c.shown) << c.content;
-    }
-    EXPECT_EQ(MacOSCode::fromOsRelease((dir.path() / "missing").string()).toString(), "0.0");
+TEST(MacOSCodeTest, ReadsVersionIdFromOsRelease) {
+  testing_support::TempConfigHome dir;
+  const auto file = dir.path() / "os-release";
+  for (const auto& c : osReleaseCases) {
+    std::ofstream(file) << c.content;
+    const MacOSCode code = MacOSCode::fromOsRelease(file.string());
+    EXPECT_EQ(code.major, c.expected.major) << c.content;
+    EXPECT_EQ(code.minor, c.expected.minor) << c.content;
+    EXPECT_EQ(code.toString(), c.shown) << c.content;
+  }
+  EXPECT_EQ(MacOSCode::fromOsRelease((dir.path() / "missing").string()).toString(), "0.0");
 }
 
 struct SplitCase {
-    const char* stored;
-    std::vector<wxString> codes;
+  const char* stored;
+  std::vector<wxString> codes;
 };
 
 const SplitCase splitCases[] = {
@@ -126,22 +119,21 @@ const SplitCase splitCases[] = {
     {"a;b", {"a", "b"}},  // a last piece without ";" still counts
 };
 
-TEST(SkippedVersionsTest, SplitsStoredText)
-{
-    for (const auto& c : splitCases) {
-        EXPECT_EQ(Updates::splitSkippedVersions(c.stored), c.codes) << c.stored;
-    }
-    EXPECT_EQ(Updates::joinSkippedVersions({"a", "b"}), "a;b;");
-    EXPECT_EQ(Updates::joinSkippedVersions({}), "");
+TEST(SkippedVersionsTest, SplitsStoredText) {
+  for (const auto& c : splitCases) {
+    EXPECT_EQ(Updates::splitSkippedVersions(c.stored), c.codes) << c.stored;
+  }
+  EXPECT_EQ(Updates::joinSkippedVersions({"a", "b"}), "a;b;");
+  EXPECT_EQ(Updates::joinSkippedVersions({}), "");
 }
 
 struct HostCase {
-    const char* text;
-    bool valid;
-    const char* host;
-    unsigned short port;
-    const char* header;
-    const char* feedUrl;
+  const char* text;
+  bool valid;
+  const char* host;
+  unsigned short port;
+  const char* header;
+  const char* feedUrl;
 };
 
 const HostCase hostCases[] = {
@@ -176,23 +168,22 @@ const HostCase hostCases[] = {
     {"http://https://h", false, "", 0, "", ""},
 };
 
-TEST(HostAddressTest, ParsesSchemeHostAndPort)
-{
-    for (const auto& c : hostCases) {
-        const auto address = HostAddress::parse(c.text);
-        ASSERT_EQ(address.has_value(), c.valid) << c.text;
-        if (address) {
-            EXPECT_EQ(address->host, c.host) << c.text;
-            EXPECT_EQ(address->port, c.port) << c.text;
-            EXPECT_EQ(address->hostHeader(), c.header) << c.text;
-            EXPECT_EQ(address->url("/mac/update.json"), c.feedUrl) << c.text;
-        }
+TEST(HostAddressTest, ParsesSchemeHostAndPort) {
+  for (const auto& c : hostCases) {
+    const auto address = HostAddress::parse(c.text);
+    ASSERT_EQ(address.has_value(), c.valid) << c.text;
+    if (address) {
+      EXPECT_EQ(address->host, c.host) << c.text;
+      EXPECT_EQ(address->port, c.port) << c.text;
+      EXPECT_EQ(address->hostHeader(), c.header) << c.text;
+      EXPECT_EQ(address->url("/mac/update.json"), c.feedUrl) << c.text;
     }
+  }
 }
 
 struct AddressCase {
-    const char* url;
-    bool web;
+  const char* url;
+  bool web;
 };
 
 const AddressCase addressCases[] = {
@@ -211,11 +202,10 @@ const AddressCase addressCases[] = {
     {"", false},
 };
 
-TEST(UpdateReportTest, OnlyHttpAndHttpsAreWebAddresses)
-{
-    for (const auto& c : addressCases) {
-        EXPECT_EQ(Updates::isWebAddress(c.url), c.web) << c.url;
-    }
+TEST(UpdateReportTest, OnlyHttpAndHttpsAreWebAddresses) {
+  for (const auto& c : addressCases) {
+    EXPECT_EQ(Updates::isWebAddress(c.url), c.web) << c.url;
+  }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ const PercentCase kPercentCases[] = {
 
 TEST(DerivedFields, PercentageLabelsAndAdjustedCombinedIncome) {
   for (const PercentCase& c : kPercentCases) {
-    CaseRecord r = makeRecord({{Field::tf_mother_monthly_income, c.motherIncome},
-                               {Field::tf_father_monthly_income, c.fatherIncome}});
+    CaseRecord r = makeRecord(
+        {{Field::tf_mother_monthly_income, c.motherIncome}, {Field::tf_father_monthly_income, c.fatherIncome}});
     recomputeDerivedFields(r, std::nullopt);
     EXPECT_EQ(r[Field::lblPercentgAdjustedActIncomMother], c.motherLabel) << c.name;
     EXPECT_EQ(r[Field::lblPercentgAdjustedActIncomFather], c.fatherLabel) << c.name;
@@ -46,7 +46,7 @@ TEST(DerivedFields, AdjustedIncomeSubtractsPaymentsAndAddsAlimonyAwarded) {
                              {Field::tf_father_alimony_awarded, "-50"}});
   recomputeDerivedFields(r, std::nullopt);
   EXPECT_EQ(r[Field::tf_mother_adjusted_actual_income], "3750");  // 3749.5 to the even neighbour
-  EXPECT_EQ(r[Field::tf_father_adjusted_actual_income], "-149");   // "1,250" reads 1
+  EXPECT_EQ(r[Field::tf_father_adjusted_actual_income], "-149");  // "1,250" reads 1
   EXPECT_EQ(r[Field::combinedIncome], "4001");
   EXPECT_EQ(r[Field::adjustedCombinedIncome], "3601");
 }

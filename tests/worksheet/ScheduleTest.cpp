@@ -15,7 +15,8 @@ using test::makeRecord;
 using test::RecordingAlerts;
 
 const Schedule& shipped() {
-  static const Schedule s = Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
+  static const Schedule s =
+      Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
   return s;
 }
 
@@ -34,14 +35,14 @@ struct LookupCase {
 // Expected values: the shipped 2022 schedule (1250 -> 1300 etc. by rounding up to
 // the next 50), and above 30000 the top row's ratio applied to the rounded income.
 const LookupCase kLookupCases[] = {
-    {"0", 1, 74.0f},         // below the table: looked up as 1250
-    {"-800", 6, 84.0f},      // negative income too
+    {"0", 1, 74.0f},     // below the table: looked up as 1250
+    {"-800", 6, 84.0f},  // negative income too
     {"1250", 1, 74.0f},
-    {"1251", 1, 109.0f},     // rounds up to 1300
+    {"1251", 1, 109.0f},  // rounds up to 1300
     {"1300", 1, 109.0f},
     {"5000", 6, 2189.0f},
     {"15000", 3, 3454.0f},
-    {"29999", 1, 3163.0f},   // rounds up to the 30000 row
+    {"29999", 1, 3163.0f},  // rounds up to the 30000 row
     {"30000", 1, 3163.0f},
     {"30000", 6, 7020.0f},
     {"30001", 1, static_cast<float>(30050.0 * (3163.0 / 30000.0))},  // 3168.27

@@ -45,11 +45,14 @@ const SharedCase kSharedCases[] = {
      {{Field::tf_mother_no_overnights, "182"},
       {Field::tf_father_no_overnights, "182"},
       {Field::tf_cash_medical_support, "100"}},
-     "210", "0"},
+     "210",
+     "0"},
     // more overnights with the mother: the father carries lrintf(0.4 x 100) = 40; case 1
     {"cash medical charged to the parent with fewer nights", {{Field::tf_cash_medical_support, "100"}}, "0", "114"},
     // Xm = rint(900 x 146/365) = 360 = Xf = rint(600 x 219/365)
-    {"equal cross charges", {{Field::tf_mother_no_overnights, "219"}, {Field::tf_father_no_overnights, "146"}}, "0",
+    {"equal cross charges",
+     {{Field::tf_mother_no_overnights, "219"}, {Field::tf_father_no_overnights, "146"}},
+     "0",
      "0"},
 };
 
@@ -90,14 +93,14 @@ TEST(SharedLines, LinesOfTheWorksheet) {
   EXPECT_EQ(L.lineA_m, 180.0f);
   EXPECT_EQ(L.lineB_m, 120.0f);
   EXPECT_EQ(L.lineB_f, 0.0f);
-  EXPECT_EQ(L.lineC_f, 40.0f);    // lrintf(0.4 x 99.6 = 39.84)
-  EXPECT_EQ(L.lineD_f, 60.0f);    // lrintf(99.6 - 40 = 59.6)
+  EXPECT_EQ(L.lineC_f, 40.0f);  // lrintf(0.4 x 99.6 = 39.84)
+  EXPECT_EQ(L.lineD_f, 60.0f);  // lrintf(99.6 - 40 = 59.6)
   EXPECT_EQ(L.lineG_m, 60.0f);
   EXPECT_EQ(L.lineG_f, 40.0f);
-  EXPECT_EQ(L.lineH_m, 0.0f);     // the mother has more nights
+  EXPECT_EQ(L.lineH_m, 0.0f);  // the mother has more nights
   EXPECT_EQ(L.lineH_f, -40.0f);
   EXPECT_EQ(L.lineK_m, 120.0f);
-  EXPECT_EQ(L.lineK_f, 20.0f);    // 60 - 40
+  EXPECT_EQ(L.lineK_f, 20.0f);  // 60 - 40
   EXPECT_EQ(L.lineL_m, 0.0f);
   EXPECT_EQ(L.lineL_f, 100.0f);
   EXPECT_EQ(L.line12_f, 100.0f);

@@ -36,26 +36,54 @@ const SoleCase kSoleCases[] = {
     // F = (1000 x 40) / 100
     {"father pays his share", kCustodySoleMother, "1000", {}, "0", "400"},
     // F = 400 - (60 / 100) x 600
-    {"father's health insurance credited at the mother's share", kCustodySoleMother, "1000",
-     {{Field::tf_father_health_insurance_payment, "600"}}, "0", "40"},
+    {"father's health insurance credited at the mother's share",
+     kCustodySoleMother,
+     "1000",
+     {{Field::tf_father_health_insurance_payment, "600"}},
+     "0",
+     "40"},
     // F = 400 - 600 = -200: shown, with its sign, on the custodial side
-    {"custodial parent owes the excess", kCustodySoleMother, "1000",
-     {{Field::tf_father_health_insurance_payment, "1000"}}, "-200", "0"},
-    {"same under Parent 1", kCustodySoleParent1, "1000", {{Field::tf_father_health_insurance_payment, "1000"}}, "-200",
+    {"custodial parent owes the excess",
+     kCustodySoleMother,
+     "1000",
+     {{Field::tf_father_health_insurance_payment, "1000"}},
+     "-200",
+     "0"},
+    {"same under Parent 1",
+     kCustodySoleParent1,
+     "1000",
+     {{Field::tf_father_health_insurance_payment, "1000"}},
+     "-200",
      "0"},
     // F = 400 - 0.6 x 99 = 340.6 (cents dropped on the form); 99.99 would give 340
-    {"form drops cents", kCustodySoleMother, "1000", {{Field::tf_father_health_insurance_payment, "99.99"}}, "0",
+    {"form drops cents",
+     kCustodySoleMother,
+     "1000",
+     {{Field::tf_father_health_insurance_payment, "99.99"}},
+     "0",
      "341"},
     // F = 400 + 0.4 x 100 (mother's child care) + 0.4 x 50 (father's cash medical)
-    {"payer shares custodial expenses and both cash medical", kCustodySoleMother, "1000",
-     {{Field::tf_mother_wrk_rltd_expense, "100"}, {Field::tf_father_cash_medical_support, "50"}}, "0", "460"},
-    {"negative amounts do not enter", kCustodySoleMother, "1000", {{Field::tf_father_wrk_rltd_expense, "-300"}}, "0",
+    {"payer shares custodial expenses and both cash medical",
+     kCustodySoleMother,
+     "1000",
+     {{Field::tf_mother_wrk_rltd_expense, "100"}, {Field::tf_father_cash_medical_support, "50"}},
+     "0",
+     "460"},
+    {"negative amounts do not enter",
+     kCustodySoleMother,
+     "1000",
+     {{Field::tf_father_wrk_rltd_expense, "-300"}},
+     "0",
      "400"},
     // F = 1005 x 60 / 100 = 603; then 0.6 x 5 (father's cash medical) = 606; roundf
     {"mother pays", kCustodySoleFather, "1005", {{Field::tf_father_cash_medical_support, "5"}}, "606", "0"},
     // F = 600 - 0.4 x 1600 = -40, shown on the father's side
-    {"father custodial owes the excess", kCustodySoleParent2, "1000",
-     {{Field::tf_mother_extraordinary_medical_expense, "1600"}}, "0", "-40"},
+    {"father custodial owes the excess",
+     kCustodySoleParent2,
+     "1000",
+     {{Field::tf_mother_extraordinary_medical_expense, "1600"}},
+     "0",
+     "-40"},
 };
 
 TEST(SoleRecommendation, ByCustodianAndExpenses) {
@@ -104,14 +132,29 @@ struct SoleLinesCase {
 
 const SoleLinesCase kSoleLinesCases[] = {
     // line5 = 1500 + 1000, line6_f = 0.4 x 2500 = 1000 = F7: nothing owed by the father
-    {"mother custodial, payer's share equals his payments", Custodian::Mother, 1500,
-     {{Field::tf_father_health_insurance_payment, "1000"}}, 1000, 0.0f, std::nullopt},
+    {"mother custodial, payer's share equals his payments",
+     Custodian::Mother,
+     1500,
+     {{Field::tf_father_health_insurance_payment, "1000"}},
+     1000,
+     0.0f,
+     std::nullopt},
     {"mother custodial, father owes", Custodian::Mother, 1000, {}, 400, std::nullopt, 400.0f},
     // line5 = 1000 + 1500, line6_m = 0.6 x 2500 = 1500 = M7
-    {"father custodial, payer's share equals her payments", Custodian::Father, 1000,
-     {{Field::tf_mother_wrk_rltd_expense, "1500"}}, 1500, std::nullopt, 0.0f},
-    {"father custodial, mother owes", Custodian::Father, 1000, {{Field::tf_mother_wrk_rltd_expense, "99.99"}},
-     660, 660.0f - 99.99f, std::nullopt},
+    {"father custodial, payer's share equals her payments",
+     Custodian::Father,
+     1000,
+     {{Field::tf_mother_wrk_rltd_expense, "1500"}},
+     1500,
+     std::nullopt,
+     0.0f},
+    {"father custodial, mother owes",
+     Custodian::Father,
+     1000,
+     {{Field::tf_mother_wrk_rltd_expense, "99.99"}},
+     660,
+     660.0f - 99.99f,
+     std::nullopt},
 };
 
 TEST(SoleLines, LineEightIsOnOneSide) {
@@ -135,12 +178,12 @@ TEST(SoleLines, TotalsSharesAndDirectPayments) {
   EXPECT_EQ(L.line4_ca, 100.0f);
   EXPECT_EQ(L.line4_cb, 50.5f);
   EXPECT_EQ(L.line4_cd, 30.0f);
-  EXPECT_EQ(L.line5_c, 1200.5f);                          // 1000 + (30 + 100) + (50.5 + 20)
-  EXPECT_EQ(L.line6_m, 720.0f);                           // lrintf(0.6 x 1200.5 = 720.3)
-  EXPECT_EQ(L.line6_f, 480.0f);                           // lrintf(480.2)
+  EXPECT_EQ(L.line5_c, 1200.5f);  // 1000 + (30 + 100) + (50.5 + 20)
+  EXPECT_EQ(L.line6_m, 720.0f);   // lrintf(0.6 x 1200.5 = 720.3)
+  EXPECT_EQ(L.line6_f, 480.0f);   // lrintf(480.2)
   EXPECT_EQ(L.line7_m, 720.0f);
   EXPECT_EQ(L.line7_f, 0.0f);
-  EXPECT_EQ(L.line7a_m, -100.0f);                         // cash medical is not a direct payment
+  EXPECT_EQ(L.line7a_m, -100.0f);  // cash medical is not a direct payment
   EXPECT_EQ(L.line7a_f, -70.5f);
   EXPECT_EQ(L.line8_m, 620.0f);
   EXPECT_FALSE(L.line8_f.has_value());

@@ -23,7 +23,8 @@ struct RepairCase {
 const std::size_t npos = std::string::npos;
 
 const RepairCase kRepairCases[] = {
-    {"WellFormedStaysByteForByte", "Az \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 " FFFD, "Az \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 " FFFD, npos},
+    {"WellFormedStaysByteForByte", "Az \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 " FFFD,
+     "Az \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 " FFFD, npos},
     {"Empty", "", "", npos},
     {"TruncatedTwoByteAtEnd", "a\xC3", "a" FFFD, 1},
     {"TruncatedThreeByteIsOnePiece", "\xE2\x82x", FFFD "x", 0},
@@ -35,10 +36,18 @@ const RepairCase kRepairCases[] = {
     {"Surrogate", "x\xED\xA0\x80", "x" FFFD FFFD FFFD, 1},
     {"PastU10FFFF", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD, 0},
     {"LeadPastF4", "\xF5\x80\x80\x80", FFFD FFFD FFFD FFFD, 0},
-    {"StrayContinuationBytes", "a\x80\xBF" "b", "a" FFFD FFFD "b", 1},
+    {"StrayContinuationBytes",
+     "a\x80\xBF"
+     "b",
+     "a" FFFD FFFD "b", 1},
     {"BytesNeverInUtf8", "\xFE\xFF", FFFD FFFD, 0},
     // Unicode's table 3-8: 61 F1 80 80 E1 80 C2 62 80 63 80 BF 64.
-    {"UnicodeTable3_8", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d", "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d", 1},
+    {"UnicodeTable3_8",
+     "a\xF1\x80\x80\xE1\x80\xC2"
+     "b\x80"
+     "c\x80\xBF"
+     "d",
+     "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d", 1},
 };
 
 class Utf8Repair : public testing::TestWithParam<RepairCase> {};

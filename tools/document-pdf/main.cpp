@@ -83,10 +83,10 @@ struct Writer {
       if (cells.size() == 7) rows.push_back(cells);
     }
     const float size = 9, step = 12.5f;
-    const float columns[7] = {kMargin + 70, kMargin + 140, kMargin + 205, kMargin + 270,
+    const float columns[7] = {kMargin + 70,  kMargin + 140, kMargin + 205, kMargin + 270,
                               kMargin + 335, kMargin + 400, kMargin + 465};
-    const char* headings[7] = {"Income", "1 child", "2 children", "3 children", "4 children", "5 children",
-                               "6 or more"};
+    const char* headings[7] = {"Income",     "1 child",    "2 children", "3 children",
+                               "4 children", "5 children", "6 or more"};
     auto header = [&] {
       need(step * 2);
       for (int c = 0; c < 7; ++c) text(columns[c] - width(headings[c], bold, size), headings[c], bold, size);

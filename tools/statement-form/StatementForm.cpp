@@ -26,7 +26,8 @@ std::vector<std::string> splitBars(const std::string& s) {
   std::size_t start = 0;
   for (;;) {
     const auto bar = s.find('|', start);
-    parts.push_back(trim(std::string_view(s).substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+    parts.push_back(
+        trim(std::string_view(s).substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
     if (bar == std::string::npos) return parts;
     start = bar + 1;
   }
@@ -119,8 +120,8 @@ class Reader {
       const T type = command == "section"   ? T::section
                      : command == "heading" ? T::heading
                      : command == "text"    ? T::paragraph
-                     : command == "note"  ? T::note
-                                          : T::signature;
+                     : command == "note"    ? T::note
+                                            : T::signature;
       Element e = element(type, rest);
       if (type == T::signature) {
         // The printed name and the date beside the handwritten signature.
@@ -184,10 +185,14 @@ class Reader {
     for (std::size_t i = 1; i < parts.size(); ++i) {
       const auto [kindText, wanted] = firstWord(parts[i]);
       FieldKind kind;
-      if (kindText == "text") kind = FieldKind::text;
-      else if (kindText == "amount") kind = FieldKind::amount;
-      else if (kindText == "check") kind = FieldKind::check;
-      else return error("unknown column kind \"" + kindText + "\" (text, amount or check)");
+      if (kindText == "text")
+        kind = FieldKind::text;
+      else if (kindText == "amount")
+        kind = FieldKind::amount;
+      else if (kindText == "check")
+        kind = FieldKind::check;
+      else
+        return error("unknown column kind \"" + kindText + "\" (text, amount or check)");
       auto column = fieldSpec(kind, wanted, true);
       if (!column) return;
       e.fields.push_back(*column);

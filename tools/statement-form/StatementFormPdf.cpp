@@ -22,18 +22,18 @@ namespace {
 constexpr float kPageWidth = pdf::kLetterWidth, kPageHeight = pdf::kLetterHeight;
 constexpr float kLeft = 48, kRight = 564, kContentWidth = kRight - kLeft;
 constexpr float kFirstTop = 44, kLaterTop = 34, kBottom = 742;
-constexpr float kGap = 10;               // between fields of one row
-constexpr float kBoxHeight = 17;         // a text field in a row of fields
+constexpr float kGap = 10;        // between fields of one row
+constexpr float kBoxHeight = 17;  // a text field in a row of fields
 constexpr float kAmountWidth = 96, kAmountHeight = 15;
 constexpr float kCheckSize = 11;
 constexpr float kTableRowNumberWidth = 18, kTableRowHeight = 19;
-constexpr float kLineHeight = 11.5f;     // 9 pt body text
+constexpr float kLineHeight = 11.5f;  // 9 pt body text
 
 struct Rgb {
   float r, g, b;
 };
-constexpr Rgb kInk{0.1f, 0.1f, 0.1f}, kMuted{0.33f, 0.33f, 0.36f}, kBand{0.12f, 0.23f, 0.37f},
-    kWhite{1, 1, 1}, kBoxFill{0.95f, 0.97f, 1.0f}, kBoxLine{0.55f, 0.58f, 0.64f}, kNoteFill{0.94f, 0.95f, 0.97f},
+constexpr Rgb kInk{0.1f, 0.1f, 0.1f}, kMuted{0.33f, 0.33f, 0.36f}, kBand{0.12f, 0.23f, 0.37f}, kWhite{1, 1, 1},
+    kBoxFill{0.95f, 0.97f, 1.0f}, kBoxLine{0.55f, 0.58f, 0.64f}, kNoteFill{0.94f, 0.95f, 0.97f},
     kTotalFill{0.88f, 0.92f, 0.98f};
 
 std::string cp1252(const std::string& utf8) { return pdf::toCp1252(pdf::fromUtf8(utf8)); }
@@ -92,8 +92,7 @@ class Drawing {
     HPDF_Page_TextOut(current_, x, kPageHeight - baseline, text.c_str());
     HPDF_Page_EndText(current_);
   }
-  void textRight(float right, float baseline, const std::string& utf8, HPDF_Font font, float size,
-                 Rgb colour = kInk) {
+  void textRight(float right, float baseline, const std::string& utf8, HPDF_Font font, float size, Rgb colour = kInk) {
     text(right - width(utf8, font, size), baseline, utf8, font, size, colour);
   }
   void textCentred(float centre, float baseline, const std::string& utf8, HPDF_Font font, float size,
@@ -107,9 +106,12 @@ class Drawing {
     if (fill) HPDF_Page_SetRGBFill(current_, fill->r, fill->g, fill->b);
     if (line) HPDF_Page_SetRGBStroke(current_, line->r, line->g, line->b);
     HPDF_Page_Rectangle(current_, x, kPageHeight - top - h, w, h);
-    if (fill && line) HPDF_Page_FillStroke(current_);
-    else if (fill) HPDF_Page_Fill(current_);
-    else HPDF_Page_Stroke(current_);
+    if (fill && line)
+      HPDF_Page_FillStroke(current_);
+    else if (fill)
+      HPDF_Page_Fill(current_);
+    else
+      HPDF_Page_Stroke(current_);
   }
   void rule(float x1, float y, float x2, float lineWidth, Rgb colour, bool dotted = false) {
     HPDF_Page_SetLineWidth(current_, lineWidth);
@@ -312,7 +314,8 @@ class Layout {
     for (const FieldSpec& f : fields) weights += f.weight;
     const float usable = total - kGap * static_cast<float>(fields.size() - 1);
     std::vector<float> widths;
-    for (const FieldSpec& f : fields) widths.push_back(usable * static_cast<float>(f.weight) / static_cast<float>(weights));
+    for (const FieldSpec& f : fields)
+      widths.push_back(usable * static_cast<float>(f.weight) / static_cast<float>(weights));
     return widths;
   }
 
@@ -430,8 +433,8 @@ class Layout {
 class FormBuilder {
  public:
   explicit FormBuilder(QPDF& pdf) : pdf_(pdf) {
-    helvetica_ = pdf_.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    helvetica_ = pdf_.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     dingbats_ =
         pdf_.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"));
     auto fonts = QPDFObjectHandle::newDictionary();

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     // The blank form is opened straight from the resources: a reader that saves in
     // place must not fill it for the next user, so it asks for another name instead.
     std::error_code ignored;
-    std::filesystem::permissions(argv[2],
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::others_read,
-                                 ignored);
+    std::filesystem::permissions(
+        argv[2],
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        ignored);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tesk-statement-form: %s\n", error.what());
     return 1;
