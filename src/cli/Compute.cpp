@@ -341,6 +341,13 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
   io::AtomicBatch batch;
+  constexpr std::size_t kPdfsPerCommit = 500;
+  const auto putInPlace = [&] {
+    for (const auto& [path, failure] : batch.commit()) {
+      err << onOwnLine(path.string() + ": " + failure.description + "\n");
+      anyFailed = true;
+    }
+  };
   forEachCase(
       count, cores(),
       [&](std::size_t i) {
@@ -351,14 +358,15 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
       },
       [&](std::size_t i) {
-        if (messages[i].empty()) return;
-        if (messages[i].back() != '\n') messages[i] += '\n';
-        err << onOwnLine(std::move(messages[i]));
+        if (!messages[i].empty()) {
+          if (messages[i].back() != '\n') messages[i] += '\n';
+          err << onOwnLine(std::move(messages[i]));
+        }
+        // PDFs go into place every so many cases, so an interrupted run leaves
+        // few staged files behind and the finished ones where they belong.
+        if ((i + 1) % kPdfsPerCommit == 0) putInPlace();
       });
-  for (const auto& [path, failure] : batch.commit()) {
-    err << path.string() << ": " << failure.description << "\n";
-    anyFailed = true;
-  }
+  putInPlace();
   return anyFailed ? kExitFailure : kExitOk;
 }
 

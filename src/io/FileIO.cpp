@@ -281,10 +281,13 @@ std::optional<FileError> AtomicBatch::stage(const std::filesystem::path& path, s
 }
 
 std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
-  const std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::pair<std::filesystem::path, FileError>> failures;
   std::vector<Staged> files;
-  files.swap(staged_);
+  {
+    // Files staged from now on wait for the next commit.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    files.swap(staged_);
+  }
   if (files.empty()) return failures;
   // One sync of each file system makes every staged file's data durable
   // before any of them replaces its target.

@@ -42,8 +42,9 @@ std::optional<FileError> syncFolder(const std::filesystem::path& folder);
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
 // beside its target (from any thread); commit() syncs the file systems once,
-// then moves every staged file into its place and syncs the folders. Files
-// staged but never committed are removed.
+// then moves every file staged so far into its place and syncs the folders.
+// A batch may be committed many times. Files staged but never committed are
+// removed.
 class AtomicBatch {
  public:
   AtomicBatch();

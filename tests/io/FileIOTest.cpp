@@ -184,6 +184,19 @@ TEST(AtomicBatch, AnAbandonedBatchRemovesWhatItStaged) {
   EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
+TEST(AtomicBatch, EachCommitPutsInPlaceWhatWasStagedSinceTheLast) {
+  TempDir dir;
+  io::AtomicBatch batch;
+  ASSERT_FALSE(batch.stage(dir.path() / "a.pdf", "a"));
+  EXPECT_TRUE(batch.commit().empty());
+  ASSERT_FALSE(batch.stage(dir.path() / "b.pdf", "b"));
+  EXPECT_EQ(readFile(dir.path() / "a.pdf"), "a");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "b.pdf"));
+  EXPECT_TRUE(batch.commit().empty());
+  EXPECT_EQ(readFile(dir.path() / "b.pdf"), "b");
+  EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
 TEST(AtomicBatch, AFileThatCannotBeStagedDoesNotStopTheOthers) {
   TempDir dir;
   io::AtomicBatch batch;
