@@ -21,6 +21,16 @@ constexpr std::uint8_t kExpansion[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7, 
                                          12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
                                          22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
 
+// The rounds take E by rotation: S-box j reads the bits of R at positions
+// 4j .. 4j+5 (counted from 1, position 0 being bit 32). The published table says so.
+constexpr bool expansionIsRotation() {
+  for (int j = 0; j < 8; ++j)
+    for (int b = 0; b < 6; ++b)
+      if (kExpansion[6 * j + b] != (4 * j - 1 + b + 32) % 32 + 1) return false;
+  return true;
+}
+static_assert(expansionIsRotation());
+
 constexpr std::uint8_t kPermutationP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
                                             2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 
@@ -145,8 +155,8 @@ constexpr std::uint32_t rotateRight(std::uint32_t v, int n) { return (v >> n) | 
 // right by four, those of every odd S-box in the half itself, and each round
 // takes two key words (McbDESImpl::CookedKeys) instead of eight key chunks.
 inline void sixteenRounds(std::uint32_t& left, std::uint32_t& right, const McbDESImpl::CookedKeys& keys, bool encrypt) {
-  const auto& s = kTables.sboxPRotated;
-  const auto f = [&s](std::uint32_t r, const std::uint32_t* k) {
+  const auto f = [](std::uint32_t r, const std::uint32_t* k) {
+    const auto& s = kTables.sboxPRotated;
     const std::uint32_t even = rotateRight(r, 4) ^ k[0];
     const std::uint32_t odd = r ^ k[1];
     return s[6][even & 63] | s[4][(even >> 8) & 63] | s[2][(even >> 16) & 63] | s[0][(even >> 24) & 63] |
