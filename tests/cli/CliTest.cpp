@@ -25,6 +25,23 @@ struct CliRun {
 
 using testsupport::readFile;
 
+constexpr int kNotStarted = -2;
+
+// Runs the tool with `args` and the given descriptors and waits for it: its
+// exit status, -1 when it did not exit normally, kNotStarted when it could not start.
+int spawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
+  std::vector<std::string> all{TESK_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) return kNotStarted;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 CliRun runCli(const std::vector<std::string>& args) {
   TempDir dir;
   const std::string outPath = (dir.path() / "out").string(), errPath = (dir.path() / "err").string();
@@ -32,18 +49,8 @@ CliRun runCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all{TESK_CLI_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
   CliRun run;
-  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  run.status = spawnCli(args, actions);
   posix_spawn_file_actions_destroy(&actions);
   run.out = readFile(outPath);
   run.err = readFile(errPath);
@@ -127,16 +134,8 @@ std::string errorOnTerminal(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-  std::vector<std::string> all{TESK_CLI_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
   std::string said;
-  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
+  if (spawnCli(args, actions) != kNotStarted) {
     // What the run wrote waits in the terminal's buffer.
     fcntl(master, F_SETFL, O_NONBLOCK);
     char buffer[4096];
