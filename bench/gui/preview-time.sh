@@ -7,12 +7,7 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case=${1:?usage: preview-time.sh CASE.cml [BUILD_DIR]}
 bin=${2:-$root/build}/src/app/tesk-zizo
-conf=$(mktemp -d)
-trap 'rm -rf "$conf"' EXIT
-mkdir -p "$conf/tesk-zizo"
-printf 'update-host=127.0.0.1:9\n' >"$conf/tesk-zizo/tesk-zizo.conf"
-export XDG_CONFIG_HOME=$conf XDG_DATA_HOME=$conf
-command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 1; }
+. "$(dirname "$0")/session.sh"
 "$bin" "$case" >/dev/null 2>&1 &
 pid=$!
 sleep 5
