@@ -260,9 +260,9 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& reques
   StagedFile staged;
   if (auto failed = stageFile(requested, contents, true, staged)) return failed;
   if (auto failed = replaceTarget(staged)) return failed;
-  // Make the rename itself durable.
-  if (const FileDescriptor dir(::open(folderOf(staged.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
-    ::fsync(dir.get());
+  // Make the rename itself durable; the file is in place either way, so a
+  // folder that cannot be synced is not a failed save.
+  syncFolder(folderOf(staged.target));
   return std::nullopt;
 }
 
