@@ -1,0 +1,508 @@
+#include "Guidelines2020.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ReadingRules.h"
+#include "Worksheet.h"
+
+namespace worksheet::guidelines2020 {
+namespace {
+
+// The statute's first row, for combined incomes from 0 to 1,200; the table
+// file starts at 1,250.
+constexpr std::array<Dollars, 6> kFirstRow = {50, 55, 57, 58, 59, 60};
+constexpr Dollars kFirstRowTop = 1200;
+constexpr Dollars kRowStep = 50;
+constexpr Dollars kTableTop = Schedule::kTopIncome;
+// Shared physical custody needs more than 25 % of the year with each parent.
+constexpr int kSharedMinimumOvernights = 92;
+// Percentages are held in tenths: 1000 is the whole.
+constexpr std::int64_t kWhole = 1000;
+
+constexpr std::size_t kM = 0;
+constexpr std::size_t kF = 1;
+std::size_t at(Parent p) { return p == Parent::Mother ? kM : kF; }
+Parent other(Parent p) { return p == Parent::Mother ? Parent::Father : Parent::Mother; }
+
+using Pair = std::array<std::int64_t, 2>;
+
+// How the notes name the parties: mother and father, or Parent 1 and Parent 2.
+struct Names {
+  bool sameSex = false;
+  std::string plain(Parent p) const {
+    if (sameSex) return p == Parent::Mother ? "Parent 1" : "Parent 2";
+    return p == Parent::Mother ? "the mother" : "the father";
+  }
+  std::string capital(Parent p) const {
+    if (sameSex) return plain(p);
+    return p == Parent::Mother ? "The mother" : "The father";
+  }
+  std::string bare(Parent p) const {  // "Father: 100 overnights"
+    if (sameSex) return plain(p);
+    return p == Parent::Mother ? "Mother" : "Father";
+  }
+  std::string possessive(Parent p) const { return plain(p) + "'s"; }
+};
+
+// "$2,245", "-$155".
+std::string dollars(std::int64_t amount) {
+  std::string digits = std::to_string(amount < 0 ? -amount : amount);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return (amount < 0 ? "-$" : "$") + digits;
+}
+
+Columns parents(std::int64_t m, std::int64_t f) { return {m, f, std::nullopt}; }
+Columns parentsAndCombined(std::int64_t m, std::int64_t f, std::int64_t c) { return {m, f, c}; }
+Columns combinedOnly(std::int64_t c) { return {std::nullopt, std::nullopt, c}; }
+Columns under(Parent p, std::int64_t v) {
+  Columns c;
+  (p == Parent::Mother ? c.mother : c.father) = v;
+  return c;
+}
+// A line that takes the lesser amount from the greater: the difference under
+// the parent `owing` it, or 0 under both when nobody owes.
+Columns owedBy(std::optional<Parent> owing, std::int64_t amount) {
+  return owing ? under(*owing, amount) : parents(0, 0);
+}
+
+std::array<Dollars, kExpenseKinds> clampedExpenses(const ParentInput& p) {
+  std::array<Dollars, kExpenseKinds> e = p.expenses;
+  for (Dollars& v : e) v = std::clamp(v, -kMaxAmount, kMaxAmount);
+  return e;
+}
+
+Dollars sum(const std::array<Dollars, kExpenseKinds>& e) {
+  Dollars total = 0;
+  for (Dollars v : e) total += v;
+  return total;
+}
+
+// Lines 1 to 3, the same on both worksheets.
+struct IncomeLines {
+  Pair line1{}, line1a{}, line1b{}, line1c{}, line1d{}, line2{};
+  std::int64_t combined = 0;
+  Pair share{};  // line 3 in tenths of a percent
+};
+
+IncomeLines incomeLines(const Input& in, const Schedule& schedule) {
+  IncomeLines L;
+  const ParentInput* p[2] = {&in.mother, &in.father};
+  for (std::size_t i = 0; i < 2; ++i) {
+    L.line1[i] = std::clamp(p[i]->income, -kMaxAmount, kMaxAmount);
+    L.line1a[i] = std::clamp(p[i]->childSupportPaid, -kMaxAmount, kMaxAmount);
+    L.line1b[i] = std::clamp(p[i]->alimonyPaid, -kMaxAmount, kMaxAmount);
+    L.line1c[i] = std::clamp(p[i]->alimonyAwarded, -kMaxAmount, kMaxAmount);
+    L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren);
+    L.line2[i] = L.line1[i] - L.line1a[i] - L.line1b[i] + L.line1c[i] - L.line1d[i];
+  }
+  return L;
+}
+
+// Worksheet A from line 4 on, for one custodial parent; also the limit of
+// Worksheet B's line 16.
+struct SoleLines {
+  std::array<std::array<Dollars, kExpenseKinds>, 2> paid{};
+  std::array<Dollars, kExpenseKinds> totals{};
+  Dollars line5 = 0;
+  Pair line6{}, line7{}, line8{};
+  Parent nonCustodial = Parent::Father;
+  Dollars line9 = 0;
+};
+
+SoleLines soleLines(const Input& in, Dollars basic, const Pair& share, Parent custodial) {
+  SoleLines L;
+  L.paid = {clampedExpenses(in.mother), clampedExpenses(in.father)};
+  // Line 5: the basic obligation plus every expense of lines 4a–4e.
+  L.line5 = basic;
+  for (std::size_t k = 0; k < kExpenseKinds; ++k) {
+    L.totals[k] = L.paid[kM][k] + L.paid[kF][k];
+    L.line5 += L.totals[k];
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    L.line6[i] = roundedQuotient(L.line5 * share[i], kWhole);  // line 5 × line 3
+    L.line7[i] = sum(L.paid[i]);                               // what this parent pays directly
+    L.line8[i] = L.line6[i] - L.line7[i];
+  }
+  L.nonCustodial = other(custodial);
+  L.line9 = L.line8[at(L.nonCustodial)];
+  return L;
+}
+
+void addExpenseLines(std::vector<Line>& lines, const char* prefix, const SoleLines& s) {
+  static constexpr const char* kLetters[kExpenseKinds] = {"a", "b", "c", "d", "e"};
+  for (std::size_t k = 0; k < kExpenseKinds; ++k)
+    lines.push_back({std::string(prefix) + kLetters[k], LineKind::Money,
+                     parentsAndCombined(s.paid[kM][k], s.paid[kF][k], s.totals[k])});
+}
+
+void fillRecommendation(Result& r) {
+  r.motherRecommendation = "0";
+  r.fatherRecommendation = "0";
+  if (!r.order.payer || r.order.amount == 0) return;
+  (*r.order.payer == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(r.order.amount);
+}
+
+void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Parent custodial, const Names& names) {
+  const SoleLines s = soleLines(in, basic, share, custodial);
+  addExpenseLines(r.lines, "4", s);
+  r.lines.push_back({"5", LineKind::Money, combinedOnly(s.line5)});
+  r.lines.push_back({"6", LineKind::Money, parents(s.line6[kM], s.line6[kF])});
+  r.lines.push_back({"7", LineKind::Money, parents(s.line7[kM], s.line7[kF])});
+  r.lines.push_back({"8", LineKind::Money, parents(s.line8[kM], s.line8[kF])});
+  // Line 9 stays in the non-custodial parent's column, below zero included.
+  r.lines.push_back({"9", LineKind::Money, under(s.nonCustodial, s.line9)});
+
+  if (s.line9 > 0) {
+    r.order = {s.nonCustodial, s.line9};
+    fillRecommendation(r);
+  } else if (s.line9 < 0) {
+    r.order = {custodial, -s.line9};
+    // As on the classic form: the amount, with its minus sign, in the custodial parent's field.
+    (custodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
+    (custodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
+    r.notes.push_back({NoteKind::CustodialReimburses,
+                       "Line 9 is below zero: the custodial parent (" + names.plain(custodial) + ") reimburses " +
+                           names.possessive(s.nonCustodial) + " direct payments, " + dollars(-s.line9) + " a month."});
+  }
+}
+
+// Lines 12, C.l and 16 are kept signed, positive when the father owes them.
+std::optional<Parent> owingOf(std::int64_t signedAmount) {
+  if (signedAmount > 0) return Parent::Father;
+  if (signedAmount < 0) return Parent::Mother;
+  return std::nullopt;
+}
+
+void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights, const Names& names) {
+  // Line 5: the basic obligation × 1.5.
+  const Dollars line5 = roundedQuotient(3 * basic, 2);
+  r.lines.push_back({"5", LineKind::Money, combinedOnly(line5)});
+  r.lines.push_back({"6", LineKind::Overnights, parents(nights[kM], nights[kF])});
+  // Line 7: each parent's share of the year, in tenths of a percent.
+  const Pair line7 = {roundedQuotient(nights[kM] * kWhole, kNightsPerYear),
+                      roundedQuotient(nights[kF] * kWhole, kNightsPerYear)};
+  r.lines.push_back({"7", LineKind::Tenths, parents(line7[kM], line7[kF])});
+  // Line 8: each parent's share of line 5.
+  const Pair line8 = {roundedQuotient(line5 * share[kM], kWhole), roundedQuotient(line5 * share[kF], kWhole)};
+  r.lines.push_back({"8", LineKind::Money, parents(line8[kM], line8[kF])});
+  // Line 9: each parent's share charged for the time with the other parent.
+  const Pair line9 = {roundedQuotient(line8[kM] * line7[kF], kWhole), roundedQuotient(line8[kF] * line7[kM], kWhole)};
+  r.lines.push_back({"9", LineKind::Money, parents(line9[kM], line9[kF])});
+
+  // Lines 10 and 11: the adjustment for a parent with 92 to 109 overnights.
+  Columns line10, line11;
+  Pair theoretical = line9;
+  for (Parent p : {Parent::Mother, Parent::Father}) {
+    const std::size_t i = at(p);
+    const int factor = adjustmentFactorPercent(static_cast<int>(nights[i]));
+    if (factor == 0) continue;
+    const Dollars adjustment = roundedQuotient(line9[i] * factor, 100);
+    theoretical[i] = line9[i] + adjustment;
+    (p == Parent::Mother ? line10.mother : line10.father) = adjustment;
+    (p == Parent::Mother ? line11.mother : line11.father) = theoretical[i];
+    r.adjustments.push_back({p, static_cast<int>(nights[i]), factor});
+    r.notes.push_back({NoteKind::Adjusted, names.bare(p) + ": " + std::to_string(nights[i]) + " overnights, adjusted " +
+                                               std::to_string(factor) + " %."});
+  }
+  r.lines.push_back({"10", LineKind::Money, line10});
+  r.lines.push_back({"11", LineKind::Money, line11});
+
+  // Line 12: the lesser amount taken from the greater, under the greater.
+  const std::int64_t net12 = theoretical[kF] - theoretical[kM];
+  const Columns line12 = owedBy(owingOf(net12), net12 < 0 ? -net12 : net12);
+  r.lines.push_back({"12", LineKind::Money, line12});
+
+  const SoleLines expenses = soleLines(in, basic, share, Parent::Mother);
+  addExpenseLines(r.lines, "13", expenses);
+
+  // Worksheet C: each kind's total split by line 3, and what a parent paid beyond that share.
+  std::vector<Line> c;
+  static constexpr const char* kPairs[kExpenseKinds][2] = {
+      {"C.a", "C.b"}, {"C.c", "C.d"}, {"C.e", "C.f"}, {"C.g", "C.h"}, {"C.i", "C.j"}};
+  Pair excessTotal{};
+  for (std::size_t k = 0; k < kExpenseKinds; ++k) {
+    Pair proportionate{}, excess{};
+    for (std::size_t i = 0; i < 2; ++i) {
+      proportionate[i] = roundedQuotient(expenses.totals[k] * share[i], kWhole);
+      excess[i] = std::max<std::int64_t>(0, expenses.paid[i][k] - proportionate[i]);
+      excessTotal[i] += excess[i];
+    }
+    c.push_back({kPairs[k][0], LineKind::Money, parents(proportionate[kM], proportionate[kF])});
+    c.push_back({kPairs[k][1], LineKind::Money, parents(excess[kM], excess[kF])});
+  }
+  c.push_back({"C.k", LineKind::Money, parents(excessTotal[kM], excessTotal[kF])});
+  // Line l: the parent with the lesser total owes the difference.
+  const std::int64_t netL = excessTotal[kM] - excessTotal[kF];  // positive: the father owes
+  const Columns lineL = owedBy(owingOf(netL), netL < 0 ? -netL : netL);
+  c.push_back({"C.l", LineKind::Money, lineL});
+
+  r.lines.push_back({"14", LineKind::Money, lineL});
+  r.lines.push_back({"15", LineKind::Money, line12});
+
+  // Line 16: the sum when the same parent owes both, else the lesser from the greater.
+  const std::int64_t net16 = net12 + netL;
+  const std::optional<Parent> payer = owingOf(net16);
+  Dollars amount = net16 < 0 ? -net16 : net16;
+  if (payer) {
+    // No more than the payer would owe on Worksheet A with the other parent as custodial.
+    const Parent custodial = other(*payer);
+    const Dollars limitA = soleLines(in, basic, share, custodial).line9;
+    r.worksheetALimit = limitA;
+    r.uncappedAmount = amount;
+    const Dollars limit = std::max<Dollars>(0, limitA);
+    if (amount > limit) {
+      amount = limit;
+      r.capped = true;
+      std::string text = "Limited to the Worksheet A amount: with " + names.plain(custodial) + " as custodial parent, ";
+      if (limitA > 0)
+        text += names.plain(*payer) + " would owe " + dollars(limitA) + ".";
+      else
+        text += names.plain(*payer) + " would owe nothing (line 9 is " + dollars(limitA) + "), so the order is $0.";
+      r.notes.push_back({NoteKind::Capped, text});
+    }
+  }
+  r.lines.push_back({"16", LineKind::Money, owedBy(payer, amount)});
+  for (Line& l : c) r.lines.push_back(std::move(l));
+
+  r.order = {amount > 0 ? payer : std::nullopt, amount};
+  fillRecommendation(r);
+}
+
+}  // namespace
+
+const Line* Result::line(std::string_view number) const {
+  for (const Line& l : lines) {
+    if (l.number == number) return &l;
+  }
+  return nullptr;
+}
+
+bool Result::hasNote(NoteKind kind) const {
+  return std::any_of(notes.begin(), notes.end(), [kind](const Note& n) { return n.kind == kind; });
+}
+
+std::int64_t roundedQuotient(std::int64_t x, std::int64_t d) {
+  const std::int64_t q = x / d;
+  const std::int64_t rest = x % d;
+  // Half away from zero: a remainder of half the divisor or more moves away from zero.
+  const std::int64_t twice = rest < 0 ? -2 * rest : 2 * rest;
+  if (twice >= d) return x < 0 ? q - 1 : q + 1;
+  return q;
+}
+
+std::string formatTenths(std::int64_t tenths) {
+  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+}
+
+Dollars wholeDollars(std::string_view text) {
+  // The same characters floatValue reads, taken as the exact decimal they spell.
+  const std::size_t length = floatValueLength(text);
+  if (length == 0) return 0;
+  const std::string_view number = text.substr(0, length);
+  std::size_t i = 0;
+  while (i < number.size() &&
+         !(number[i] == '+' || number[i] == '-' || number[i] == '.' || (number[i] >= '0' && number[i] <= '9')))
+    ++i;
+  bool negative = false;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+  std::string digits;  // every mantissa digit, the point dropped
+  std::int64_t pointAt = -1;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.')
+      pointAt = static_cast<std::int64_t>(digits.size());
+    else
+      digits += number[i];
+  }
+  if (pointAt < 0) pointAt = static_cast<std::int64_t>(digits.size());
+  if (i < number.size()) {  // the exponent, held far beyond any amount
+    const std::int64_t exponent = std::clamp<std::int64_t>(integerValue(number.substr(i + 1)), -100000, 100000);
+    pointAt += exponent;
+  }
+  // The whole part is the digits before the point; the first digit after it decides the rounding.
+  Dollars whole = 0;
+  bool saturated = false;
+  const std::int64_t count = static_cast<std::int64_t>(digits.size());
+  for (std::int64_t k = 0; k < pointAt; ++k) {
+    const int d = k < count ? digits[static_cast<std::size_t>(k)] - '0' : 0;
+    if (whole > (kMaxAmount - d) / 10) {
+      saturated = true;
+      break;
+    }
+    whole = whole * 10 + d;
+  }
+  if (saturated) {
+    whole = kMaxAmount;
+  } else if (pointAt >= 0 && pointAt < count && digits[static_cast<std::size_t>(pointAt)] >= '5') {
+    whole = std::min(kMaxAmount, whole + 1);
+  }
+  return negative ? -whole : whole;
+}
+
+int otherChildrenCount(std::string_view text) {
+  return static_cast<int>(std::clamp<std::int64_t>(integerValue(text), 0, 6));
+}
+
+int overnightCount(std::string_view text) {
+  return static_cast<int>(std::clamp<std::int64_t>(integerValue(text), 0, kNightsPerYear));
+}
+
+Dollars basicObligation(const Schedule& schedule, Dollars income, int children) {
+  children = std::clamp(children, 1, 6);
+  if (income <= kFirstRowTop) return kFirstRow[static_cast<std::size_t>(children - 1)];
+  // Between two rows the next higher row applies.
+  const Dollars row = (income + kRowStep - 1) / kRowStep * kRowStep;
+  auto tableAmount = [&](Dollars rowIncome) {
+    return static_cast<Dollars>(
+        std::llround(static_cast<double>(schedule.lookup(static_cast<float>(rowIncome), children))));
+  };
+  if (row <= kTableTop) return tableAmount(row);
+  // Above the table the top row's amount grows in proportion to the income.
+  return roundedQuotient(row * tableAmount(kTableTop), kTableTop);
+}
+
+Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren) {
+  if (otherChildren <= 0) return 0;
+  // The obligation for those children on this parent's income alone, × .75.
+  return roundedQuotient(3 * basicObligation(schedule, income, otherChildren), 4);
+}
+
+int adjustmentFactorPercent(int overnights) {
+  if (overnights < kSharedMinimumOvernights) return 0;
+  if (overnights <= 94) return 10;
+  if (overnights <= 98) return 8;
+  if (overnights <= 102) return 6;
+  if (overnights <= 105) return 4;
+  if (overnights <= 109) return 2;
+  return 0;
+}
+
+Result compute(const Input& in, const Schedule& schedule) {
+  Result r;
+  const int custody = in.custody;
+  if (custody < kCustodyShared || custody > kCustodySoleParent2) {
+    r.notes.push_back({NoteKind::UnknownCustody, "Unknown custody type: no worksheet is computed."});
+    return r;
+  }
+  Names names;
+  names.sameSex = custody == kCustodySharedSameSex || custody == kCustodySoleParent1 || custody == kCustodySoleParent2;
+
+  // Which worksheet, and on Worksheet A which parent is custodial.
+  const Pair nights = {std::clamp(in.mother.overnights, 0, kNightsPerYear),
+                       std::clamp(in.father.overnights, 0, kNightsPerYear)};
+  if (isSharedCustody(custody)) {
+    if (nights[kM] != in.mother.overnights || nights[kF] != in.father.overnights ||
+        nights[kM] + nights[kF] != kNightsPerYear)
+      r.notes.push_back({NoteKind::OvernightsNotAYear,
+                         "The overnights (" + names.plain(Parent::Mother) + " " + std::to_string(nights[kM]) + ", " +
+                             names.plain(Parent::Father) + " " + std::to_string(nights[kF]) +
+                             ") do not add up to the 365 nights of a year."});
+    const bool motherShort = nights[kM] < kSharedMinimumOvernights;
+    const bool fatherShort = nights[kF] < kSharedMinimumOvernights;
+    if (motherShort || fatherShort) {
+      // Shared physical custody does not apply: the parent with more overnights is custodial.
+      const Parent custodial = nights[kM] >= nights[kF] ? Parent::Mother : Parent::Father;
+      r.form = Form::A;
+      r.custodial = custodial;
+      r.redirected = true;
+      r.notes.push_back({NoteKind::Redirected, "Fewer than 92 overnights with " + names.plain(other(custodial)) +
+                                                   ": computed on Worksheet A with " + names.plain(custodial) +
+                                                   " as custodial parent."});
+    } else {
+      r.form = Form::B;
+    }
+  } else {
+    r.form = Form::A;
+    r.custodial = isMotherCustodial(custody) ? Parent::Mother : Parent::Father;
+  }
+
+  // Lines 1 to 2.
+  IncomeLines L = incomeLines(in, schedule);
+  r.lines.push_back({"1", LineKind::Money, parents(L.line1[kM], L.line1[kF])});
+  r.lines.push_back({"1a", LineKind::Money, parents(L.line1a[kM], L.line1a[kF])});
+  r.lines.push_back({"1b", LineKind::Money, parents(L.line1b[kM], L.line1b[kF])});
+  r.lines.push_back({"1c", LineKind::Money, parents(L.line1c[kM], L.line1c[kF])});
+  r.lines.push_back({"1d", LineKind::Money, parents(L.line1d[kM], L.line1d[kF])});
+  for (Parent p : {Parent::Mother, Parent::Father}) {
+    std::int64_t& v = L.line2[at(p)];
+    if (v >= 0) continue;
+    // Nobody has a negative share of the obligation.
+    v = 0;
+    r.notes.push_back({NoteKind::IncomeBelowZero,
+                       names.capital(p) + "'s adjusted income (line 2) is below zero and counts as zero."});
+  }
+  L.combined = L.line2[kM] + L.line2[kF];
+  r.lines.push_back({"2", LineKind::Money, parentsAndCombined(L.line2[kM], L.line2[kF], L.combined)});
+
+  bool stop = false;
+  if (L.combined == 0) {
+    r.notes.push_back(
+        {NoteKind::NoIncome, "Neither parent has income left on line 2, so there are no income shares and no order."});
+    stop = true;
+  }
+  const int children = std::min(in.children, 6);
+  if (children < 1) {
+    r.notes.push_back({NoteKind::NoChildren, "No child is named: enter the children to compute the order."});
+    stop = true;
+  }
+  if (stop) return r;
+
+  // Line 3: each parent's share of the combined line 2, each rounded on its own.
+  L.share = {roundedQuotient(L.line2[kM] * kWhole, L.combined), roundedQuotient(L.line2[kF] * kWhole, L.combined)};
+  r.lines.push_back({"3", LineKind::Tenths, parents(L.share[kM], L.share[kF])});
+
+  // Line 4: the basic obligation.
+  const Dollars basic = basicObligation(schedule, L.combined, children);
+  r.lines.push_back({"4", LineKind::Money, combinedOnly(basic)});
+  if (L.combined > kTableTop)
+    r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + dollars(L.combined) +
+                                                    " is above the schedule's $30,000: the basic obligation is "
+                                                    "extrapolated, and the court decides the amount."});
+
+  if (r.form == Form::A)
+    worksheetA(r, in, basic, L.share, *r.custodial, names);
+  else
+    worksheetB(r, in, basic, L.share, nights, names);
+  r.computed = true;
+  return r;
+}
+
+Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMother,
+                      std::string_view otherChildrenFather) {
+  using F = Field;
+  auto money = [&](Field f) { return wholeDollars(record[f]); };
+  auto parent = [&](F income, F support, F alimonyPaid, F alimonyAwarded, F nights, std::string_view others,
+                    std::array<F, kExpenseKinds> expenses) {
+    ParentInput p;
+    p.income = money(income);
+    p.childSupportPaid = money(support);
+    p.alimonyPaid = money(alimonyPaid);
+    p.alimonyAwarded = money(alimonyAwarded);
+    p.otherChildren = otherChildrenCount(others);
+    p.overnights = overnightCount(record[nights]);
+    for (std::size_t k = 0; k < kExpenseKinds; ++k) p.expenses[k] = money(expenses[k]);
+    return p;
+  };
+  Input in;
+  in.mother =
+      parent(F::tf_mother_monthly_income, F::tf_mother_childsupport_payment, F::tf_mother_alimony_paid,
+             F::tf_mother_alimony_awarded, F::tf_mother_no_overnights, otherChildrenMother,
+             {F::tf_mother_wrk_rltd_expense, F::tf_mother_health_insurance_payment,
+              F::tf_mother_extraordinary_medical_expense, F::tf_cash_medical_support, F::tf_mother_additional_expense});
+  in.father = parent(
+      F::tf_father_monthly_income, F::tf_father_childsupport_payment, F::tf_father_alimony_paid,
+      F::tf_father_alimony_awarded, F::tf_father_no_overnights, otherChildrenFather,
+      {F::tf_father_wrk_rltd_expense, F::tf_father_health_insurance_payment, F::tf_father_extraordinary_medical_expense,
+       F::tf_father_cash_medical_support, F::tf_father_additional_expense});
+  in.children = findNumberOfChild(record);
+  in.custody = record.selectedIndexCustodyType;
+  return in;
+}
+
+Result compute(const CaseRecord& record, const Schedule& schedule, std::string_view otherChildrenMother,
+               std::string_view otherChildrenFather) {
+  return compute(inputFromRecord(record, otherChildrenMother, otherChildrenFather), schedule);
+}
+
+}  // namespace worksheet::guidelines2020
