@@ -553,6 +553,23 @@ TEST(Guidelines2020Edges, OvernightsThatAreNotAYearAreSaidAndHeld) {
   EXPECT_FALSE(compute(make(kCustodyShared, 6000, 4000, 265, 100), shipped()).hasNote(NoteKind::OvernightsNotAYear));
 }
 
+// Absurd amounts are held to kMaxAmount and every line stays exact (the sanitizer build checks for overflow).
+TEST(Guidelines2020Edges, LargestAmountsStayInRange) {
+  for (int custody : {kCustodyShared, kCustodySoleMother, kCustodySoleFather}) {
+    Input in = make(custody, kMaxAmount, kMaxAmount, 182, 183);
+    in.children = 6;
+    for (ParentInput* p : {&in.mother, &in.father}) {
+      p->alimonyAwarded = kMaxAmount;
+      p->otherChildren = 6;
+      p->expenses.fill(kMaxAmount);
+    }
+    const Result r = compute(in, shipped());
+    EXPECT_TRUE(r.computed) << custody;
+    EXPECT_TRUE(r.hasNote(NoteKind::AboveSchedule)) << custody;
+    EXPECT_EQ(cell(r, "3", 'm'), 500) << custody;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The lines each worksheet has, in the form's order.
 
