@@ -24,9 +24,10 @@ bool isKnownLine(const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// As a sentence names the parent: "the Mother", "Parent 1".
 std::string parentLabel(const Worksheet2020Values& v, Parent2020 parent) {
-  if (parent == Parent2020::Mother) return v.sameSexParents ? "Parent 1" : "Mother";
-  if (parent == Parent2020::Father) return v.sameSexParents ? "Parent 2" : "Father";
+  if (parent == Parent2020::Mother) return v.sameSexParents ? "Parent 1" : "the Mother";
+  if (parent == Parent2020::Father) return v.sameSexParents ? "Parent 2" : "the Father";
   return "";
 }
 
@@ -40,9 +41,9 @@ Parent2020 otherParent(Parent2020 parent) {
 // custody type is on this worksheet.
 std::string custodyLine(const Worksheet2020Values& v) {
   if (v.form != 'A' || v.custodial == Parent2020::None) return "";
-  std::string text = "The children live primarily with the " + parentLabel(v, v.custodial) + ".";
+  std::string text = "The children live primarily with " + parentLabel(v, v.custodial) + ".";
   if (v.redirected) {
-    text += " Shared custody does not apply: the " + parentLabel(v, otherParent(v.custodial)) +
+    text += " Shared custody does not apply: " + parentLabel(v, otherParent(v.custodial)) +
             " has fewer than 92 overnights a year.";
   }
   return text;
