@@ -55,9 +55,9 @@ std::string childrenText(int count) {
 }
 
 // The factor of the adjustment for 92 to 109 overnights as the statute writes it: ".06".
-std::string factorText(int hundredths) {
-  if (hundredths <= 0) return "";
-  const std::string digits = std::to_string(hundredths);
+std::string factorText(int percent) {
+  if (percent <= 0 || percent > 99) return "";
+  const std::string digits = std::to_string(percent);
   return "factor ." + std::string(digits.size() < 2 ? "0" : "") + digits;
 }
 
@@ -163,9 +163,8 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   add("other_children_m", childrenText(v.otherChildrenMother));
   add("other_children_f", childrenText(v.otherChildrenFather));
   if (v.form == 'B') {
-    const std::string factor = factorText(v.adjustmentFactorHundredths);
-    add("factor_m", v.adjusted == Parent2020::Mother ? factor : "");
-    add("factor_f", v.adjusted == Parent2020::Father ? factor : "");
+    add("factor_m", factorText(v.adjustmentFactorPercentMother));
+    add("factor_f", factorText(v.adjustmentFactorPercentFather));
   }
   add("order_note", orderNote(v));
   add("preparer", v.preparer);

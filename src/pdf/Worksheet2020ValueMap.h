@@ -44,10 +44,11 @@ struct Worksheet2020Values {
   bool capped = false;
   // Worksheet A: the parent with primary physical custody.
   Parent2020 custodial = Parent2020::None;
-  // Worksheet B: the parent with the adjustment for 92 to 109 overnights and
-  // its factor in hundredths (10 is .10, 2 is .02).
-  Parent2020 adjusted = Parent2020::None;
-  int adjustmentFactorHundredths = 0;
+  // Worksheet B: each parent's factor of the adjustment for 92 to 109
+  // overnights (lines 10 and 11) in percent, 10 (.10) to 2 (.02); 0 for a
+  // parent without the adjustment.
+  int adjustmentFactorPercentMother = 0;
+  int adjustmentFactorPercentFather = 0;
   // Line 1d: the other children in each parent's home.
   int otherChildrenMother = 0;
   int otherChildrenFather = 0;

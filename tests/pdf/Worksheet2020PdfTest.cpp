@@ -66,8 +66,7 @@ Worksheet2020Values worksheetB() {
   v.childNames = {"Ann Sample", "", "", "", "", ""};
   v.birthDates = {"01/02/2015", "", "", "", "", ""};
   v.numberOfChildren = 1;
-  v.adjusted = Parent2020::Father;
-  v.adjustmentFactorHundredths = 6;
+  v.adjustmentFactorPercentFather = 6;
   v.lines = {
       {"1", {6000, 4000, 10000}}, {"2", {6000, 4000, 10000}}, {"3", {600, 400, {}}},  {"4", {{}, {}, 1345}},
       {"5", {{}, {}, 2018}},      {"6", {265, 100, 365}},     {"7", {726, 274, {}}},  {"8", {1211, 807, {}}},
@@ -237,17 +236,17 @@ TEST(Worksheet2020Values, TextsAroundTheLines) {
 
   Worksheet2020Values b;
   b.form = 'B';
-  b.adjusted = Parent2020::Mother;
-  b.adjustmentFactorHundredths = 10;
+  b.adjustmentFactorPercentMother = 10;
   b.capped = true;
   values = valuesOf(b);
   EXPECT_EQ(values.at("factor_m"), "factor .10");
   EXPECT_EQ(values.at("factor_f"), "");
   EXPECT_EQ(values.at("custody_line"), "");
   EXPECT_EQ(values.at("order_note"), "Limited to the amount that parent would owe on Worksheet A.");
-  b.adjusted = Parent2020::Father;
-  b.adjustmentFactorHundredths = 2;
+  b.adjustmentFactorPercentMother = 0;
+  b.adjustmentFactorPercentFather = 2;
   values = valuesOf(b);
+  EXPECT_EQ(values.at("factor_m"), "");
   EXPECT_EQ(values.at("factor_f"), "factor .02");
 }
 
