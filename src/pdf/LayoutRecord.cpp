@@ -61,6 +61,9 @@ bool isKnownKey(std::string_view key) {
   for (std::string_view known : soleOnlyValueKeys()) {
     if (known == key) return true;
   }
+  for (std::string_view known : worksheet2020ValueKeys()) {
+    if (known == key) return true;
+  }
   return false;
 }
 
