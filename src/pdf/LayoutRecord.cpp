@@ -146,6 +146,13 @@ std::optional<std::string> checkLayoutRecord(std::wstring_view record) {
       if (!height || *height <= 0) return std::string("field 11 (fit height) must be empty or a positive number");
       if (fields[7].empty()) return std::string("field 11 (fit height) needs a fit width in field 7");
     }
+    if (fields.size() >= 13 && !fields[12].empty()) {
+      const auto depth = wholeNumber(fields[12]);
+      if (!depth || *depth <= 0) return std::string("field 12 (fit depth) must be empty or a positive number");
+      if (fields[7].empty()) return std::string("field 12 (fit depth) needs a fit width in field 7");
+      // A value goes over more lines one way only.
+      if (!fields[11].empty()) return std::string("field 12 (fit depth) and field 11 (fit height) exclude each other");
+    }
     if (fields[9] == L"d") {
       if (auto problem = need(11)) return problem;
       if (!isKnownKey(toUtf8(fields[10]))) return "unknown value key \"" + toUtf8(fields[10]) + "\"";
