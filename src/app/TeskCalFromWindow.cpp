@@ -622,7 +622,14 @@ void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
 void TeskCalFromWindow::setWindowTitle(const std::string& title) { SetTitle(u8(title)); }
 
 void TeskCalFromWindow::focusField(Field field) {
-  if (auto it = fields_.find(field); it != fields_.end()) it->second->SetFocus();
+  const auto it = fields_.find(field);
+  if (it == fields_.end()) return;
+  // Already there (New typed from the case number): the form still hears of
+  // it, so the field's button bar shows as it does after a move.
+  if (FindFocus() == it->second)
+    listener_.becameFirstResponder(field);
+  else
+    it->second->SetFocus();
 }
 
 std::optional<std::string> TeskCalFromWindow::runOpenPanel() {
