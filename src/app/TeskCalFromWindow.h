@@ -49,6 +49,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   form::Rect fieldFrame(worksheet::Field field) override;
   void setButtonBar(bool visible, const form::Rect& frame) override;
   void setWindowTitle(const std::string& title) override;
+  void focusField(worksheet::Field field) override;
   std::optional<std::string> runOpenPanel() override;
   std::optional<std::string> runSavePanel(const std::string& proposedName) override;
   std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override;

@@ -39,7 +39,12 @@ std::tm TeskCalFormController::now() const {
   return local;
 }
 
-void TeskCalFormController::viewDidLoad() {
+void TeskCalFormController::viewDidLoad() { startFreshCase(); }
+
+void TeskCalFormController::startFreshCase() {
+  // Every field empty, then what a new shared case proposes.
+  record_ = worksheet::CaseRecord{};
+  currentField.reset();
   record_.selectedIndexCustodyType = worksheet::kCustodyShared;
   record_.strSharedType = worksheet::custodyTitles()[0];
   view_.selectCustody(worksheet::kCustodyShared);
@@ -56,8 +61,17 @@ void TeskCalFormController::viewDidLoad() {
   currentFilePath.clear();
   notes.clear();
   focusInputField();
+  motherMedSupportList_ = {};
+  fatherMedSupportList_ = {};
   showMedSupportLists();
+  // Nothing computed yet, so nothing to point out.
+  notices_.clear();
+  for (Field field : markedFields_) view_.markField(field, "");
+  markedFields_.clear();
+  view_.showNotices(notices_);
   markCaseSaved();
+  // Typing starts at the top of the worksheet.
+  view_.focusField(Field::tf_case_number);
 }
 
 void TeskCalFormController::designAfterStoryboard() {

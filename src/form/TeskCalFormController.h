@@ -143,6 +143,8 @@ class TeskCalFormController {
   casefile::FieldNotes notes;
 
  private:
+  // The form as it opens, which New gives too.
+  void startFreshCase();
   void setFieldEnabled(worksheet::Field field, bool enabled);
   void cashMedicalSelected(Parent parent, const std::string& title);
   void fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst);

@@ -76,15 +76,6 @@ bool isIncomeOrExpense(Field field) {
   }
 }
 
-// Whole dollars with thousands separators, for the notices: "$35,000".
-std::string dollars(float amount) {
-  std::string digits = worksheet::format0f(amount);
-  const bool negative = !digits.empty() && digits[0] == '-';
-  if (negative) digits.erase(0, 1);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return (negative ? "-$" : "$") + digits;
-}
-
 }  // namespace
 
 std::string describeField(const worksheet::CaseRecord& record, Field field) {
@@ -108,23 +99,28 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   };
   const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights),
                                   overnights(Field::tf_father_no_overnights)};
-  if (worksheet::isSharedCustody(r.selectedIndexCustodyType)) {
-    for (int p = 0; p < 2; ++p) {
-      const bool mother = p == 0;
-      const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
-      const std::string who =
-          capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
-      if (nights[p] < kSharedMinimum)
-        add(who +
-                ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
-                "a year (25 %).",
-            field);
-      else if (nights[p] <= kAdjustmentLast)
-        add(who +
-                ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
-                "92 to 109 overnights, which this worksheet does not compute.",
-            field);
-    }
+  const bool shared = worksheet::isSharedCustody(r.selectedIndexCustodyType);
+  for (int p = 0; p < 2; ++p) {
+    const bool mother = p == 0;
+    const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
+    const std::string who =
+        capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
+    // A count outside the year is a slip under any custody type; the
+    // guideline's thresholds only mean something for a possible count.
+    if (nights[p] < 0)
+      add(who + ": a count of overnights cannot be below 0.", field);
+    else if (nights[p] > worksheet::kNightsPerYear)
+      add(who + ": a year has only 365 nights.", field);
+    else if (shared && nights[p] < kSharedMinimum)
+      add(who +
+              ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
+              "a year (25 %).",
+          field);
+    else if (shared && nights[p] <= kAdjustmentLast)
+      add(who +
+              ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
+              "92 to 109 overnights, which this worksheet does not compute.",
+          field);
   }
   if (nights[0] + nights[1] != worksheet::kNightsPerYear)
     add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not " +
@@ -132,13 +128,14 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
 
   const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
   if (combined > kScheduleTop)
-    add("The combined adjusted income of " + dollars(combined) +
+    add("The combined adjusted income of " + wholeDollars(combined) +
         " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
 
   for (Field field : moneyFields()) {
     if (!isIncomeOrExpense(field)) continue;
     const float amount = worksheet::floatValue(r[field]);
-    if (amount < 0.0f) add(capitalised(describeField(r, field)) + " is negative (" + dollars(amount) + ").", field);
+    if (amount < 0.0f)
+      add(capitalised(describeField(r, field)) + " is negative (" + wholeDollars(amount) + ").", field);
   }
   return hints;
 }
