@@ -236,11 +236,10 @@ void CalculateAlominy::resetClick() {
   // Disabling the focused button would leave the window without the keyboard
   // focus, and its shortcuts dead until a click: the page takes it instead.
   wxWindow* focus = wxWindow::FindFocus();
-  const bool focusOnPage = focus == webViewHtml_ || (focus && webViewHtml_->IsDescendant(focus));
   const bool focusOnBar =
       focus && (focus == openButton_ || focus == saveButton_ || focus == resetButton_ || focus == printButton_);
   if (focusOnBar) focusWebView(webViewHtml_);
-  focusFirstEntryOnLoad_ = focusOnBar || focusOnPage;
+  focusFirstEntryOnLoad_ = focusOnBar;
   pageLoaded_ = false;
   setPageReady(false);
   showStatus("");

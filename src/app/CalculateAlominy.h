@@ -78,7 +78,8 @@ class CalculateAlominy : public wxPanel {
   wxString pageUrl_;
   bool pageLoaded_ = false;
   bool pageRequested_ = false;
-  // After a reset the caret goes to the first entry once the fresh page is there.
+  // After a reset from the buttons the caret goes to the first entry once the
+  // fresh page is there.
   bool focusFirstEntryOnLoad_ = false;
   wxButton* openButton_ = nullptr;
   wxButton* saveButton_ = nullptr;
