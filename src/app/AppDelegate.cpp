@@ -276,7 +276,12 @@ void AppDelegate::fromDisplayPdfWindowController() {
 }
 
 void AppDelegate::calculateAlimony() {
-  // A new controller each time: the page starts fresh, the old window goes.
+  // An open calculator comes to the front with what is typed in it; only a
+  // closed one is replaced by a fresh page.
+  if (objCalculate_ && objCalculate_->window()) {
+    objCalculate_->bringToFront();
+    return;
+  }
   objCalculate_ = std::make_unique<CalculateWindowController>();
   // Without its page the window would stay hidden and keep the program running.
   if (!objCalculate_->showWindow()) objCalculate_->close();

@@ -44,7 +44,8 @@ class AppDelegate : public form::FormDelegate {
   std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
-  // Opens the alimony calculator in a new window, replacing the controller held.
+  // Brings the open alimony calculator to the front, or opens it in a new
+  // window, replacing the controller of a closed one.
   void calculateAlimony();
   // Closes the alimony window; the controller stays until the next open.
   void CloseCalculateAlimonyWindow();
