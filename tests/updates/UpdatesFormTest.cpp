@@ -37,9 +37,10 @@ class ProbedForm : public Updates::UpdatesForm {
   wxStaticText* message() const { return m_messageText; }
   wxButton* remindLater() const { return m_remindLaterButton; }
   wxButton* skipVersion() const { return m_skipVersionButton; }
+  wxButton* close() const { return m_closeButton; }
   std::vector<wxWindow*> controlsInOrder() const {
-    return {m_headingText, m_topLine,    m_infoText,          m_middleLine,       m_hyperlink,
-            m_messageText, m_bottomLine, m_remindLaterButton, m_skipVersionButton};
+    return {m_headingText, m_topLine,    m_infoText,          m_middleLine,        m_hyperlink,
+            m_messageText, m_bottomLine, m_remindLaterButton, m_skipVersionButton, m_closeButton};
   }
 };
 
@@ -91,8 +92,8 @@ void click(wxHyperlinkCtrl* link) {
 const char* const updateFound = "Remote Version: 12.03.18.0628\nDescription: Release 12.3.18.628";
 
 std::string info(const UpdateService& service) {
-  return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: stable\nmacOS Version: " +
-         std::string(service.osCode().toString().utf8_str());
+  return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: stable\nSystem: " +
+         std::string(service.osCode().describe().utf8_str());
 }
 
 std::string feedWithUpdate(const std::string& url = "https://downloads.example.com/tesk-zizo") {
@@ -120,10 +121,13 @@ TEST(UpdatesFormTest, LayoutIsAsDesigned) {
   EXPECT_EQ(form.message()->GetLabel(), "No updates available\n");
   EXPECT_EQ(form.remindLater()->GetLabel(), "Remind me later");
   EXPECT_EQ(form.skipVersion()->GetLabel(), "Skip this version");
+  EXPECT_EQ(form.close()->GetLabelText(), "Close");
+  EXPECT_EQ(form.close()->GetId(), wxID_CANCEL);
   EXPECT_EQ(form.info()->GetSize().GetHeight(), 80);
   EXPECT_EQ(form.message()->GetSize().GetHeight(), 80);
   EXPECT_GE(form.remindLater()->GetSize().GetHeight(), 30);
   EXPECT_GE(form.skipVersion()->GetSize().GetHeight(), 30);
+  EXPECT_GE(form.close()->GetSize().GetHeight(), 30);
 
   // One column: every item proportion 0, full width, border 5 all round.
   const auto& items = form.GetSizer()->GetChildren();
@@ -275,6 +279,44 @@ TEST(UpdatesFormTest, ManualCheckShowsNoUpdateOrTheError) {
       EXPECT_FALSE(f.remindLater()->IsShown());
       f.Close();
     });
+  }
+}
+
+// Escape closes the dialog in both modes, as its cancel button: Close after a
+// manual check, "Remind me later" on the start-up notice; neither stores anything.
+TEST(UpdatesFormTest, EscapeAndCloseEndTheDialogWithoutStoringAnything) {
+  LoopbackHttpServer server({200, feedWithUpdate()});
+  const auto escape = [](ProbedForm& f) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&f);
+    f.GetEventHandler()->ProcessEvent(key);
+  };
+  const struct {
+    const char* name;
+    FormMode mode;
+    std::function<void(ProbedForm&)> act;
+    bool closeShown;
+  } cases[] = {
+      {"Escape after a manual check", FormMode::manualCheck, escape, true},
+      {"Close after a manual check", FormMode::manualCheck, [](ProbedForm& f) { click(f.close()); }, true},
+      {"Escape on the start-up notice", FormMode::startupNotice, escape, false},
+  };
+  for (const auto& c : cases) {
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+    if (c.mode == FormMode::startupNotice) service.checkForUpdates(false);
+    ProbedForm form(c.mode, &service, c.mode == FormMode::startupNotice ? wxSize(400, 380) : wxSize(400, 300));
+    const int result = runModal(form, [&](ProbedForm& f) {
+      EXPECT_EQ(f.close()->IsShown(), c.closeShown) << c.name;
+      c.act(f);
+      if (f.IsModal()) {
+        ADD_FAILURE() << c.name << ": still open";
+        f.EndModal(-1);
+      }
+    });
+    EXPECT_EQ(result, wxID_CANCEL) << c.name;
+    EXPECT_EQ(fixture.settings.skippedVersions(), "") << c.name;
   }
 }
 
