@@ -46,6 +46,7 @@ UiUpdatesForm::UiUpdatesForm(wxWindow* parent, wxWindowID id, const wxString& ti
   // The cancel button: Escape and the close box end the dialog as it does.
   m_closeButton = new wxButton(this, wxID_CANCEL, "&Close");
   m_closeButton->SetMinSize(wxSize(-1, 30));
+  m_closeButton->Hide();  // shown where the other buttons are not
   column->Add(m_closeButton, 0, flags, 5);
 
   SetSizer(column);

@@ -22,6 +22,12 @@ UpdatesForm::UpdatesForm(const FormMode& mode, UpdateService* service, const wxS
     m_dots = (m_dots + 1) % 4;
     m_messageText->SetLabel("Checking for updates" + wxString('.', m_dots));
   });
+  // Laid out at once with this mode's buttons, so that none is ever squeezed.
+  const bool manual = m_mode == FormMode::manualCheck;
+  m_remindLaterButton->Show(!manual);
+  m_skipVersionButton->Show(!manual);
+  m_closeButton->Show(manual);
+  Layout();
 }
 
 void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
@@ -51,7 +57,7 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
     refreshView();
     m_remindLaterButton->SetFocus();
   }
-  Layout();
+  growToFitContent();
   event.Skip();
 }
 
@@ -79,6 +85,18 @@ void UpdatesForm::refreshView() {
     m_skipVersionButton->Enable();
   }
   m_messageText->SetLabel(messageText(*m_service));
+  growToFitContent();
+}
+
+void UpdatesForm::growToFitContent() {
+  // The size given is a minimum: with the link and Close shown, or larger
+  // fonts, the dialog grows rather than squeezing its buttons.
+  const wxSize needed = ClientToWindowSize(GetSizer()->CalcMin());
+  wxSize size = GetSize();
+  if (needed.x > size.x || needed.y > size.y) {
+    size.IncTo(needed);
+    SetSize(size);
+  }
   Layout();
 }
 

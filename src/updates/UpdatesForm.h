@@ -35,6 +35,7 @@ class UpdatesForm : public UiUpdatesForm {
 
  private:
   void runManualCheck();
+  void growToFitContent();
 
   FormMode m_mode;
   bool m_checking = false;

@@ -241,7 +241,15 @@ TEST(UpdatesFormTest, ManualCheckOffersASkippedVersionWithoutButtons) {
 
   ProbedForm form(FormMode::manualCheck, &service, wxSize(400, 300));
   runModal(form, [&](ProbedForm& f) {
-    EXPECT_EQ(f.GetSize(), wxSize(400, 300));
+    // 400 x 300 at least; taller when the link and Close need the room.
+    EXPECT_EQ(f.GetSize().x, 400);
+    EXPECT_GE(f.GetSize().y, 300);
+    for (wxWindow* control : f.controlsInOrder()) {
+      if (!control->IsShown()) continue;
+      EXPECT_TRUE(wxRect(f.GetClientSize()).Contains(control->GetRect())) << control->GetClassInfo()->GetClassName();
+      EXPECT_GE(control->GetSize().y, control->GetMinSize().y) << control->GetClassInfo()->GetClassName();
+    }
+    EXPECT_TRUE(f.close()->IsShown());
     EXPECT_EQ(f.heading()->GetLabel(), "Remote update");
     EXPECT_EQ(f.info()->GetLabel(), info(service));
     EXPECT_EQ(f.message()->GetLabel(), updateFound);
@@ -356,13 +364,13 @@ TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes) {
   UpdateService service = fixture.service();
   Updates::useUpdatesForm(service);
 
-  // Close whatever dialog the service opens, noting its mode by its size.
-  std::vector<wxSize> sizes;
+  // Close whatever dialog the service opens, noting its mode and size.
+  std::vector<std::pair<FormMode, wxSize>> opened;
   wxTimer closer;
   closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* form = dynamic_cast<Updates::UpdatesForm*>(window); form != nullptr && form->IsModal()) {
-        sizes.push_back(form->GetSize());
+        opened.emplace_back(form->mode(), form->GetSize());
         form->EndModal(wxID_CANCEL);
       }
     }
@@ -371,7 +379,14 @@ TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes) {
   service.initialCheck();
   service.showUpdates();
   closer.Stop();
-  EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(400, 380), wxSize(400, 300)}));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].first, FormMode::startupNotice);
+  EXPECT_EQ(opened[0].second, wxSize(400, 380));
+  EXPECT_EQ(opened[1].first, FormMode::manualCheck);
+  // Given 400 x 300; taller only as far as the link and Close need.
+  EXPECT_EQ(opened[1].second.x, 400);
+  EXPECT_GE(opened[1].second.y, 300);
+  EXPECT_LT(opened[1].second.y, 380);
 }
 
 }  // namespace

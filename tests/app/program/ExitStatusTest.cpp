@@ -52,7 +52,8 @@ std::string waitForWindow(const std::string& pattern) {
 class Program {
  public:
   Program() {
-    for (const char* sub : {"config/tesk-zizo", "data", "cache"}) std::filesystem::create_directories(home_.path() / sub);
+    for (const char* sub : {"config/tesk-zizo", "data", "cache"})
+      std::filesystem::create_directories(home_.path() / sub);
     std::ofstream(home_.path() / "config/tesk-zizo/tesk-zizo.conf") << "update-host=127.0.0.1:9\n";
   }
   ~Program() {
