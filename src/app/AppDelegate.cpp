@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "Alerts.h"
@@ -85,9 +86,8 @@ wxFrame* makeSplash() {
 }
 
 // Shown at once at start-up while the update check waits for its host. Skip
-// (or Escape) starts the program without waiting for the answer; `skipped`
-// must outlive the window.
-wxFrame* makeCheckingWindow(bool& skipped) {
+// (or Escape) sets `skipped`: the program starts without waiting for the answer.
+wxFrame* makeCheckingWindow(const std::shared_ptr<bool>& skipped) {
   auto* window = new wxFrame(nullptr, wxID_ANY, "TESK Zizo", wxDefaultPosition, wxDefaultSize,
                              wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE);
   window->SetName("checkingForUpdates");
@@ -99,16 +99,16 @@ wxFrame* makeCheckingWindow(bool& skipped) {
   auto* skip = new wxButton(panel, wxID_CANCEL, "&Skip");
   skip->SetName("skipUpdateCheck");
   skip->SetToolTip("Start now and check for updates later from the Help menu (Escape)");
-  skip->Bind(wxEVT_BUTTON, [&skipped](wxCommandEvent&) { skipped = true; });
-  window->Bind(wxEVT_CHAR_HOOK, [&skipped](wxKeyEvent& e) {
+  skip->Bind(wxEVT_BUTTON, [skipped](wxCommandEvent&) { *skipped = true; });
+  window->Bind(wxEVT_CHAR_HOOK, [skipped](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_ESCAPE)
-      skipped = true;
+      *skipped = true;
     else
       e.Skip();
   });
-  window->Bind(wxEVT_CLOSE_WINDOW, [&skipped](wxCloseEvent& e) {
-    skipped = true;
-    e.Veto();  // the check's runner destroys it
+  window->Bind(wxEVT_CLOSE_WINDOW, [skipped](wxCloseEvent& e) {
+    *skipped = true;
+    if (e.CanVeto()) e.Veto();  // the check's runner destroys it
   });
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, 24);
@@ -128,11 +128,12 @@ void AppDelegate::applicationDidFinishLaunching() {
   if (runStartupUpdateCheck) {
     Updates::UpdateService& service = Updates::updateService();
     service.setBlockingRunner([](const std::function<void()>& request) {
-      bool skipped = false;
+      // Shared with the window, whose deletion waits for the next idle time.
+      const auto skipped = std::make_shared<bool>(false);
       wxFrame* checking = makeCheckingWindow(skipped);
       checking->Show();
       checking->Raise();
-      Updates::runUntilStopped(request, [&skipped] { return skipped; });
+      Updates::runUntilStopped(request, [skipped] { return *skipped; });
       checking->Destroy();
     });
     service.initialCheck();

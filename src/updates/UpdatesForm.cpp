@@ -40,7 +40,6 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
     m_remindLaterButton->Hide();
     m_skipVersionButton->Hide();
     // Only the link and Close: Escape and Enter close the dialog too.
-    m_closeButton->Show();
     m_closeButton->SetDefault();
     m_closeButton->SetFocus();
     m_messageText->SetLabel("Checking for updates");
@@ -52,7 +51,6 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
     m_remindLaterButton->Show();
     m_skipVersionButton->Show();
     // "Remind me later" already closes without storing anything; Escape presses it.
-    m_closeButton->Hide();
     SetEscapeId(m_remindLaterButton->GetId());
     refreshView();
     m_remindLaterButton->SetFocus();
