@@ -7,7 +7,6 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "Alerts.h"
@@ -105,12 +104,8 @@ void MenuOptionsController::btnFileSaveClk() { NotificationCenter::defaultCenter
 void MenuOptionsController::btnFileSaveAslk() { NotificationCenter::defaultCenter().post(kNotificationSaveAs); }
 
 void MenuOptionsController::btnFileExitClk() {
-  // Unsaved work is asked about first; then the program ends at once.
-  if (TeskCalFromWindow* window = AppDelegate::shared().objFormWindow()) {
-    window->commitEditing();
-    if (!window->canDiscardCase()) return;
-  }
-  std::exit(0);
+  // Unsaved work is asked about first; then the windows close and the main loop ends.
+  AppDelegate::shared().terminateApplication();
 }
 
 void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }

@@ -1,5 +1,6 @@
 #include "PdfFromPageWindowController.h"
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -7,7 +8,10 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include <vector>
+
 #include "Alerts.h"
+#include "AppDelegate.h"
 #include "FileIO.h"
 #include "PageSize.h"
 #include "WindowGeometry.h"
@@ -30,8 +34,14 @@ PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfP
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     auto* save = new wxButton(this, wxID_SAVE, "Save PDF form...");
     save->SetName("savePdfFile");
+    save->SetToolTip("Save a copy of this worksheet (Ctrl+S)");
     save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { optionToSelectDirectoryPatch(); });
     bar->Add(save, 0, wxALL, 6);
+    auto* print = new wxButton(this, wxID_PRINT, "&Print...");
+    print->SetName("printPdfFile");
+    print->SetToolTip("Print this worksheet as shown (Ctrl+P)");
+    print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { printShown(); });
+    bar->Add(print, 0, wxTOP | wxBOTTOM | wxRIGHT, 6);
     sizer->Add(bar, 0);
   }
   pdfView_ = new wxScrolledWindow(this, wxID_ANY);
@@ -46,6 +56,31 @@ PdfFromPageWindowController::PdfFromPageWindowController(const std::string& pdfP
   showPages();
   // As tall as the screen allows.
   placeInWorkArea(this, offerSave ? "worksheet-pdf" : "document", kPageWindow);
+
+  // Escape and Ctrl+W close the window, as in other viewers; the worksheet also saves and prints by key.
+  std::vector<wxAcceleratorEntry> keys = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE}, {wxACCEL_CTRL, 'W', wxID_CLOSE}};
+  if (offerSave) {
+    keys.push_back({wxACCEL_CTRL, 'S', wxID_SAVE});
+    keys.push_back({wxACCEL_CTRL, 'P', wxID_PRINT});
+  }
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+  Bind(wxEVT_MENU, [this, offerSave](wxCommandEvent& e) {
+    if (e.GetId() == wxID_CLOSE)
+      Close();
+    else if (offerSave && e.GetId() == wxID_SAVE)
+      optionToSelectDirectoryPatch();
+    else if (offerSave && e.GetId() == wxID_PRINT)
+      printShown();
+    else
+      e.Skip();
+  });
+  // The pages take the focus, so the keys work at once and the arrows scroll.
+  pdfView_->SetFocus();
+}
+
+void PdfFromPageWindowController::printShown() {
+  if (pages_.empty()) return;
+  AppDelegate::shared().printPages(pages_, this);
 }
 
 void PdfFromPageWindowController::showPages() {

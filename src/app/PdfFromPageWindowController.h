@@ -1,5 +1,6 @@
 #pragma once
-// The worksheet PDF window: shows the file Preview wrote and saves a copy of it.
+// The worksheet PDF window: shows the file Preview wrote, saves a copy of it
+// and prints it. Escape and Ctrl+W close it.
 
 #include <wx/frame.h>
 
@@ -16,7 +17,7 @@ inline const char* const kSavePdfName = "TESKCalc.pdf";
 
 class PdfFromPageWindowController : public wxFrame {
  public:
-  // `offerSave` adds the "Save PDF form..." button (the worksheet); documents are read-only.
+  // `offerSave` adds the "Save PDF form..." and "Print..." buttons (the worksheet); documents are read-only.
   PdfFromPageWindowController(const std::string& pdfPath, const wxString& title = "Worksheet", bool offerSave = true);
 
   const PdfPages& pages() const { return pages_; }
@@ -24,6 +25,8 @@ class PdfFromPageWindowController : public wxFrame {
   bool savePdfTo(const std::string& target);
   // The save panel, then savePdfTo.
   void optionToSelectDirectoryPatch();
+  // Prints the pages as the window shows them, through the print dialog.
+  void printShown();
 
  private:
   void showPages();

@@ -7,7 +7,7 @@ namespace Updates {
 wxString informationText(const UpdateService& service) {
   return wxString::Format("Installed Version: Tesk-Zizo Professional v%s", service.currentVersion().toString()) + "\n" +
          wxString::Format("Update channel: %s", service.channel()) + "\n" +
-         wxString::Format("macOS Version: %s", service.osCode().toString());
+         wxString::Format("System: %s", service.osCode().describe());
 }
 
 wxString messageText(const UpdateService& service) {
