@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "FieldHelp.h"
@@ -44,8 +45,9 @@ TEST(DocumentPdf, EmbedsPicturesAndRecordsWhereEachSectionStarts) {
   std::string source = "# A Title\n\nOpening words.\n\n## First part {#first}\n";
   // Enough words to push the second part onto the next page.
   for (int i = 0; i < 40; ++i) source += "A sentence that fills the page line after line.\n\n";
-  source += "## Second part {#second}\n@image picture-40x20.png The caption under the picture\n\n"
-            "### A step without an id\n1. Step one.\n| Line | Amount |\n|---|---|\n| 1 | 3,500 |\n";
+  source +=
+      "## Second part {#second}\n@image picture-40x20.png The caption under the picture\n\n"
+      "### A step without an id\n1. Step one.\n| Line | Amount |\n|---|---|\n| 1 | 3,500 |\n";
   const Written written = writeDocument("pictures", source);
   ASSERT_EQ(written.status, 0) << written.errors;
 
@@ -104,6 +106,25 @@ TEST(DocumentPdf, RefusesWhatItCannotPrintFaithfully) {
     EXPECT_NE(written.errors.find(c.error), std::string::npos) << written.errors;
     EXPECT_FALSE(fs::exists(written.pdf)) << "a refused document leaves no PDF behind";
   }
+}
+
+// The manual's pictures are there and show a window: not blank, not a sliver.
+TEST(DocumentPdf, EveryPictureOfTheManualIsAWindow) {
+  const std::string manual = readFile(std::string(TESK_TEST_SOURCE_RESOURCE_DIR) + "/documents/teskcal.txt");
+  static const std::regex image(R"(^@image (\S+))", std::regex::multiline);
+  int pictures = 0;
+  for (auto it = std::sregex_iterator(manual.begin(), manual.end(), image); it != std::sregex_iterator(); ++it) {
+    const std::string file = std::string(TESK_TEST_SOURCE_RESOURCE_DIR) + "/documents/pictures/" + (*it)[1].str();
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(file));
+    int width = 0, height = 0, colours = 0;
+    std::istringstream(runCommand("identify -format '%w %h %k' '" + file + "'")) >> width >> height >> colours;
+    EXPECT_GE(width, 200);
+    EXPECT_GE(height, 100);
+    EXPECT_GE(colours, 16) << "a blank or nearly blank picture";
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 10);
 }
 
 }  // namespace
