@@ -20,6 +20,8 @@
 #include "Resources.h"
 #include "CalculateWindowController.h"
 #include "CalendarViewController.h"
+#include "FieldHelp.h"
+#include "FileIO.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
 #include "PdfFromPageWindowController.h"
@@ -323,6 +325,21 @@ void AppDelegate::fromDisplayPdfWindowController() {
   });
   objDisplayPdf_->Show();
   objDisplayPdf_->Raise();
+}
+
+void AppDelegate::showManual(const std::string& section) {
+  strFromName = "help";
+  fromDisplayPdfWindowController();
+  if (!objDisplayPdf_ || section.empty()) return;
+  // The document writer recorded where each section starts.
+  const std::filesystem::path index = worksheet::resourcePath("teskcal", "sections");
+  if (index.empty()) return;
+  const io::ReadFileResult text = io::readWholeFile(index, 1 << 20);
+  if (!text) return;
+  const auto places = form::parseSectionIndex(*text.contents);
+  const auto place = places.find(section);
+  if (place == places.end()) return;
+  objDisplayPdf_->showPlace(place->second.page, place->second.top);
 }
 
 void AppDelegate::calculateAlimony() {

@@ -48,6 +48,9 @@ class AppDelegate : public form::FormDelegate {
   std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
+  // Help > User Manual: the manual in a new viewer, at the section with this
+  // id (a heading's id in resources/documents/teskcal.txt) when one is named.
+  void showManual(const std::string& section = {});
   // Brings the open alimony calculator to the front, or opens it in a new
   // window, replacing the controller of a closed one.
   void calculateAlimony();

@@ -86,7 +86,11 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bind(ids::ToolsAlimony, [] { btnCalculateAlimony(); });
   bind(ids::HelpCheckForUpdates, [] { btnCheckForUpdate(); });
   bind(ids::HelpFAQ, [] { btnFAQClk(); });
-  bind(ids::HelpManual, [] { btnHelpSearchClk(); });
+  // F1 in a field of the worksheet opens the manual where that field is explained.
+  bind(ids::HelpManual, [frame] {
+    auto* window = dynamic_cast<TeskCalFromWindow*>(frame);
+    btnHelpSearchClk(window ? window->helpSectionAtFocus() : std::string());
+  });
   bind(ids::HelpEmailSupport, [] { btnHelpEmailSupportClk(); });
   bind(ids::HelpAbout, [frame] { btnHelpAboutClk(frame); });
   bind(ids::FormsShortStatement, [] { btnFinacialForm1(); });
@@ -117,10 +121,7 @@ void MenuOptionsController::btnFAQClk() {
   AppDelegate::shared().fromDisplayPdfWindowController();
 }
 
-void MenuOptionsController::btnHelpSearchClk() {
-  AppDelegate::shared().strFromName = "help";
-  AppDelegate::shared().fromDisplayPdfWindowController();
-}
+void MenuOptionsController::btnHelpSearchClk(const std::string& section) { AppDelegate::shared().showManual(section); }
 
 void MenuOptionsController::btnHelpEmailSupportClk() {
   // A new message in the user's mail program: one recipient, the subject, an empty body.

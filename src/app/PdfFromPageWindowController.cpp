@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Alerts.h"
@@ -20,6 +21,7 @@ namespace app {
 
 namespace {
 constexpr double kScreenDpi = 96.0;
+constexpr int kPageBorder = 10;
 // A page at screen resolution (816 x 1056) with room for its margins and the scroll bar.
 const wxSize kPageWindow(static_cast<int>(pdf::kLetterWidth* kScreenDpi / pdf::kPointsPerInch) + 64,
                          static_cast<int>(pdf::kLetterHeight* kScreenDpi / pdf::kPointsPerInch) + 64);
@@ -85,13 +87,36 @@ void PdfFromPageWindowController::printShown() {
 
 void PdfFromPageWindowController::showPages() {
   auto* column = new wxBoxSizer(wxVERTICAL);
+  int top = 0;
   for (int i = 0; i < pages_.pageCount(); ++i) {
     const wxImage page = pages_.renderPage(i, kScreenDpi);
+    pageTops_.push_back(top + kPageBorder);
     if (!page.IsOk()) continue;
-    column->Add(new wxStaticBitmap(pdfView_, wxID_ANY, wxBitmap(page)), 0, wxALIGN_CENTER | wxALL, 10);
+    column->Add(new wxStaticBitmap(pdfView_, wxID_ANY, wxBitmap(page)), 0, wxALIGN_CENTER | wxALL, kPageBorder);
+    top += page.GetHeight() + 2 * kPageBorder;
   }
   pdfView_->SetSizer(column);
   pdfView_->FitInside();
+}
+
+void PdfFromPageWindowController::showPlace(int page, double top) {
+  if (page < 1 || page > static_cast<int>(pageTops_.size())) return;
+  int rateX = 0, rateY = 0;
+  pdfView_->GetScrollPixelsPerUnit(&rateX, &rateY);
+  // A little of the page above the heading shows, so the eye finds it.
+  const int pixels = pageTops_[static_cast<std::size_t>(page - 1)] +
+                     std::max(0, static_cast<int>(top * kScreenDpi / pdf::kPointsPerInch) - 2 * kPageBorder);
+  pdfView_->Scroll(-1, rateY > 0 ? pixels / rateY : pixels);
+}
+
+int PdfFromPageWindowController::pageAtTop() const {
+  int rateX = 0, rateY = 0;
+  pdfView_->GetScrollPixelsPerUnit(&rateX, &rateY);
+  const int y = pdfView_->GetViewStart().y * rateY;
+  int page = 1;
+  for (std::size_t i = 0; i < pageTops_.size(); ++i)
+    if (pageTops_[i] <= y + kPageBorder) page = static_cast<int>(i) + 1;
+  return page;
 }
 
 bool PdfFromPageWindowController::savePdfTo(const std::string& target) {

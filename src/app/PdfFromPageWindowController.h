@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 
 #include <string>
+#include <vector>
 
 #include "PdfPages.h"
 
@@ -27,11 +28,17 @@ class PdfFromPageWindowController : public wxFrame {
   void optionToSelectDirectoryPatch();
   // Prints the pages as the window shows them, through the print dialog.
   void printShown();
+  // Scrolls so that the place `top` points below the top of page `page`
+  // (counted from 1) is at the top of the window.
+  void showPlace(int page, double top);
+  // The page (from 1) at the top of the window.
+  int pageAtTop() const;
 
  private:
   void showPages();
 
   PdfPages pages_;
+  std::vector<int> pageTops_;  // where each page starts in the scrolled view, in pixels
   wxScrolledWindow* pdfView_ = nullptr;
 };
 
