@@ -149,7 +149,10 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   add("children_count", std::to_string(v.numberOfChildren));
   add("custody_line", custodyLine(v));
 
-  for (const auto& [line, columns] : v.lines) {
+  // Named, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+  for (const auto& entry : v.lines) {
+    const std::string& line = entry.first;
+    const Worksheet2020Line& columns = entry.second;
     if (!isKnownLine(line)) continue;
     const bool asPercent = isPercentLine(v.form, line);
     const auto addColumn = [&](const char* suffix, const std::optional<std::int64_t>& value) {
