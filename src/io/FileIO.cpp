@@ -402,6 +402,19 @@ std::optional<FileError> replaceTarget(StagedFile& staged) {
   return failed;
 }
 
+// Gives staged files their hidden names and closes them, for a process out of
+// descriptors. Whether any was closed.
+bool nameAndClose(std::vector<StagedFile>& files) {
+  bool closed = false;
+  for (StagedFile& file : files) {
+    if (file.fd < 0 || (file.temporary.empty() && nameAnonymous(file))) continue;
+    ::close(file.fd);
+    file.fd = -1;
+    closed = true;
+  }
+  return closed;
+}
+
 }  // namespace
 
 std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
@@ -437,10 +450,18 @@ AtomicBatch::~AtomicBatch() {
 
 std::optional<FileError> AtomicBatch::stage(const std::filesystem::path& path, std::string_view contents) {
   Staged file;
-  if (auto failed = stageFile(path, contents, false, false, file)) return failed;
+  std::optional<FileError> failed = stageFile(path, contents, false, false, file);
+  if (failed && (failed->code == EMFILE || failed->code == ENFILE) && closeStaged())
+    failed = stageFile(path, contents, false, false, file);
+  if (failed) return failed;
   const std::lock_guard<std::mutex> lock(mutex_);
   staged_.push_back(std::move(file));
   return std::nullopt;
+}
+
+bool AtomicBatch::closeStaged() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return nameAndClose(staged_);
 }
 
 std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
@@ -459,8 +480,15 @@ std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
     const std::filesystem::path folder = folderOf(file.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  const auto openFolder = [&](const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Every descriptor may hold a staged file: name and close them.
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && nameAndClose(files))
+      fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+  };
   for (const std::filesystem::path& folder : folders) {
-    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(openFolder(folder));
     if (!dir || ::syncfs(dir.get()) != 0) {
       const int code = errno;
       // Unsynced data must not replace anything: every file of the batch fails.

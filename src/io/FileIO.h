@@ -49,8 +49,9 @@ std::optional<FileError> syncFolder(const std::filesystem::path& folder);
 
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
-// beside its target (from any thread) and keeps it open, unnamed, until
-// commit() syncs the file systems once, then puts every file staged so far in
+// beside its target (from any thread) and keeps it open, unnamed (when the
+// process runs out of descriptors, under its hidden name), until commit()
+// syncs the file systems once, then puts every file staged so far in
 // its place and syncs the folders. A batch may be committed many times. Files
 // staged but never committed vanish. A batch never follows a symbolic link at
 // a target's name: stage() refuses such a target, as it refuses any existing
@@ -69,6 +70,10 @@ class AtomicBatch {
   struct Staged;  // one file written beside its target
 
  private:
+  // Out of file descriptors: gives the staged files their hidden names and
+  // closes them, so that staging can go on. Whether any was closed.
+  bool closeStaged();
+
   std::mutex mutex_;
   std::vector<Staged> staged_;
 };

@@ -72,8 +72,8 @@ TEST(CliBatchClashes, NeitherCaseIsWrittenAndBothAreReported) {
     EXPECT_EQ(run.status, 1);
     for (std::size_t i : row.clashing) {
       const std::string own = (out / (std::filesystem::path(row.cases[i]).stem().string() + ".pdf")).string();
-      const std::string said = (dir.path() / row.cases[i]).string() + ": not written: its PDF, " + own +
-                               ", is also the PDF of ";
+      const std::string said =
+          (dir.path() / row.cases[i]).string() + ": not written: its PDF, " + own + ", is also the PDF of ";
       EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
     }
     EXPECT_EQ(readFile(out / "case.pdf"), "the PDF of an earlier run");
@@ -175,10 +175,11 @@ TEST(CliTargets, LinksAtABatchsTargetsAreReportedAndSkipped) {
     const auto other = copyCase("shared-200-165.cml", dir.path() / "cases" / "other.cml");
     const CliRun run = runCli({"pdf", linked.string(), other.string(), "--out-dir", out.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(linked.string() +
-                           ": The file \u201Ccase.pdf\u201D couldn\u2019t be saved because it is a symbolic link, which "
-                           "a batch never writes through; the link was left as it is.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(linked.string() +
+                     ": The file \u201Ccase.pdf\u201D couldn\u2019t be saved because it is a symbolic link, which "
+                     "a batch never writes through; the link was left as it is.\n"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(std::filesystem::read_symlink(out / "case.pdf"), to);
     EXPECT_EQ(readFile(outside / "victim.pdf"), "someone else's file");

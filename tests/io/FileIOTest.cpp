@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -430,6 +432,33 @@ TEST(AtomicWrite, AStagingFileALiveWriterHoldsIsLeftAlone) {
   EXPECT_EQ(readFile(target), "new");
   EXPECT_EQ(readFile(live), "another writer's");
   EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A batch keeps its staged files open until its commit; one that runs out of
+// descriptors names and closes them instead of failing the files after.
+TEST(AtomicBatch, MoreFilesThanTheProcessMayHaveOpenAreAllPutInPlace) {
+  TempDir dir;
+  constexpr int kFiles = 300;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit few{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(2);
+    io::AtomicBatch batch;
+    for (int i = 0; i < kFiles; ++i)
+      if (batch.stage(dir.path() / (std::to_string(i) + ".pdf"), "pdf " + std::to_string(i))) ::_exit(3);
+    ::_exit(batch.commit().empty() ? 0 : 4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: a file not staged, 4: not put in place";
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(readFile(dir.path() / (std::to_string(i) + ".pdf")), "pdf " + std::to_string(i));
+  EXPECT_EQ(entriesIn(dir.path()), std::size_t{kFiles});
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ inline bool waitToEnd(pid_t pid) {
 inline std::string stagingNameOf(const std::string& target) { return "." + target + ".tesk-new"; }
 
 struct ExpectedTarget {
-  std::string old;                                    // what it held before; empty: it did not exist
+  std::string old;                                     // what it held before; empty: it did not exist
   std::function<bool(const std::string&)> isWholeNew;  // the complete new contents
 };
 
@@ -81,8 +81,8 @@ inline int expectOldOrNewAndNothingElse(const std::filesystem::path& folder,
           << name << " is neither its old file nor its whole new one (" << contents.size() << " bytes)";
       continue;
     }
-    const auto stagedFor = std::find_if(targets.begin(), targets.end(),
-                                        [&](const auto& t) { return stagingNameOf(t.first) == name; });
+    const auto stagedFor =
+        std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return stagingNameOf(t.first) == name; });
     if (stagedFor == targets.end()) {
       ADD_FAILURE() << "left behind: " << name;
       continue;
