@@ -182,6 +182,7 @@ struct AtomicBatch::Staged {
   std::filesystem::path target;     // where it goes (a symbolic link's file, for single writes)
   int fd = -1;
   std::string temporary;  // its name in the target's folder; empty while it has none
+  bool replaces = false;  // the target existed when the file was staged
 };
 
 namespace {
@@ -353,7 +354,7 @@ std::optional<FileError> stageFile(const std::filesystem::path& requested, std::
   if (opened < 0 && (!canLinkAnonymousFiles() || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
     opened = createNamed(target, temporary);
   if (opened < 0) return writeError(requested, errno, target);
-  staged = StagedFile{requested, std::move(target), opened, std::move(temporary)};
+  staged = StagedFile{requested, std::move(target), opened, std::move(temporary), hasExisting};
 
   // Every failure from here on closes the file and removes any name it has,
   // so nothing is left behind.
@@ -388,7 +389,7 @@ std::optional<FileError> stageFile(const std::filesystem::path& requested, std::
 std::optional<FileError> replaceTarget(StagedFile& staged) {
   std::optional<FileError> failed;
   if (staged.temporary.empty()) {
-    const int code = linkAnonymous(staged.fd, staged.target.c_str());
+    const int code = staged.replaces ? EEXIST : linkAnonymous(staged.fd, staged.target.c_str());
     if (code == 0) {
       discard(staged);
       return std::nullopt;
