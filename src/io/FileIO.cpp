@@ -256,11 +256,11 @@ std::string randomStagingName(const std::filesystem::path& target) {
 bool removeIfAbandoned(const std::string& name) {
   const FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return errno == ENOENT;
-  struct stat opened {
-  }, named{};
+  struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;  // a live writer's, or no locks here
   // The name must still be the file we locked, not a newer writer's.
+  struct stat named {};
   if (::lstat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
     return false;
   return ::unlink(name.c_str()) == 0;
