@@ -408,8 +408,8 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
           if (messages[i].back() != '\n') messages[i] += '\n';
           err << onOwnLine(std::move(messages[i]));
         }
-        // PDFs go into place every so many cases, so an interrupted run leaves
-        // few staged files behind and the finished ones where they belong.
+        // PDFs go into place every so many cases, so an interrupted run has put
+        // most of its PDFs where they belong, and few staged files are open.
         if ((i + 1) % kPdfsPerCommit == 0) putInPlace();
       });
   putInPlace();
