@@ -326,9 +326,46 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::string bytes = opened->form->worksheetPdf(output)->saveToMemory();
-  if (!bytes.empty() && !(batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes))) return true;
-  err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
+  if (bytes.empty()) {
+    err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
+    return false;
+  }
+  const auto failed = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
+  if (!failed) return true;
+  err << failed->description << "\n";
   return false;
+}
+
+// A file name as a disk that ignores case compares it (FAT and exFAT sticks).
+std::string foldedName(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+// For each case of a batch, why it is not written when another case given
+// would write the same PDF: none of them is, since whichever came last would
+// silently replace the others.
+std::vector<std::string> clashingCases(const std::vector<std::string>& casePaths,
+                                       const std::vector<std::filesystem::path>& outputs) {
+  std::map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i = 0; i < outputs.size(); ++i) byName[foldedName(outputs[i])].push_back(i);
+  std::vector<std::string> clashes(casePaths.size());
+  for (const auto& [name, cases] : byName) {
+    if (cases.size() < 2) continue;
+    for (std::size_t i : cases) {
+      std::string others;
+      for (std::size_t j : cases) {
+        if (j == i) continue;
+        if (!others.empty()) others += ", ";
+        others += casePaths[j];
+      }
+      clashes[i] = "not written: its PDF, " + outputs[i].string() + ", is also the PDF of " + others +
+                   " (PDFs are named after their case files); no case with that PDF is written.";
+    }
+  }
+  return clashes;
 }
 
 }  // namespace
@@ -338,6 +375,11 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   if (options.output) return writeCasePdf(options, options.casePath, *options.output, err) ? kExitOk : kExitFailure;
   // One PDF per case, named after its file; each case's messages follow its name.
   const std::size_t count = options.casePaths.size();
+  std::vector<std::filesystem::path> outputs;
+  outputs.reserve(count);
+  for (const std::string& path : options.casePaths)
+    outputs.push_back(std::filesystem::path(*options.outDir) / (std::filesystem::path(path).stem().string() + ".pdf"));
+  const std::vector<std::string> clashes = clashingCases(options.casePaths, outputs);
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
   io::AtomicBatch batch;
@@ -352,9 +394,13 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
       count, cores(),
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
-        const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
+        if (!clashes[i].empty()) {
+          messages[i] = path.string() + ": " + clashes[i];
+          anyFailed = true;
+          return;
+        }
         std::ostringstream said;
-        if (!writeCasePdf(options, path.string(), output, said, &batch)) anyFailed = true;
+        if (!writeCasePdf(options, path.string(), outputs[i].string(), said, &batch)) anyFailed = true;
         if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
       },
       [&](std::size_t i) {
@@ -362,8 +408,8 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
           if (messages[i].back() != '\n') messages[i] += '\n';
           err << onOwnLine(std::move(messages[i]));
         }
-        // PDFs go into place every so many cases, so an interrupted run leaves
-        // few staged files behind and the finished ones where they belong.
+        // PDFs go into place every so many cases, so an interrupted run has put
+        // most of its PDFs where they belong, and few staged files are open.
         if ((i + 1) % kPdfsPerCommit == 0) putInPlace();
       });
   putInPlace();

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <sstream>
 #include <functional>
 
 #include "FakeFormView.h"
+#include "Interrupted.h"
 #include "PropertyList.h"
 #include "ReadFile.h"
 #include "TeskCalFormController.h"
@@ -514,6 +517,44 @@ TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
   view.editorAnswers.push_back("edited");
   form.btnCommentClicked();
   EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "edited");
+}
+
+// A save killed at any moment leaves the old case file or the whole new one,
+// never a hidden temporary file that no later save removes.
+TEST_F(CaseFileCommands, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoLitter) {
+  enterSharedCase();
+  // A large note makes the write long enough for kills to land inside it.
+  form.notes.dictCommentsNotes["1001"] = std::string(std::size_t{4} << 20, 'x');
+  const auto path = saveAs("case.cml");
+  const std::string saved = readFile(path);
+  const std::string old = "the case as it was";
+  const auto saveInAChild = [&] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      form.menuSaveClick();
+      ::_exit(0);
+    }
+    return child;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(testsupport::waitToEnd(saveInAChild()));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+  testsupport::RandomMoments moments(whole + whole / 5);
+  constexpr int kTrials = 40;
+  int killed = 0, leftAtTheInstant = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    ASSERT_FALSE(io::writeFileAtomically(path, old));
+    if (testsupport::killAfter(saveInAChild(), moments.next())) ++killed;
+    leftAtTheInstant += testsupport::expectOldOrNewAndNothingElse(
+        dir.path(), {{"case.cml", {old, [&](const std::string& text) { return text == saved; }}}});
+  }
+  std::cout << killed << " of " << kTrials << " saves killed before they ended; " << leftAtTheInstant
+            << " left the finished file under its staging name\n";
+  form.menuSaveClick();
+  EXPECT_EQ(readFile(path), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+      << "the next save removes what a killed one left";
 }
 
 }  // namespace
