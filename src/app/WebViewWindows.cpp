@@ -26,8 +26,8 @@ void refuseNewWindows(wxWebView* view) {
   // one and aborts the program on its missing window features. Its handler
   // goes, and the answer is no view at all.
   // (Matching by signal alone finds handlers but disconnects none, so each goes by its id.)
-  for (gulong handler; (handler = g_signal_handler_find(native, G_SIGNAL_MATCH_ID, create, 0, nullptr, nullptr,
-                                                        nullptr)) != 0;) {
+  for (gulong handler;
+       (handler = g_signal_handler_find(native, G_SIGNAL_MATCH_ID, create, 0, nullptr, nullptr, nullptr)) != 0;) {
     g_signal_handler_disconnect(native, handler);
   }
   g_signal_connect(native, "create", G_CALLBACK(noNewView), nullptr);
