@@ -18,6 +18,7 @@
 
 #include "Alerts.h"
 #include "CalculatorViewController.h"
+#include "FieldHelp.h"
 #include "NotificationCenter.h"
 #include "NoteEditorDialog.h"
 #include "MoneyText.h"
@@ -279,7 +280,11 @@ void TeskCalFromWindow::markField(Field field, const std::string& note) {
   FocusableTextField* text = it->second;
   if (note.empty()) {
     text->SetBackgroundColour(text->IsEditable() ? wxNullColour : computedBackground());
-    text->UnsetToolTip();
+    // Back to the field's own help line.
+    if (const form::FieldHelp* help = form::fieldHelp(text->GetName().utf8_string()))
+      text->SetToolTip(u8(std::string(help->tip)));
+    else
+      text->UnsetToolTip();
   } else {
     text->SetBackgroundColour(wxColour(0xFF, 0xE0, 0xA0));
     text->SetToolTip(u8(note));
@@ -503,6 +508,7 @@ void TeskCalFromWindow::buildForm() {
   btnCalculator_ = viewButton_->FindWindowByName("btnCalculator", viewButton_);
   viewButton_->SetSizer(bar);
   viewButton_->Hide();
+  applyFieldHelp(scrlVwWindow_);
 
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(scrlVwWindow_, 1, wxEXPAND);
@@ -511,6 +517,21 @@ void TeskCalFromWindow::buildForm() {
   noticeBar_ = new NoticeBar(this);
   frameSizer->Add(noticeBar_, 0, wxEXPAND);
   SetSizer(frameSizer);
+}
+
+void TeskCalFromWindow::applyFieldHelp(wxWindow* container) {
+  for (wxWindow* child : container->GetChildren()) {
+    if (const form::FieldHelp* help = form::fieldHelp(child->GetName().utf8_string()))
+      child->SetToolTip(u8(std::string(help->tip)));
+    applyFieldHelp(child);
+  }
+}
+
+std::string TeskCalFromWindow::helpSectionAtFocus() const {
+  // The focus may sit in a part of a control (a pop-up's button): its parents name it.
+  for (const wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
+    if (const form::FieldHelp* help = form::fieldHelp(w->GetName().utf8_string())) return std::string(help->section);
+  return {};
 }
 
 wxWindow* TeskCalFromWindow::buildResultsStrip() {

@@ -63,6 +63,9 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void commitEditing();
   // Asks about unsaved changes; false when the user chose to stay.
   bool canDiscardCase();
+  // The manual's section (heading id) for the control that has the keyboard,
+  // empty when it has none.
+  std::string helpSectionAtFocus() const;
 
  private:
   void buildForm();
@@ -77,6 +80,8 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   // The strip under the form with the recommended order of both parents and the custody type.
   wxWindow* buildResultsStrip();
   void showResults();
+  // Each control's tooltip: its line of the field help table.
+  void applyFieldHelp(wxWindow* container);
 
   std::unique_ptr<form::TeskCalFormController> form_;
   FocusableTextField::Listener listener_;

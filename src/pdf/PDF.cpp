@@ -53,7 +53,12 @@ std::wstring documentTitle(std::wstring_view caseNumber) {
   const auto first = number.find_first_not_of(L' ');
   if (first == std::wstring::npos) return L"Child Support Guidelines Worksheet";
   number = number.substr(first, number.find_last_not_of(L' ') - first + 1);
-  if (number.size() > kLongestCaseNumber) number = number.substr(0, kLongestCaseNumber) + L"\u2026";
+  // Cut in place: GCC 12 takes the move out of substr(...) + L"..." for an
+  // overflow once the C library's calls are fortified.
+  if (number.size() > kLongestCaseNumber) {
+    number.resize(kLongestCaseNumber);
+    number += L'\u2026';
+  }
   return L"Child Support Guidelines Worksheet, Case No. " + number;
 }
 

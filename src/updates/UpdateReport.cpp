@@ -32,7 +32,7 @@ wxString outsideLines(OutsideText shown, const wxString& text) {
 wxString informationText(const UpdateService& service, OutsideText shown) {
   return wxString::Format("Installed Version: Tesk-Zizo Professional v%s", service.currentVersion().toString()) + "\n" +
          wxString::Format("Update channel: %s", outside(shown, service.channel())) + "\n" +
-         wxString::Format("macOS Version: %s", service.osCode().toString());
+         wxString::Format("System: %s", outside(shown, service.osCode().describe()));
 }
 
 wxString messageText(const UpdateService& service, OutsideText shown) {
