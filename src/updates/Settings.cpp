@@ -15,10 +15,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/mstream.h>
 #include <wx/utils.h>
-
-#include "FileIO.h"
 
 namespace Updates {
 
@@ -78,12 +75,14 @@ void tell(const wxString& path, const std::string& why) {
 
 std::string tooLarge() { return "is larger than " + std::to_string(Settings::maxFileBytes / 1024) + " KiB"; }
 
-// Why the file may not be rewritten: it is there but not a regular file
-// within the bound (or cannot be looked at). Nothing when it may.
+// Why the file is neither read nor rewritten: it is there but is not a
+// regular file within the bound, or cannot be looked at. Nothing when it may.
 std::optional<std::string> refusal(const wxString& path) {
   struct stat info {};
   if (::stat(path.fn_str(), &info) != 0) {
-    return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    return errno == ENOENT
+               ? std::nullopt
+               : std::optional<std::string>("could not be read (" + std::string(std::strerror(errno)) + ")");
   }
   if (!S_ISREG(info.st_mode)) {
     return "is not a regular file";
@@ -100,18 +99,13 @@ Snapshot readSnapshot(const wxString& path, const FileIdentity& identity) {
   if (!identity.exists) {
     return snapshot;
   }
-  // The reader refuses what is not a regular file (a pipe would never end)
-  // and what is over the bound, before reading a byte.
-  const io::ReadFileResult file = io::readWholeFile(path.utf8_string(), Settings::maxFileBytes);
-  if (!file) {
-    const int code = file.error.code;
-    tell(path, code == 0        ? tooLarge()
-               : code == EINVAL ? std::string("is not a regular file")
-                                : "could not be read (" + std::string(std::strerror(code)) + ")");
+  // Nothing is read of a file that is not a regular file (a pipe would never
+  // end) or that is over the bound.
+  if (const auto why = refusal(path)) {
+    tell(path, *why);
     return snapshot;
   }
-  wxMemoryInputStream stream(file.contents->data(), file.contents->size());
-  wxFileConfig config(stream);
+  wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   configure(config);
   wxString name;
   long index = 0;
