@@ -16,6 +16,7 @@
 #include "Resources.h"
 #include "WebPagePrinter.h"
 #include "WebViewFocus.h"
+#include "WebViewWindows.h"
 
 namespace app {
 
@@ -63,10 +64,12 @@ CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     webViewHtml_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CalculateAlominy::onNavigating, this);
     webViewHtml_->Bind(wxEVT_WEBVIEW_LOADED, &CalculateAlominy::onLoaded, this);
     webViewHtml_->Bind(wxEVT_WEBVIEW_ERROR, &CalculateAlominy::onError, this);
-    // A link meant for a new window goes to the browser too; the view never opens one.
+    // A link meant for a new window goes to the browser too; the view never
+    // opens one, and a script asking for one gets none.
     webViewHtml_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& e) {
       if (opensInBrowser(e.GetURL())) openInBrowser(e.GetURL());
     });
+    refuseNewWindows(webViewHtml_);
     sizer->Add(webViewHtml_, 1, wxEXPAND);
   } else {
     sizer->Add(new wxStaticText(this, wxID_ANY, kNoWebKitMessage), 1, wxALL, 20);

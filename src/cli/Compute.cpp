@@ -24,11 +24,20 @@
 #include "PDF.h"
 #include "TeskCalFormController.h"
 #include "TextCodec.h"
+#include "Utf8.h"
 #include "WorksheetValueMap.h"
 
 namespace cli {
 
 namespace {
+
+// A message for the terminal that quotes the case file (an alert naming an
+// unknown county): its control and bidi formatting characters are shown as
+// escapes; the message's own line ends stay.
+std::string shown(std::string_view message) { return utf8::visible(message, true); }
+
+// A file name or other single text for the terminal, line ends included.
+std::string shownName(std::string_view name) { return utf8::visible(name); }
 
 // The form's window, for a run without one: the open panel answers with the
 // case file, alerts are collected in order, everything else is dropped (the
@@ -275,8 +284,12 @@ std::string onOwnLine(std::string message) {
 int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CaseOptions options = parseCaseOptions(args, false);
   if (options.casePaths.size() == 1) {
-    std::optional<OpenedCase> opened = openCase(options, options.casePath, err);
-    if (!opened) return kExitFailure;
+    std::ostringstream why;
+    std::optional<OpenedCase> opened = openCase(options, options.casePath, why);
+    if (!opened) {
+      err << shown(why.str());
+      return kExitFailure;
+    }
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
@@ -315,24 +328,29 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
 namespace {
 
 // Writes one case's worksheet, or stages it in a batch that puts all of them
-// in place at its end; the alerts and any failure go to err.
+// in place at its end; the alerts and any failure go to err, shown for a terminal.
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output, std::ostream& err,
                   io::AtomicBatch* batch = nullptr) {
-  std::optional<OpenedCase> opened = openCase(options, casePath, err);
-  if (!opened) return false;
+  std::ostringstream why;
+  std::optional<OpenedCase> opened = openCase(options, casePath, why);
+  if (!opened) {
+    err << shown(why.str());
+    return false;
+  }
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
-  for (const std::string& alert : opened->view->alerts) err << alert << "\n";
-  opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
+  for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
+  opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::string bytes = opened->form->worksheetPdf(output)->saveToMemory();
   if (bytes.empty()) {
-    err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
+    err << "The file \u201C" << shownName(std::filesystem::path(output).filename().string())
+        << "\u201D couldn\u2019t be saved.\n";
     return false;
   }
   const auto failed = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
   if (!failed) return true;
-  err << failed->description << "\n";
+  err << shown(failed->description) << "\n";
   return false;
 }
 
@@ -386,7 +404,7 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   constexpr std::size_t kPdfsPerCommit = 500;
   const auto putInPlace = [&] {
     for (const auto& [path, failure] : batch.commit()) {
-      err << onOwnLine(path.string() + ": " + failure.description + "\n");
+      err << onOwnLine(shownName(path.string()) + ": " + shown(failure.description) + "\n");
       anyFailed = true;
     }
   };
@@ -395,13 +413,13 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
         if (!clashes[i].empty()) {
-          messages[i] = path.string() + ": " + clashes[i];
+          messages[i] = shownName(path.string()) + ": " + shown(clashes[i]);
           anyFailed = true;
           return;
         }
         std::ostringstream said;
         if (!writeCasePdf(options, path.string(), outputs[i].string(), said, &batch)) anyFailed = true;
-        if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
+        if (!said.str().empty()) messages[i] = shownName(path.string()) + ": " + said.str();
       },
       [&](std::size_t i) {
         if (!messages[i].empty()) {

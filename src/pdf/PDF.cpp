@@ -123,7 +123,8 @@ void PDF::addValue(std::string_view key, std::string_view value) {
 
 void PDF::addValueI(const std::wstring& key, const std::wstring& value) {
   if (!m_values.contains(key)) {
-    std::fprintf(stderr, "\nWARNING!!! PDFDocument: trying to add unknown field: %s", pdf::toUtf8(key).c_str());
+    // A whole line of its own, so the next message does not run on after it.
+    std::fprintf(stderr, "WARNING!!! PDFDocument: trying to add unknown field: %s\n", pdf::toUtf8(key).c_str());
   }
   m_values[key] = value;
 }

@@ -11,6 +11,7 @@
 
 #include "HostAddress.h"
 #include "HttpGet.h"
+#include "Utf8.h"
 
 namespace Updates {
 
@@ -209,7 +210,9 @@ bool UpdateService::parseJson(const nlohmann::json& json, RemotePackage& out) {
       if (date.ParseFormat(dateText, "%Y-%m-%d", &end) && end == dateText.end()) {
         version.date = date;
       } else {
-        wxLogMessage("UpdateService::parseJson: wrong date format: %s", dateText);
+        // The log may be a terminal: the feed's text is shown, not obeyed.
+        wxLogMessage("UpdateService::parseJson: wrong date format: %s",
+                     wxString::FromUTF8(utf8::visible(dateText.utf8_string())));
       }
       product.versions.push_back(std::move(version));
     }

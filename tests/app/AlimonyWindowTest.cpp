@@ -600,6 +600,38 @@ TEST_F(AlimonyWindowTest, LinksGoToTheBrowserAndOtherPagesAreRefused) {
   EXPECT_EQ(browserUrls.size(), 1u);
 }
 
+// No page script can take the program down or open a window of its own:
+// new-window requests (window.open with and without window features, a form
+// posted to a new window) are refused, and the page goes on.
+TEST_F(AlimonyWindowTest, ScriptsOpeningWindowsAreRefusedAndThePageGoesOn) {
+  openCalculator();
+  const wxString ours = page()->webViewHtml()->GetCurrentURL();
+  enter("CaseNumber", "still here");
+  const std::size_t windowsBefore = wxTopLevelWindows.GetCount();
+  const struct {
+    const char* note;
+    const char* script;
+  } cases[] = {
+      {"a blank window", "window.open(); 'ok'"},
+      {"a page of ours", "window.open(location.href); 'ok'"},
+      {"a window with features", "window.open('about:blank', 'x', 'width=300,height=200,left=10,top=10'); 'ok'"},
+      {"a popup of a web page", "window.open('https://example.org/', '_blank', 'popup'); 'ok'"},
+      {"a local file", "window.open('file:///etc/hostname', 'y', 'noopener'); 'ok'"},
+      {"a form posted to a new window",
+       "var f = document.createElement('form'); f.action = 'https://example.org/post'; f.target = '_blank';"
+       " f.method = 'post'; document.body.appendChild(f); f.submit(); 'ok'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(js(c.script), "ok") << c.note;
+    waitUntil([] { return false; }, 300);  // time for a window that must not open
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore) << c.note;
+    EXPECT_EQ(page()->webViewHtml()->GetCurrentURL(), ours) << c.note;
+    EXPECT_EQ(value("CaseNumber"), "still here") << c.note;
+  }
+  // What a script opens never reaches the browser; only the user's links do.
+  EXPECT_TRUE(browserUrls.empty()) << browserUrls.front();
+}
+
 // ---- the window in the application -----------------------------------------------
 
 TEST_F(AlimonyWindowTest, ToolsMenuOpensTheWindowAndDoneClosesIt) {

@@ -89,7 +89,7 @@ TEST(PdfValues, UnknownKeyIsReportedAndStoredAllTheSame) {
   pdf.addValue("line4_ca", "300");
   pdf.addValue("line4_ca", "301");  // known by now: no second warning
   pdf.addValue("plaintiff", "José Núñez");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nWARNING!!! PDFDocument: trying to add unknown field: line4_ca");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_ca\n");
   EXPECT_EQ(pdf.getValue(L"line4_ca"), L"301");
   EXPECT_EQ(pdf.getValue(L"plaintiff"), L"José Núñez");
   EXPECT_EQ(pdf.getValue(L"no_such_key"), L"");

@@ -310,7 +310,7 @@ TEST(WorksheetValueMap, NoChildrenWarnsAndPrintsWithoutABasicObligation) {
 }
 
 // The five line-4 keys exist only for the sole worksheet; the writer reports
-// them as unknown and prints them all the same.
+// them as unknown, each on a whole line of its own, and prints them all the same.
 TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
   RecordingAlerts alerts;
   testing::internal::CaptureStderr();
@@ -320,7 +320,7 @@ TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
   EXPECT_TRUE(pdf::writeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
   std::string expected;
   for (const char* key : {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"}) {
-    expected += std::string("\nWARNING!!! PDFDocument: trying to add unknown field: ") + key;
+    expected += std::string("WARNING!!! PDFDocument: trying to add unknown field: ") + key + "\n";
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
 }

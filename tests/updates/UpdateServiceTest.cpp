@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Feeds.h"
+#include "HttpGet.h"
 #include "LoopbackHttpServer.h"
 #include "ServiceFixture.h"
 #include "TestSupport.h"
@@ -448,7 +449,43 @@ TEST(UpdateServiceTest, HostSettingForms) {
   }
 }
 
-// A redirect is not followed: its (empty) body is what the check reads.
+// Only a 200 answer is a feed: the same feed, offering an update, in the body
+// of any other status is not read, and the check fails as for an error status.
+TEST(UpdateServiceTest, OnlyAWholeAnswerIsAFeed) {
+  const std::string feed = feedWithVersions({feedVersion("12.3.18.628")});
+  const struct {
+    int status;
+    bool offered;
+  } cases[] = {{200, true}, {206, false}, {301, false}, {302, false}, {404, false}};
+  for (const auto& c : cases) {
+    LoopbackHttpServer server({c.status, feed});
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+
+    service.checkForUpdates(true);
+
+    EXPECT_EQ(service.updateAvailable(), c.offered) << c.status;
+    EXPECT_EQ(service.failed(), !c.offered) << c.status;
+    EXPECT_EQ(service.errorTitle(), c.offered ? "" : "Can't read data from update server") << c.status;
+    EXPECT_EQ(server.requests().size(), 1u) << c.status;
+
+    const Updates::HttpGetResult answer =
+        Updates::httpGet("http://" + server.hostAndPort() + "/mac/update.json", {}, Updates::HttpGetLimits{});
+    if (c.offered) {
+      EXPECT_EQ(answer.outcome, Updates::HttpGetResult::Outcome::received);
+      EXPECT_EQ(answer.body, feed);
+    } else {
+      EXPECT_EQ(answer.outcome, Updates::HttpGetResult::Outcome::failed) << c.status;
+      EXPECT_EQ(answer.body, "") << c.status;
+      // 404 is refused by libcurl itself; the others by their status.
+      if (c.status != 404) {
+        EXPECT_EQ(answer.error, "the server answered with status " + std::to_string(c.status) + ", not 200");
+      }
+    }
+  }
+}
+
+// A redirect is not followed, and its body is not read as the feed.
 TEST(UpdateServiceTest, RedirectIsNotFollowed) {
   LoopbackHttpServer target({200, feedWithVersions({feedVersion("12.3.18.628")})});
   LoopbackHttpServer::Response redirect{302, ""};
@@ -460,7 +497,7 @@ TEST(UpdateServiceTest, RedirectIsNotFollowed) {
   service.checkForUpdates(false);
 
   EXPECT_TRUE(service.failed());
-  EXPECT_EQ(service.errorTitle(), "Error parsing server response");
+  EXPECT_EQ(service.errorTitle(), "Can't read data from update server");
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(target.requests().empty());
 }
