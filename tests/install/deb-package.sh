@@ -53,6 +53,7 @@ TESK_AlimonyCalc.html
 icons/tesk-zizo.svg
 mdtables2010decrypted.txt
 teskcal.pdf
+teskcal.sections
 END
 diff -u "$work/opened" "$work/resources" || fail "the installed resources are not the ones the programs open"
 # Only /usr, everything root's, nothing writable by others.
