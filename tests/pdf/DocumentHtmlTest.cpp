@@ -55,7 +55,8 @@ std::string unescape(std::string text) {
   static const std::pair<const char*, const char*> entities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
   for (const auto& [entity, character] : entities)
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), character);
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+      text.replace(at, std::strlen(entity), character);
   return text;
 }
 
@@ -108,15 +109,15 @@ std::vector<std::pair<std::string, Rows>> sourceExamples() {
 }
 
 TEST(DocumentHtml, WritesEveryKindOfBlock) {
-  const Page page = writePage(
-      "blocks",
-      "# A Title & more\n\nOpening words, \xC2\xA7 12-201 \xE2\x80\x93 in UTF-8.\n\n"
-      "## First part {#first}\n- A bullet\n- Another <one>\nAfter the list.\n\n"
-      "### A step without an id\n3. Step three.\n4. Step four.\n\n"
-      "@image picture-40x20.png A \"quoted\" caption & <more>\n"
-      "## Income {#income}\n@fieldhelp income\n\n"
-      "@example sample\n| Line | Mother | Father |\n|---|---|---|\n| 1. Income | 3,500 | 2,000 |\n\n"
-      "| Word | Meaning |\n|---|---|\n| Cat | A pet |\n");
+  const Page page =
+      writePage("blocks",
+                "# A Title & more\n\nOpening words, \xC2\xA7 12-201 \xE2\x80\x93 in UTF-8.\n\n"
+                "## First part {#first}\n- A bullet\n- Another <one>\nAfter the list.\n\n"
+                "### A step without an id\n3. Step three.\n4. Step four.\n\n"
+                "@image picture-40x20.png A \"quoted\" caption & <more>\n"
+                "## Income {#income}\n@fieldhelp income\n\n"
+                "@example sample\n| Line | Mother | Father |\n|---|---|---|\n| 1. Income | 3,500 | 2,000 |\n\n"
+                "| Word | Meaning |\n|---|---|\n| Cat | A pet |\n");
   ASSERT_EQ(page.status, 0) << page.errors;
   EXPECT_EQ(xmlErrors(page.path), "");
 
