@@ -31,7 +31,8 @@ program=$build/src/app/tesk-zizo
 
 if [[ -z ${TESK_PICTURES_ON_XVFB:-} ]]; then
   export TESK_PICTURES_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" --out "$out" "$build"
+  # -noreset: the server stays up between one run of the program and the next.
+  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" "$0" --out "$out" "$build"
 fi
 
 back_tabs_to_schedule=1             # Shift+Tab: case number to Schedule...

@@ -68,7 +68,7 @@ TEST(ManualPictures, TheScriptCapturesEveryWindowTheManualShows) {
   // The script waits up to 20 s for each window; a hung run still ends here,
   // with its output, rather than at the test's own time limit.
   const Command script = run("timeout -k 10 240 '" + (kSource / "scripts/manual-pictures.sh").string() + "' --out '" +
-                         scratch.path().string() + "' '" TESK_BUILD_DIR "' 2>&1");
+                             scratch.path().string() + "' '" TESK_BUILD_DIR "' 2>&1");
   // On failure the script names the window that did not appear.
   ASSERT_EQ(script.status, 0) << script.output;
 
