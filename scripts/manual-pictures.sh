@@ -6,7 +6,9 @@
 # quantised to keep the files small). Rebuild afterwards: the manual's build
 # embeds them.
 #
-#   scripts/manual-pictures.sh [BUILD_DIR]      (default: build)
+#   scripts/manual-pictures.sh [--out DIR] [BUILD_DIR]      (default: build)
+#
+# --out writes the pictures into DIR instead (a test's scratch folder).
 #
 # Controls without a shortcut are reached with Tab, from the case number field
 # where typing starts and then from the button of the dialog before (the focus
@@ -16,6 +18,12 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+out=$repo/resources/documents/pictures
+if [[ ${1:-} == --out ]]; then
+  [[ -n ${2:-} ]] || { echo "manual-pictures: --out needs a folder" >&2; exit 2; }
+  out=$(mkdir -p "$2" && cd "$2" && pwd)
+  shift 2
+fi
 build=${1:-$repo/build}
 [[ $build = /* ]] || build=$repo/$build
 program=$build/src/app/tesk-zizo
@@ -23,7 +31,8 @@ program=$build/src/app/tesk-zizo
 
 if [[ -z ${TESK_PICTURES_ON_XVFB:-} ]]; then
   export TESK_PICTURES_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" "$build"
+  # -noreset: the server stays up between one run of the program and the next.
+  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" "$0" --out "$out" "$build"
 fi
 
 back_tabs_to_schedule=1             # Shift+Tab: case number to Schedule...
@@ -31,7 +40,6 @@ tabs_schedule_to_rate_converter=18  # Tab: Schedule... to Rate Converter...
 back_tabs_rate_converter_to_more=1  # Shift+Tab: Rate Converter... to More...
 
 cases=$repo/docs/manual/cases
-out=$repo/resources/documents/pictures
 work=$(mktemp -d)
 pid=
 cleanup() {

@@ -27,6 +27,7 @@ for path in \
   ./usr/bin/tesk-zizo ./usr/bin/teskcalc-cli \
   ./usr/share/tesk-zizo/mdtables2010decrypted.txt ./usr/share/tesk-zizo/teskcal.pdf \
   ./usr/share/tesk-zizo/FAQ.pdf ./usr/share/tesk-zizo/FL12-201.pdf \
+  ./usr/share/tesk-zizo/teskcal.html ./usr/share/tesk-zizo/FAQ.html \
   ./usr/share/tesk-zizo/icons/tesk-zizo.svg \
   ./usr/share/applications/com.teskzizo.TeskZizo.desktop \
   ./usr/share/metainfo/com.teskzizo.TeskZizo.metainfo.xml \
@@ -42,9 +43,14 @@ done
   contents | grep -qxF "./usr/share/tesk-zizo/${file#./}" || fail "resource $file is not in the package"
 done
 # The resources are what the programs open, nothing else: no layout (they are
-# compiled into the program), no document source, no form description.
+# compiled into the program), no document source, no form description; and
+# the web pages of the manual and the questions with the pictures the manual
+# shows, for a browser; and the manual's index of its sections (F1 opens the
+# manual at one).
 contents | sed -n 's|^\./usr/share/tesk-zizo/\(.*[^/]\)$|\1|p' | sort >"$work/resources"
-sort >"$work/opened" <<'END'
+sort >"$work/opened" <<END
+$(sed -n 's|^@image \([^ ]*\).*|pictures/\1|p' "$source_dir/resources/documents/teskcal.txt" | sort -u)
+FAQ.html
 FAQ.pdf
 FL12-201.pdf
 Long Form Financial 2016.pdf
@@ -52,6 +58,7 @@ Short Form Financial 2016.pdf
 TESK_AlimonyCalc.html
 icons/tesk-zizo.svg
 mdtables2010decrypted.txt
+teskcal.html
 teskcal.pdf
 teskcal.sections
 END

@@ -1,7 +1,7 @@
 // Build-time tool: turns a help document written in plain text into the PDF
 // the document viewer shows, and records where each section starts.
 //
-//   tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES]
+//   tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES] [--html OUT.html]
 //
 // Source lines:
 //   "# " title, "## " heading, "### " subheading; a heading may end in
@@ -21,6 +21,11 @@
 // heading, the page from 1 and top in points from the top of the page. The
 // PDF gets the same headings as bookmarks. A character WinAnsi cannot print, a
 // missing picture, an unknown directive or a repeated id stops the build.
+//
+// With --html it writes the same document as one web page too, from the same
+// pass over the source: headings with their ids as anchors and a contents list,
+// its style inline, no script, each picture as <img src="pictures/NAME.png">
+// (the build installs the pictures it names in pictures/ beside it).
 
 #include <hpdf.h>
 
@@ -33,6 +38,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FieldHelp.h"
@@ -49,6 +55,38 @@ constexpr float kPointsPerPixel = 72.0f / 96.0f;
 struct Failure {
   std::string message;
 };
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A column of amounts is set flush right, its heading too.
+std::vector<bool> amountColumns(const Rows& rows) {
+  std::size_t columns = 0;
+  for (const auto& row : rows) columns = std::max(columns, row.size());
+  std::vector<bool> right(columns, true);
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      if (!rows[r][c].empty() && rows[r][c].find_first_not_of("0123456789,.-%$() ") != std::string::npos)
+        right[c] = false;
+  return right;
+}
+
+// The schedule of basic obligations: "income,c1,...,c6" rows.
+Rows readSchedule(const std::string& csvPath) {
+  std::ifstream in(csvPath);
+  Rows rows;
+  for (std::string row; std::getline(in, row);) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    std::vector<std::string> cells;
+    std::istringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    if (cells.size() == 7) rows.push_back(cells);
+  }
+  if (rows.empty()) throw Failure{"no schedule rows in " + csvPath};
+  return rows;
+}
+
+const char* const kScheduleHeadings[7] = {"Income",     "1 child",    "2 children", "3 children",
+                                          "4 children", "5 children", "6 or more"};
 
 struct Writer {
   HPDF_Doc doc = nullptr;
@@ -115,17 +153,12 @@ struct Writer {
   void table(const std::vector<std::vector<std::string>>& rows) {
     if (rows.empty()) return;
     const float size = 9.5f, step = size * 1.3f, pad = 4;
-    std::size_t columns = 0;
-    for (const auto& row : rows) columns = std::max(columns, row.size());
-    // A column of amounts is set flush right, its heading too.
-    std::vector<bool> right(columns, true);
+    const std::vector<bool> right = amountColumns(rows);
+    const std::size_t columns = right.size();
     std::vector<float> natural(columns, 0);
     for (std::size_t r = 0; r < rows.size(); ++r)
-      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
         natural[c] = std::max(natural[c], width(rows[r][c], r == 0 ? bold : regular, size) + 2 * pad);
-        if (r > 0 && !rows[r][c].empty() && rows[r][c].find_first_not_of("0123456789,.-%$() ") != std::string::npos)
-          right[c] = false;
-      }
     // Narrow columns keep their width; the wide ones share what is left, wrapping their words.
     std::vector<float> widths = natural;
     float total = 0;
@@ -208,21 +241,11 @@ struct Writer {
     y -= 8;
   }
 
-  void schedule(const std::string& csvPath) {
-    std::ifstream in(csvPath);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string row; std::getline(in, row);) {
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-      std::vector<std::string> cells;
-      std::istringstream fields(row);
-      for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
-      if (cells.size() == 7) rows.push_back(cells);
-    }
+  void schedule(const Rows& rows) {
     const float size = 9, step = 12.5f;
     const float columns[7] = {kMargin + 70,  kMargin + 140, kMargin + 205, kMargin + 270,
                               kMargin + 335, kMargin + 400, kMargin + 465};
-    const char* headings[7] = {"Income",     "1 child",    "2 children", "3 children",
-                               "4 children", "5 children", "6 or more"};
+    const auto& headings = kScheduleHeadings;
     auto header = [&] {
       need(step * 2);
       for (int c = 0; c < 7; ++c) text(columns[c] - width(headings[c], bold, size), headings[c], bold, size);
@@ -254,6 +277,210 @@ struct Writer {
       text(kMargin + (kTextWidth - width(number, regular, 9)) / 2, number, regular, 9);
     }
   }
+};
+
+// The width and height in pixels of a PNG, from its header.
+std::pair<unsigned, unsigned> pngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+      std::string_view(reinterpret_cast<char*>(header + 12), 4) != "IHDR")
+    throw Failure{"not a PNG picture: " + file.string()};
+  auto big = [&](int at) {
+    return (unsigned{header[at]} << 24) | (unsigned{header[at + 1]} << 16) | (unsigned{header[at + 2]} << 8) |
+           unsigned{header[at + 3]};
+  };
+  return {big(16), big(20)};
+}
+
+// Text as HTML (and XML) content or attribute value.
+std::string escape(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // Control characters have no place in a page (nor in XML).
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+// Plain and readable in any browser or help viewer; no web font, no script.
+constexpr const char* kStyle = R"(
+body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 16px; line-height: 1.5;
+       color: #1a1a1a; background: #fff; max-width: 52em; margin: 0 auto; padding: 1em 1.5em 4em; }
+h1 { font-size: 1.8em; margin: 0.5em 0; }
+h2 { font-size: 1.4em; margin: 1.8em 0 0.4em; padding-top: 0.4em; border-top: 1px solid #ccc; }
+h3 { font-size: 1.15em; margin: 1.4em 0 0.3em; }
+nav { background: #f4f4f4; padding: 0.5em 1.5em; border: 1px solid #ddd; }
+nav ul { padding-left: 1.2em; }
+nav h2 { font-size: 1.2em; margin: 0.4em 0; padding: 0; border: none; }
+nav ul ul { font-size: 0.92em; }
+a { color: #0645ad; }
+li { margin: 0.2em 0; }
+ul.fieldhelp { font-size: 0.95em; }
+table { border-collapse: collapse; margin: 0.8em 0 1.2em; font-size: 0.92em; }
+th, td { border-bottom: 1px solid #ccc; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
+th { border-bottom: 2px solid #666; }
+.amount { text-align: right; white-space: nowrap; }
+table.schedule td, table.schedule th { padding: 0.1em 0.8em; }
+figure { margin: 1em 0 1.5em; text-align: center; }
+figure img { max-width: 100%; height: auto; border: 1px solid #999; }
+figcaption { font-style: italic; font-size: 0.92em; margin-top: 0.3em; }
+)";
+
+// The document as one web page, fed block by block by the same pass that
+// writes the PDF.
+struct Html {
+  std::string title, titleId;
+  std::ostringstream body;
+  struct Entry {
+    int level;
+    std::string words, id;
+  };
+  std::vector<Entry> contents;
+  std::size_t contentsAt = std::string::npos;  // where the first chapter starts in `body`
+  enum class List { none, bullets, steps, fieldHelp } list = List::none;
+  std::string example;  // the worked example the next table shows
+
+  void openList(List kind, const std::string& open, const char* close) {
+    if (list == kind) return;
+    endList();
+    body << open << '\n';
+    list = kind;
+    listClose = close;
+  }
+  void endList() {
+    if (list != List::none) body << listClose << '\n';
+    list = List::none;
+  }
+  void heading(int level, const std::string& words, const std::string& id) {
+    endList();
+    if (level == 1 && title.empty()) {
+      title = words;
+      titleId = id;
+      return;
+    }
+    if (level == 2 && contentsAt == std::string::npos) contentsAt = static_cast<std::size_t>(body.tellp());
+    if (level > 1) contents.push_back({level, words, id});
+    body << "<h" << level << " id=\"" << escape(id) << "\">" << escape(words) << "</h" << level << ">\n";
+  }
+  void paragraph(const std::string& words) {
+    endList();
+    body << "<p>" << escape(words) << "</p>\n";
+  }
+  void bullet(const std::string& words) {
+    openList(List::bullets, "<ul>", "</ul>");
+    body << "<li>" << escape(words) << "</li>\n";
+  }
+  void step(const std::string& number, const std::string& words) {
+    openList(List::steps, "<ol start=\"" + number + "\">", "</ol>");
+    body << "<li value=\"" << number << "\">" << escape(words) << "</li>\n";
+  }
+  void fieldHelp(const std::string& label, const std::string& tip) {
+    openList(List::fieldHelp, "<ul class=\"fieldhelp\">", "</ul>");
+    body << "<li><strong>" << escape(label) << "</strong>: " << escape(tip) << ".</li>\n";
+  }
+  void table(const Rows& rows, const std::vector<bool>& right, const std::string& classes, const std::string& id) {
+    endList();
+    if (rows.empty()) return;
+    body << "<table";
+    if (!classes.empty()) body << " class=\"" << classes << "\"";
+    if (!id.empty()) body << " id=\"" << escape(id) << "\"";
+    body << ">\n";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const char* cell = r == 0 ? "th" : "td";
+      if (r == 0) body << "<thead>\n";
+      if (r == 1) body << "<tbody>\n";
+      body << "<tr>";
+      for (std::size_t c = 0; c < right.size(); ++c) {
+        body << '<' << cell << (right[c] ? " class=\"amount\"" : "") << '>';
+        if (c < rows[r].size()) body << escape(rows[r][c]);
+        body << "</" << cell << '>';
+      }
+      body << "</tr>\n";
+      if (r == 0) body << "</thead>\n";
+    }
+    if (rows.size() > 1) body << "</tbody>\n";
+    body << "</table>\n";
+  }
+  void table(const Rows& rows) {
+    const std::string id = example.empty() ? std::string() : "example-" + example;
+    table(rows, amountColumns(rows), example.empty() ? "" : "example", id);
+    example.clear();
+  }
+  void schedule(const Rows& rows) {
+    Rows all{std::vector<std::string>(std::begin(kScheduleHeadings), std::end(kScheduleHeadings))};
+    all.insert(all.end(), rows.begin(), rows.end());
+    table(all, std::vector<bool>(7, true), "schedule", "");
+  }
+  void image(const std::string& name, const std::string& caption, std::pair<unsigned, unsigned> size) {
+    endList();
+    const std::string src = "pictures/" + escape(name);
+    body << "<figure><a href=\"" << src << "\"><img src=\"" << src << "\" alt=\"" << escape(caption) << "\" width=\""
+         << size.first << "\" height=\"" << size.second << "\"/></a>";
+    if (!caption.empty()) body << "<figcaption>" << escape(caption) << "</figcaption>";
+    body << "</figure>\n";
+  }
+
+  // The whole page; its markup is well-formed XML as well as HTML.
+  std::string page() {
+    endList();
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
+        << "<title>" << escape(title) << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n";
+    if (!title.empty()) out << "<h1 id=\"" << escape(titleId) << "\">" << escape(title) << "</h1>\n";
+    const std::string text = body.str();
+    const std::size_t split = std::min(contentsAt, text.size());
+    out << text.substr(0, split);
+    // The contents: each chapter, its sections beneath it, as the PDF's bookmarks.
+    std::vector<std::pair<Entry, std::vector<Entry>>> chapters;
+    for (const Entry& entry : contents) {
+      if (entry.level == 3 && !chapters.empty())
+        chapters.back().second.push_back(entry);
+      else
+        chapters.push_back({entry, {}});
+    }
+    auto link = [&](const Entry& entry) {
+      out << "<a href=\"#" << escape(entry.id) << "\">" << escape(entry.words) << "</a>";
+    };
+    if (!chapters.empty()) {
+      out << "<nav>\n<h2>Contents</h2>\n<ul>\n";
+      for (const auto& [chapter, sections] : chapters) {
+        out << "<li>";
+        link(chapter);
+        if (!sections.empty()) {
+          out << "\n<ul>\n";
+          for (const Entry& section : sections) {
+            out << "<li>";
+            link(section);
+            out << "</li>\n";
+          }
+          out << "</ul>\n";
+        }
+        out << "</li>\n";
+      }
+      out << "</ul>\n</nav>\n";
+    }
+    out << text.substr(split) << "</body>\n</html>\n";
+    return out.str();
+  }
+
+  const char* listClose = "";
 };
 
 void onError(HPDF_STATUS error, HPDF_STATUS detail, void*) {
@@ -300,9 +527,13 @@ bool separatorRow(const std::vector<std::string>& cells) {
   return !cells.empty();
 }
 
-int write(int argc, char** argv) {
-  const std::filesystem::path sourcePath = argv[1], outPath = argv[3];
-  const std::filesystem::path pictures = argc > 4 ? std::filesystem::path(argv[4]) : std::filesystem::path();
+struct Arguments {
+  std::filesystem::path source, schedule, pdf, pictures, html;
+};
+
+int write(const Arguments& arguments) {
+  const std::filesystem::path &sourcePath = arguments.source, &outPath = arguments.pdf;
+  const std::filesystem::path& pictures = arguments.pictures;
   std::ifstream source(sourcePath);
   if (!source) throw Failure{"cannot read " + sourcePath.string()};
 
@@ -332,8 +563,10 @@ int write(int argc, char** argv) {
       }
     return pdf::toCp1252(wide);
   };
+  Html html;
   auto heading = [&](const std::string& rest, int level) {
     const auto [words, id] = headingAndId(rest);
+    html.heading(level, words, id);
     const float size = level == 1 ? 18.0f : level == 2 ? 13.0f : 11.5f;
     // A heading starts a new page rather than end one.
     w.need(size * 1.4f + 40);
@@ -355,12 +588,19 @@ int write(int argc, char** argv) {
   };
 
   std::string paragraph;
-  std::vector<std::vector<std::string>> table;
+  Rows table, htmlTable;  // the PDF's in WinAnsi, the page's in UTF-8
   auto endBlock = [&] {
-    if (!paragraph.empty()) w.paragraph(cp(paragraph), w.regular, 11, 0, 8);
+    if (!paragraph.empty()) {
+      w.paragraph(cp(paragraph), w.regular, 11, 0, 8);
+      html.paragraph(paragraph);
+    }
     paragraph.clear();
-    if (!table.empty()) w.table(table);
+    if (!table.empty()) {
+      w.table(table);
+      html.table(htmlTable);
+    }
     table.clear();
+    htmlTable.clear();
   };
   for (std::string line; std::getline(source, line);) {
     ++lineNumber;
@@ -379,9 +619,11 @@ int write(int argc, char** argv) {
     } else if (line.rfind("- ", 0) == 0) {
       endBlock();
       w.paragraph(cp(line.substr(2)), w.regular, 11, 14, 3, "\x95");
+      html.bullet(trim(line.substr(2)));
     } else if (digits > 0 && line.compare(digits, 2, ". ") == 0) {
       endBlock();
       w.paragraph(cp(line.substr(digits + 2)), w.regular, 11, 20, 4, line.substr(0, digits + 1));
+      html.step(line.substr(0, digits), trim(line.substr(digits + 2)));
     } else if (line.rfind('|', 0) == 0) {
       if (!paragraph.empty()) endBlock();
       const std::vector<std::string> cells = tableCells(line);
@@ -389,6 +631,7 @@ int write(int argc, char** argv) {
         std::vector<std::string> row;
         for (const std::string& cell : cells) row.push_back(cp(cell));
         table.push_back(row);
+        htmlTable.push_back(cells);
       }
     } else if (line.rfind("@image ", 0) == 0) {
       endBlock();
@@ -399,6 +642,7 @@ int write(int argc, char** argv) {
       if (!std::filesystem::exists(pictures / name))
         throw Failure{where() + "no picture " + (pictures / name).string()};
       w.image(pictures / name, cp(caption));
+      html.image(name, caption, pngSize(pictures / name));
     } else if (line.rfind("@fieldhelp ", 0) == 0) {
       endBlock();
       const std::string section = trim(line.substr(11));
@@ -407,14 +651,18 @@ int write(int argc, char** argv) {
         if (help.section != section) continue;
         any = true;
         w.paragraph(cp(std::string(help.label) + ": " + std::string(help.tip) + "."), w.regular, 10.5f, 14, 3, "\x95");
+        html.fieldHelp(std::string(help.label), std::string(help.tip));
       }
       if (!any) throw Failure{where() + "no field help for the section \"" + section + "\""};
       w.y -= 5;
     } else if (line.rfind("@example ", 0) == 0) {
       endBlock();
+      html.example = trim(line.substr(9));
     } else if (line == "@schedule") {
       endBlock();
-      w.schedule(argv[2]);
+      const Rows rows = readSchedule(arguments.schedule.string());
+      w.schedule(rows);
+      html.schedule(rows);
     } else if (line.rfind('@', 0) == 0) {
       throw Failure{where() + "unknown directive \"" + line.substr(0, line.find(' ')) + "\""};
     } else if (trim(line).empty()) {
@@ -432,22 +680,45 @@ int write(int argc, char** argv) {
   std::filesystem::path index = outPath;
   index.replace_extension(".sections");
   std::ofstream(index) << sections.str();
+  if (!arguments.html.empty()) {
+    std::ofstream page(arguments.html, std::ios::binary);
+    page << html.page();
+    if (!page.flush()) throw Failure{"cannot write " + arguments.html.string()};
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::fputs("usage: tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES]\n", stderr);
+  Arguments arguments;
+  std::vector<std::filesystem::path> positional;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--html") {
+      if (i + 1 == argc)
+        usage = true;
+      else
+        arguments.html = argv[++i];
+    } else {
+      positional.emplace_back(argv[i]);
+    }
+  }
+  if (usage || positional.size() < 3 || positional.size() > 4) {
+    std::fputs("usage: tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES] [--html OUT.html]\n", stderr);
     return 2;
   }
+  arguments.source = positional[0];
+  arguments.schedule = positional[1];
+  arguments.pdf = positional[2];
+  if (positional.size() == 4) arguments.pictures = positional[3];
   try {
-    return write(argc, argv);
+    return write(arguments);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "tesk-document-pdf: %s\n", failure.message.c_str());
     std::error_code ec;
-    std::filesystem::remove(argv[3], ec);
+    std::filesystem::remove(arguments.pdf, ec);
+    if (!arguments.html.empty()) std::filesystem::remove(arguments.html, ec);
     return 1;
   }
 }
