@@ -145,7 +145,7 @@ void AppDelegate::closeRootWindow() {
 void AppDelegate::fromWindowController() {
   wxLogDebug("AppDelegate: FormWindowController");
   if (objFormWindow_) objFormWindow_->Destroy();
-  objFormWindow_ = new TeskCalFromWindow(this);
+  objFormWindow_ = new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules());
   MenuOptionsController::install(objFormWindow_);
   refTeskCalForm_ = &objFormWindow_->form();
   objFormWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -190,9 +190,22 @@ void AppDelegate::openCalendar() {
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 
+worksheet::Rules AppDelegate::newCaseRules() {
+  using Updates::Settings;
+  // A value the program does not know gives the default, the newer rules.
+  const wxString stored = Settings::user().read(Settings::defaultGuidelines);
+  return worksheet::rulesFromName(stored.utf8_string())
+      .value_or(*worksheet::rulesFromName(Settings::defaultGuidelines.fallback));
+}
+
 bool AppDelegate::writeWorksheetPdf() {
   if (!refTeskCalForm_) return false;
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
+  // Said as it is, rather than reported as a file that could not be written.
+  if (const std::optional<std::string> unavailable = refTeskCalForm_->worksheetPdfUnavailable()) {
+    showAlert(objFormWindow_, "TESK Zizo", *unavailable);
+    return false;
+  }
   // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".");

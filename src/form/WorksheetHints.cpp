@@ -85,23 +85,9 @@ std::string dollars(float amount) {
   return (negative ? "-$" : "$") + digits;
 }
 
-}  // namespace
-
-std::string describeField(const worksheet::CaseRecord& record, Field field) {
-  for (const FieldDescription& d : kDescriptions)
-    if (d.field == field) return parentName(record, d.mother) + "'s " + d.what;
-  return std::string(worksheet::fieldName(field));
-}
-
-std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
-  std::vector<Notice> hints;
-  auto add = [&](std::string text, std::optional<Field> field = std::nullopt) {
-    hints.push_back({Notice::Kind::Hint, std::move(text), field});
-  };
-
-  for (Field field : fieldsReadInPart(r))
-    add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
-
+// The classic worksheet's remarks on overnights and on incomes above the schedule.
+template <typename Add>
+void classicOvernightAndScheduleHints(const worksheet::CaseRecord& r, const Add& add) {
   // Clamped so that absurd counts still add up without overflow.
   auto overnights = [&](Field f) {
     return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000);
@@ -122,7 +108,8 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
       else if (nights[p] <= kAdjustmentLast)
         add(who +
                 ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
-                "92 to 109 overnights, which this worksheet does not compute.",
+                "92 to 109 overnights, which the classic worksheet does not compute (choose the guidelines beside "
+                "the court).",
             field);
     }
   }
@@ -134,6 +121,41 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   if (combined > kScheduleTop)
     add("The combined adjusted income of " + dollars(combined) +
         " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
+}
+
+}  // namespace
+
+std::string describeField(const worksheet::CaseRecord& record, Field field) {
+  for (const FieldDescription& d : kDescriptions)
+    if (d.field == field) return parentName(record, d.mother) + "'s " + d.what;
+  return std::string(worksheet::fieldName(field));
+}
+
+std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
+  std::vector<Notice> hints;
+  auto add = [&](std::string text, std::optional<Field> field = std::nullopt) {
+    hints.push_back({Notice::Kind::Hint, std::move(text), field});
+  };
+
+  for (Field field : fieldsReadInPart(r))
+    add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
+
+  if (r.rules == worksheet::Rules::Guidelines2020) {
+    // The worksheet speaks for itself about overnights and the schedule's top
+    // (its notes); what remains is how a count of other children reads.
+    for (const auto& [field, mother] :
+         {std::pair{Field::other_children_mther, true}, std::pair{Field::other_children_fther, false}}) {
+      const std::string& text = r[field];
+      const std::int64_t read = std::clamp<std::int64_t>(worksheet::integerValue(text), 0, 6);
+      const std::string shown = worksheet::formatLong(read);
+      if (!text.empty() && text != shown)
+        add("Other children in " + parentName(r, mother) + "'s home: \u201C" + text + "\u201D counts as " + shown +
+                " (a whole number from 0 to 6; 6 stands for 6 or more).",
+            field);
+    }
+  } else {
+    classicOvernightAndScheduleHints(r, add);
+  }
 
   for (Field field : moneyFields()) {
     if (!isIncomeOrExpense(field)) continue;

@@ -72,7 +72,7 @@ const Alert kNotACaseFile{"Warning", "Please select valid file.", "OK"};
 
 class CaseFileCommands : public ::testing::Test {
  protected:
-  CaseFileCommands() : form(view, testSchedule(), fixedDay) { form.viewDidLoad(); }
+  CaseFileCommands() : form(view, testSchedule(), fixedDay, worksheet::Rules::Classic) { form.viewDidLoad(); }
 
   void type(Field field, const std::string& text) {
     form.controlDidBecomeFirstResponder(field);
