@@ -13,7 +13,7 @@ FocusableTextField::FocusableTextField(wxWindow* parent, worksheet::Field field,
   Bind(wxEVT_SET_FOCUS, &FocusableTextField::onSetFocus, this);
   Bind(wxEVT_KILL_FOCUS, &FocusableTextField::onKillFocus, this);
   Bind(wxEVT_TEXT, &FocusableTextField::onText, this);
-  Bind(wxEVT_TEXT_ENTER, &FocusableTextField::onEnter, this);
+  if (!IsMultiLine()) Bind(wxEVT_TEXT_ENTER, &FocusableTextField::onEnter, this);
 }
 
 void FocusableTextField::showText(const std::string& text) {

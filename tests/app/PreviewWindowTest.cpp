@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -96,6 +97,64 @@ TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
   auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("tf_case_number", delegate().objFormWindow()));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->GetValue(), "");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using worksheet::Field;
+using worksheet::Rules;
+
+using GuidelinesWindowTest = test::DelegateWindowTest;
+
+// The window the program opens takes the rules of new cases from the settings.
+TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
+  using Updates::Settings;
+  const struct {
+    const char* stored;  // nothing: the key is absent
+    Rules rules;
+  } cases[] = {
+      {nullptr, Rules::Guidelines2020},
+      {"classic", Rules::Classic},
+      {"2020-10-01", Rules::Guidelines2020},
+      {"someday", Rules::Guidelines2020},  // not known: the default
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.stored ? c.stored : "(absent)";
+    if (c.stored)
+      Settings::user().write(Settings::defaultGuidelines, c.stored);
+    else
+      Settings::user().remove(Settings::defaultGuidelines);
+    delegate().fromWindowController();
+    EXPECT_EQ(form().rules(), c.rules) << shown;
+    auto* popup = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("popup_guidelines", window()));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2020 ? 0 : 1) << shown;
+    // File > New starts from the same rules, whatever the case before it used.
+    form().rulesDidSelect(c.rules == Rules::Classic ? Rules::Guidelines2020 : Rules::Classic);
+    const SaveQuestionHandler previous =
+        setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
+    NotificationCenter::defaultCenter().post(kNotificationNewClk);
+    setSaveQuestionHandler(previous);
+    EXPECT_EQ(form().rules(), c.rules) << shown;
+  }
+}
+
+// Preview and Print under the newer rules never show the classic worksheet in their place.
+TEST_F(GuidelinesWindowTest, PreviewUnderTheNewerRulesSaysWhyAndWritesNothing) {
+  enter(Field::txtFldChild1, "Ann");
+  form().rulesDidSelect(Rules::Guidelines2020);
+  delegate().openPreviewScreen();
+  EXPECT_EQ(delegate().objPdfFormPageWindow(), nullptr);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "TESK Zizo: " + *form().worksheetPdfUnavailable());
+  EXPECT_FALSE(std::filesystem::exists(dir / "client.pdf"));
+  delegate().printFormOption();
+  EXPECT_EQ(alerts.size(), 2u) << "Print says the same";
+  EXPECT_FALSE(std::filesystem::exists(dir / "client.pdf"));
 }
 
 }  // namespace

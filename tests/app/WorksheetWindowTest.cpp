@@ -26,7 +26,7 @@ class WorksheetWindowTest : public ::testing::Test {
       alerts.push_back({t, m, b});
     });
     schedule = worksheet::Schedule::fromText("5000,1000,1500,0,0,0,0\n");
-    window = new TeskCalFromWindow(nullptr, schedule);
+    window = new TeskCalFromWindow(nullptr, schedule, worksheet::Rules::Classic);
     window->Show();
   }
   void TearDown() override {
@@ -151,6 +151,55 @@ TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {
 
 namespace app {
 namespace {
+
+// The measured shared case on this schedule (5,000: 1,000): 3,000 / 2,000 and
+// 265 / 100 overnights. Worksheet B: line 8 900 / 600, line 9 247 / 436, the
+// father's 100 overnights add 6 % (26) to his 436, line 12 462 − 247 = 215.
+TEST_F(WorksheetWindowTest, RulesPopUpSwitchesTheRulesAndTheStrip) {
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  type("tf_mother_no_overnights", "265");
+  auto* rules = find<wxChoice>("popup_guidelines");
+  auto* strip = find<wxStaticText>("lblResultRules");
+  EXPECT_EQ(rules->GetStringSelection(), "Classic worksheet");
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_FALSE(find<wxTextCtrl>("other_children_mther")->IsEnabled()) << "no line 1d on the classic worksheet";
+  const std::string classic = text("tf_father_recomend_child_support");
+
+  choose("popup_guidelines", 0);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(rules->GetStringSelection(), "Guidelines: Oct 1, 2020 and later");
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "215");
+  EXPECT_EQ(strip->GetLabel(), wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 "
+                                                  "Worksheet B \u00B7 Father: 100 overnights, adjusted 6 %"));
+  EXPECT_TRUE(find<wxTextCtrl>("other_children_mther")->IsEnabled());
+  EXPECT_NE(find<NoticeBar>("noticeBar")->text().Find("Father: 100 overnights, adjusted 6 %."), wxNOT_FOUND);
+
+  // Below 92 overnights: the stop, in the strip.
+  type("tf_father_no_overnights", "80");
+  EXPECT_EQ(strip->GetLabel(),
+            wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 Worksheet A \u00B7 Fewer "
+                               "than 92 overnights with the father: computed on Worksheet A with the mother as "
+                               "custodial parent"));
+
+  type("tf_father_no_overnights", "100");
+  choose("popup_guidelines", 1);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Classic);
+  EXPECT_EQ(text("tf_father_recomend_child_support"), classic);
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(WorksheetWindowTest, CommentsTakeSeveralLines) {
+  auto* comments = find<wxTextCtrl>("worksheet_comments");
+  EXPECT_TRUE(comments->IsMultiLine());
+  // Enter is a new line there; the edit ends when the field is left.
+  comments->SetValue("First line\nSecond line");
+  window->commitEditing();
+  EXPECT_EQ(window->form().record()[Field::worksheet_comments], "First line\nSecond line");
+  EXPECT_TRUE(window->form().isDocumentEdited());
+}
 
 TEST(RelationshipPicker, ListsStatesAndRelationshipsInOrder) {
   Form9WindowController picker(nullptr);
