@@ -173,8 +173,10 @@ TEST_F(GuidelinesChoice, UnknownRulesOpenClassicAndSaySo) {
   form.openCaseFile(path.string());
   EXPECT_EQ(form.rules(), Rules::Classic);
   ASSERT_EQ(view.alerts.size(), 1u);
-  EXPECT_EQ(view.alerts[0].message, "The guidelines \u201C2031-01-01\u201D were not recognised; the classic worksheet is used.");
-  EXPECT_TRUE(hasNotice(form, "Classic worksheet (this file names guidelines \u201C2031-01-01\u201D, which are not known)."));
+  EXPECT_EQ(view.alerts[0].message,
+            "The guidelines \u201C2031-01-01\u201D were not recognised; the classic worksheet is used.");
+  EXPECT_TRUE(
+      hasNotice(form, "Classic worksheet (this file names guidelines \u201C2031-01-01\u201D, which are not known)."));
   // Classic: line 1d does not exist, the father's adjusted income is his whole income.
   EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], "5000");
 }
@@ -200,8 +202,9 @@ TEST_F(GuidelinesChoice, SwitchingRulesRecomputesMarksTheCaseAndForgetsTheOpenNo
   // 80 overnights: Worksheet A with the mother custodial, 1,345 × .400 = 538.
   type(form, Field::tf_father_no_overnights, "80");
   EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("538")));
-  EXPECT_TRUE(hasNotice(form, "Fewer than 92 overnights with the father: computed on Worksheet A with the mother as "
-                              "custodial parent."));
+  EXPECT_TRUE(hasNotice(form,
+                        "Fewer than 92 overnights with the father: computed on Worksheet A with the mother as "
+                        "custodial parent."));
 
   form.rulesDidSelect(Rules::Classic);
   EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("365")));
