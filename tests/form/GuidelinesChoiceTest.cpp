@@ -226,6 +226,30 @@ TEST_F(GuidelinesChoice, TheClassicRulesIgnoreOtherChildrenAndComments) {
   EXPECT_TRUE(form.isDocumentEdited());
 }
 
+TEST_F(GuidelinesChoice, ACountOfOtherChildrenThatReadsOtherwiseIsPointedOut) {
+  const struct {
+    const char* typed;
+    const char* hint;  // nothing: the count reads as typed
+  } cases[] = {
+      {"", nullptr},
+      {"2", nullptr},
+      {"7", "Other children in the father's home: \u201C7\u201D counts as 6"},
+      {"2 kids", "Other children in the father's home: \u201C2 kids\u201D counts as 2"},
+      {"-1", "Other children in the father's home: \u201C-1\u201D counts as 0"},
+  };
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  form.viewDidLoad();
+  enterSharedCase(form);
+  for (const auto& c : cases) {
+    type(form, Field::other_children_fther, c.typed);
+    const bool found = hasNotice(form, "Other children in the father's home");
+    EXPECT_EQ(found, c.hint != nullptr) << c.typed;
+    if (c.hint) {
+      EXPECT_TRUE(hasNotice(form, c.hint)) << c.typed;
+    }
+  }
+}
+
 TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesNeverFallsBackToTheClassicWorksheet) {
   TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
   form.viewDidLoad();
