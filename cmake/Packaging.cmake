@@ -1,5 +1,6 @@
 # The Debian package: "cpack --config build/CPackConfig.cmake" (or
-# "cmake --build build --target package") writes tesk-zizo_VERSION_ARCH.deb.
+# "cmake --build build --target package") writes tesk-zizo_VERSION_ARCH.deb
+# and its debug symbols, tesk-zizo-dbgsym_VERSION_ARCH.ddeb.
 # Its library dependencies come from dpkg-shlibdeps; the copyright and the
 # changelog are installed by data/CMakeLists.txt.
 
@@ -18,7 +19,13 @@ pay-period converter, a calendar, help documents and an update check.
 The package also holds teskcalc-cli, which computes a case's worksheet as
 JSON or writes its PDF from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs go in stripped; their debug information goes into a companion
+# package, tesk-zizo-dbgsym_VERSION_ARCH.ddeb, as
+# /usr/lib/debug/.build-id/XX/YYYY.debug, where gdb finds it by the program's
+# build ID. CPack strips the files itself when it splits them, so it must get
+# them whole.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # The package's folders are root's and world-readable, whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -31,6 +38,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Unicode names in the worksheet need Liberation Sans; an https update host
 # needs the certificate authorities. Both work in part without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, ca-certificates")
+# The financial statement forms open in the desktop's PDF reader.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "evince | pdf-viewer")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

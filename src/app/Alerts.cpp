@@ -15,6 +15,10 @@ SaveQuestionHandler& saveQuestionHandler() {
   static SaveQuestionHandler h;
   return h;
 }
+ReplaceQuestionHandler& replaceQuestionHandler() {
+  static ReplaceQuestionHandler h;
+  return h;
+}
 }  // namespace
 
 SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler h) {
@@ -36,6 +40,22 @@ form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string&
     default:
       return Choice::Cancel;
   }
+}
+
+ReplaceQuestionHandler setReplaceQuestionHandler(ReplaceQuestionHandler h) {
+  return std::exchange(replaceQuestionHandler(), std::move(h));
+}
+
+bool askToReplaceFile(wxWindow* parent, const std::string& fileName, const std::string& folder) {
+  if (replaceQuestionHandler()) return replaceQuestionHandler()(fileName, folder);
+  // The file chooser's own words. Cancel is the default, as writing over a file
+  // cannot be undone; yes/no puts it left of Replace, where GNOME has it.
+  wxMessageDialog dialog(parent, wxString::FromUTF8("Replace \u201C" + fileName + "\u201D?"), caption(),
+                         wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE);
+  dialog.SetExtendedMessage(wxString::FromUTF8("A file named \u201C" + fileName + "\u201D already exists in \u201C" +
+                                               folder + "\u201D. Replacing it will overwrite its contents."));
+  dialog.SetYesNoLabels("&Replace", "&Cancel");
+  return dialog.ShowModal() == wxID_YES;
 }
 
 void setAlertHandler(AlertHandler h) { handler() = std::move(h); }

@@ -27,4 +27,11 @@ using SaveQuestionHandler = std::function<form::FormView::SaveChoice(const std::
 SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler handler);
 form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string& documentName);
 
+// "Replace “name”?" with Cancel and Replace, before a save writes over a file
+// the user did not pick by name. True: replace it.
+using ReplaceQuestionHandler = std::function<bool(const std::string& fileName, const std::string& folder)>;
+// Replaces the dialog (tests) and gives back the handler it replaced.
+ReplaceQuestionHandler setReplaceQuestionHandler(ReplaceQuestionHandler handler);
+bool askToReplaceFile(wxWindow* parent, const std::string& fileName, const std::string& folder);
+
 }  // namespace app

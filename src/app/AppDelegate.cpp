@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/panel.h>
@@ -11,12 +12,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "Alerts.h"
+#include "ApplicationIcon.h"
 #include "Resources.h"
 #include "CalculateWindowController.h"
 #include "CalendarViewController.h"
+#include "FieldHelp.h"
+#include "FileIO.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
 #include "PdfFromPageWindowController.h"
@@ -82,8 +87,9 @@ wxFrame* makeSplash() {
   return splash;
 }
 
-// Shown at once at start-up while the update check waits for its host.
-wxFrame* makeCheckingWindow() {
+// Shown at once at start-up while the update check waits for its host. Skip
+// (or Escape) sets `skipped`: the program starts without waiting for the answer.
+wxFrame* makeCheckingWindow(const std::shared_ptr<bool>& skipped) {
   auto* window = new wxFrame(nullptr, wxID_ANY, "TESK Zizo", wxDefaultPosition, wxDefaultSize,
                              wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE);
   window->SetName("checkingForUpdates");
@@ -92,11 +98,27 @@ wxFrame* makeCheckingWindow() {
   auto* text =
       new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("Tesk-Zizo Professional\nChecking for updates\u2026"));
   text->SetForegroundColour(*wxWHITE);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(text, 0, wxALL, 24);
+  auto* skip = new wxButton(panel, wxID_CANCEL, "&Skip");
+  skip->SetName("skipUpdateCheck");
+  skip->SetToolTip("Start now and check for updates later from the Help menu (Escape)");
+  skip->Bind(wxEVT_BUTTON, [skipped](wxCommandEvent&) { *skipped = true; });
+  window->Bind(wxEVT_CHAR_HOOK, [skipped](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE)
+      *skipped = true;
+    else
+      e.Skip();
+  });
+  window->Bind(wxEVT_CLOSE_WINDOW, [skipped](wxCloseEvent& e) {
+    *skipped = true;
+    if (e.CanVeto()) e.Veto();  // the check's runner destroys it
+  });
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, 24);
+  sizer->Add(skip, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 24);
   panel->SetSizer(sizer);
   window->SetClientSize(panel->GetBestSize());
   window->Centre();
+  skip->SetFocus();
   return window;
 }
 
@@ -108,9 +130,12 @@ void AppDelegate::applicationDidFinishLaunching() {
   if (runStartupUpdateCheck) {
     Updates::UpdateService& service = Updates::updateService();
     service.setBlockingRunner([](const std::function<void()>& request) {
-      wxFrame* checking = makeCheckingWindow();
+      // Shared with the window, whose deletion waits for the next idle time.
+      const auto skipped = std::make_shared<bool>(false);
+      wxFrame* checking = makeCheckingWindow(skipped);
       checking->Show();
-      Updates::runWhileResponsive(request);
+      checking->Raise();
+      Updates::runUntilStopped(request, [skipped] { return *skipped; });
       checking->Destroy();
     });
     service.initialCheck();
@@ -198,14 +223,33 @@ worksheet::Rules AppDelegate::newCaseRules() {
       .value_or(*worksheet::rulesFromName(Settings::defaultGuidelines.fallback));
 }
 
+bool AppDelegate::terminateApplication() {
+  if (objFormWindow_) {
+    objFormWindow_->commitEditing();
+    if (!objFormWindow_->canDiscardCase()) return false;
+  }
+  // The user has answered for the case: the windows now go without asking again.
+  CloseCalculateAlimonyWindow();
+  if (splashTimer_) splashTimer_->Stop();
+  const wxWindowList windows = wxTopLevelWindows;
+  for (wxWindow* window : windows) window->Destroy();
+  objRootWindow_ = nullptr;
+  if (wxTheApp) wxTheApp->ExitMainLoop();
+  return true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+  uninstallApplicationIcons();
+  objCalculate_.reset();
+  delete splashTimer_;
+  splashTimer_ = nullptr;
+  printSettings_.reset();
+  Updates::waitForSkippedRequests();
+}
+
 bool AppDelegate::writeWorksheetPdf() {
   if (!refTeskCalForm_) return false;
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
-  // Said as it is, rather than reported as a file that could not be written.
-  if (const std::optional<std::string> unavailable = refTeskCalForm_->worksheetPdfUnavailable()) {
-    showAlert(objFormWindow_, "TESK Zizo", *unavailable);
-    return false;
-  }
   // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".");
@@ -234,25 +278,28 @@ void AppDelegate::printFormOption() {
     return;
   }
   wxLogDebug("AppDelegate: printFormOption: pages count: %li", static_cast<long>(pages.pageCount()));
+  printPages(pages, objFormWindow_);
+}
+
+void AppDelegate::printPages(const PdfPages& pages, wxWindow* parent) {
   PdfPrintout printout(pages);
   // The worksheet is a US Letter document; the settings the user picks are kept for the next print.
-  static wxPrintData settings = [] {
-    wxPrintData data;
-    data.SetPaperId(wxPAPER_LETTER);
-    return data;
-  }();
-  if (!printerName.empty()) settings.SetPrinterName(wxString::FromUTF8(printerName));
-  wxPrintDialogData data(settings);
+  if (!printSettings_) {
+    printSettings_ = std::make_unique<wxPrintData>();
+    printSettings_->SetPaperId(wxPAPER_LETTER);
+  }
+  if (!printerName.empty()) printSettings_->SetPrinterName(wxString::FromUTF8(printerName));
+  wxPrintDialogData data(*printSettings_);
   data.SetMinPage(1);
   data.SetMaxPage(pages.pageCount());
   data.SetFromPage(1);
   data.SetToPage(pages.pageCount());
   wxPrinter printer(&data);
-  const bool printed = printer.Print(objFormWindow_, &printout, printerName.empty());
+  const bool printed = printer.Print(parent, &printout, printerName.empty());
   if (printed)
-    settings = printer.GetPrintDialogData().GetPrintData();
+    *printSettings_ = printer.GetPrintDialogData().GetPrintData();
   else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
-    showAlert(objFormWindow_, "Error", "The worksheet could not be printed.");
+    showAlert(parent, "Error", "The worksheet could not be printed.");
 }
 
 namespace {
@@ -288,8 +335,28 @@ void AppDelegate::fromDisplayPdfWindowController() {
   objDisplayPdf_->Raise();
 }
 
+void AppDelegate::showManual(const std::string& section) {
+  strFromName = "help";
+  fromDisplayPdfWindowController();
+  if (!objDisplayPdf_ || section.empty()) return;
+  // The document writer recorded where each section starts.
+  const std::filesystem::path index = worksheet::resourcePath("teskcal", "sections");
+  if (index.empty()) return;
+  const io::ReadFileResult text = io::readWholeFile(index, 1 << 20);
+  if (!text) return;
+  const auto places = form::parseSectionIndex(*text.contents);
+  const auto place = places.find(section);
+  if (place == places.end()) return;
+  objDisplayPdf_->showPlace(place->second.page, place->second.top);
+}
+
 void AppDelegate::calculateAlimony() {
-  // A new controller each time: the page starts fresh, the old window goes.
+  // An open calculator comes to the front with what is typed in it; only a
+  // closed one is replaced by a fresh page.
+  if (objCalculate_ && objCalculate_->window()) {
+    objCalculate_->bringToFront();
+    return;
+  }
   objCalculate_ = std::make_unique<CalculateWindowController>();
   // Without its page the window would stay hidden and keep the program running.
   if (!objCalculate_->showWindow()) objCalculate_->close();

@@ -10,6 +10,7 @@
 #include "FormView.h"
 
 class wxFrame;
+class wxPrintData;
 class wxWindow;
 class wxTimer;
 class wxTimerEvent;
@@ -24,6 +25,7 @@ class TeskCalFromWindow;
 class PdfFromPageWindowController;
 class CalculateWindowController;
 class WebHtmWindowViewController;
+class PdfPages;
 
 class AppDelegate : public form::FormDelegate {
  public:
@@ -40,11 +42,17 @@ class AppDelegate : public form::FormDelegate {
   void openPreviewScreen();
   // Writes the worksheet PDF from the form as it is now and prints it.
   void printFormOption();
+  // Prints `pages` through the print dialog (or to printerName), with the settings of the last print.
+  void printPages(const PdfPages& pages, wxWindow* parent);
   // Where Print goes without its dialog (tests); empty: the print dialog.
   std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
-  // Opens the alimony calculator in a new window, replacing the controller held.
+  // Help > User Manual: the manual in a new viewer, at the section with this
+  // id (a heading's id in resources/documents/teskcal.txt) when one is named.
+  void showManual(const std::string& section = {});
+  // Brings the open alimony calculator to the front, or opens it in a new
+  // window, replacing the controller of a closed one.
   void calculateAlimony();
   // Closes the alimony window; the controller stays until the next open.
   void CloseCalculateAlimonyWindow();
@@ -55,6 +63,15 @@ class AppDelegate : public form::FormDelegate {
   void openAcrobatFile(const std::string& path);
   // Opens the end-user agreement in a new window.
   void webHtmlDisplayWindow();
+
+  // Quits as the File menu's Exit and Ctrl+Q do: asks about unsaved work
+  // (Cancel keeps everything open and returns false), then closes every
+  // window and leaves the main loop, so the program ends through main().
+  bool terminateApplication();
+  // Lets go of what must not outlive wxWidgets, while it still runs: the
+  // icon filter, the alimony controller, the print settings, an update
+  // request the user stopped waiting for.
+  void applicationWillTerminate();
 
   // form::FormDelegate
   void showMainMenuBar() override;
@@ -102,6 +119,8 @@ class AppDelegate : public form::FormDelegate {
   std::unique_ptr<CalculateWindowController> objCalculate_;
   WebHtmWindowViewController* objWebHtml_ = nullptr;
   wxTimer* splashTimer_ = nullptr;
+  // The user's choices in the print dialog, kept for the next print.
+  std::unique_ptr<wxPrintData> printSettings_;
 };
 
 }  // namespace app

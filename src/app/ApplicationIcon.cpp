@@ -44,12 +44,23 @@ const wxIconBundle& applicationIcons() {
   return icons;
 }
 
+namespace {
+// Created on install and destroyed on uninstall, so that it is never destroyed
+// while wxWidgets still holds it in its filter list.
+wxEventFilter* installedFilter = nullptr;
+}  // namespace
+
 void installApplicationIcons() {
-  static IconFilter filter;
-  static bool installed = false;
-  if (installed || applicationIcons().IsEmpty()) return;
-  wxEvtHandler::AddFilter(&filter);
-  installed = true;
+  if (installedFilter || applicationIcons().IsEmpty()) return;
+  installedFilter = new IconFilter;
+  wxEvtHandler::AddFilter(installedFilter);
+}
+
+void uninstallApplicationIcons() {
+  if (!installedFilter) return;
+  wxEvtHandler::RemoveFilter(installedFilter);
+  delete installedFilter;
+  installedFilter = nullptr;
 }
 
 }  // namespace app

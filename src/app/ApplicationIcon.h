@@ -12,5 +12,7 @@ const wxIconBundle& applicationIcons();
 // Gives the icon to every top-level window the program creates from now on,
 // dialogs included, unless the window has its own.
 void installApplicationIcons();
+// Stops that; before wxWidgets shuts down.
+void uninstallApplicationIcons();
 
 }  // namespace app

@@ -15,6 +15,8 @@
 #include "CaseFile.h"
 #include "Resources.h"
 #include "WebPagePrinter.h"
+#include "WebViewFocus.h"
+#include "WebViewWindows.h"
 
 namespace app {
 
@@ -40,6 +42,19 @@ bool opensInBrowser(const wxString& url) {
 CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   SetName("CalculateAlominy");
   openInBrowser = [](const wxString& url) { wxLaunchDefaultBrowser(url); };
+  chooseSaveFolder = [this]() -> std::optional<std::filesystem::path> {
+    wxDirDialog panel(this, wxString::Format("Select the folder for %s", std::string(casefile::kAlimonyFileName)),
+                      u8(lastFolder_.string()), wxDD_DEFAULT_STYLE);
+    if (panel.ShowModal() != wxID_OK) return std::nullopt;
+    return std::filesystem::path(panel.GetPath().utf8_string());
+  };
+  chooseFileToOpen = [this]() -> std::optional<std::filesystem::path> {
+    wxFileDialog panel(this, "Select", u8(lastFolder_.string()), u8(std::string(casefile::kAlimonyFileName)),
+                       "Alimony files (*.cml)|*.cml|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (panel.ShowModal() != wxID_OK) return std::nullopt;
+    return std::filesystem::path(panel.GetPath().utf8_string());
+  };
+  showPrintDialog = [this] { printWebPageWithDialog(webViewHtml_); };
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
@@ -49,10 +64,12 @@ CalculateAlominy::CalculateAlominy(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     webViewHtml_->Bind(wxEVT_WEBVIEW_NAVIGATING, &CalculateAlominy::onNavigating, this);
     webViewHtml_->Bind(wxEVT_WEBVIEW_LOADED, &CalculateAlominy::onLoaded, this);
     webViewHtml_->Bind(wxEVT_WEBVIEW_ERROR, &CalculateAlominy::onError, this);
-    // A link meant for a new window goes to the browser too; the view never opens one.
+    // A link meant for a new window goes to the browser too; the view never
+    // opens one, and a script asking for one gets none.
     webViewHtml_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& e) {
       if (opensInBrowser(e.GetURL())) openInBrowser(e.GetURL());
     });
+    refuseNewWindows(webViewHtml_);
     sizer->Add(webViewHtml_, 1, wxEXPAND);
   } else {
     sizer->Add(new wxStaticText(this, wxID_ANY, kNoWebKitMessage), 1, wxALL, 20);
@@ -117,6 +134,16 @@ void CalculateAlominy::onLoaded(wxWebViewEvent& event) {
   if (withoutFragment(event.GetURL()) != pageUrl_ || pageUrl_.empty()) return;
   pageLoaded_ = true;
   setPageReady(true);
+  if (focusFirstEntryOnLoad_) {
+    focusFirstEntryOnLoad_ = false;
+    // The script runs once this event is done with: WebKit is still inside its load here.
+    CallAfter([this] {
+      std::string firstEntry = casefile::alimonyValueExpression(casefile::alimonyKeys().front());
+      firstEntry.erase(firstEntry.size() - std::string_view(".value").size());
+      focusWebView(webViewHtml_);
+      webViewHtml_->RunScript(u8(firstEntry + ".focus();"));
+    });
+  }
 }
 
 void CalculateAlominy::onError(wxWebViewEvent& event) {
@@ -151,6 +178,17 @@ casefile::AlimonyRecord CalculateAlominy::pageRecord() {
 bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
   // Until the page is there its fields read empty; saving them would write an empty file.
   if (!pageLoaded_) return false;
+  // A file Open would refuse is no safe copy: say so before anything is written.
+  if (!casefile::alimonySaveFolderAccepted(folder)) {
+    showAlert(this, std::string(casefile::kAlertTitle), casefile::alimonySaveFolderRefusedMessage(folder));
+    return false;
+  }
+  // The name is always the same, so another client's file may be there already.
+  const std::filesystem::path target = casefile::alimonyFilePath(folder);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) && !std::filesystem::is_directory(target, ec) &&
+      !askToReplaceFile(this, std::string(casefile::kAlimonyFileName), folder.string()))
+    return false;
   const casefile::AlimonyRecord record = pageRecord();
   wxLogDebug("Animoly dictionary desc: %s", u8(casefile::writeAlimonyText(record)));
   wxLogDebug("%s", u8(folder.string()));
@@ -161,7 +199,7 @@ bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
     return false;
   }
   lastFolder_ = folder;
-  showStatus("Saved " + folder.string() + "/" + std::string(casefile::kAlimonyFileName));
+  showStatus("Saved " + target.string());
   return true;
 }
 
@@ -189,21 +227,22 @@ bool CalculateAlominy::openFile(const std::filesystem::path& path) {
 }
 
 void CalculateAlominy::saveButtonClicked() {
-  wxDirDialog panel(this, wxString::Format("Select the folder for %s", std::string(casefile::kAlimonyFileName)),
-                    u8(lastFolder_.string()), wxDD_DEFAULT_STYLE);
-  if (panel.ShowModal() != wxID_OK) return;
-  saveToFolder(std::filesystem::path(panel.GetPath().utf8_string()));
+  if (const auto folder = chooseSaveFolder()) saveToFolder(*folder);
 }
 
 void CalculateAlominy::openButtonClicked() {
-  wxFileDialog panel(this, "Select", u8(lastFolder_.string()), u8(std::string(casefile::kAlimonyFileName)),
-                     "Alimony files (*.cml)|*.cml|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (panel.ShowModal() != wxID_OK) return;
-  openFile(std::filesystem::path(panel.GetPath().utf8_string()));
+  if (const auto path = chooseFileToOpen()) openFile(*path);
 }
 
 void CalculateAlominy::resetClick() {
   if (!webViewHtml_ || pageUrl_.empty()) return;
+  // Disabling the focused button would leave the window without the keyboard
+  // focus, and its shortcuts dead until a click: the page takes it instead.
+  wxWindow* focus = wxWindow::FindFocus();
+  const bool focusOnBar =
+      focus && (focus == openButton_ || focus == saveButton_ || focus == resetButton_ || focus == printButton_);
+  if (focusOnBar) focusWebView(webViewHtml_);
+  focusFirstEntryOnLoad_ = focusOnBar;
   pageLoaded_ = false;
   setPageReady(false);
   showStatus("");
@@ -211,12 +250,20 @@ void CalculateAlominy::resetClick() {
   webViewHtml_->LoadURL(pageUrl_);
 }
 
+void CalculateAlominy::preparePrint() {
+  webViewHtml_->RunScript("if (typeof alimonyPageBeforePrint === 'function') alimonyPageBeforePrint();");
+}
+
 void CalculateAlominy::print() {
-  if (webViewHtml_ && pageLoaded_) printWebPageWithDialog(webViewHtml_);
+  if (!webViewHtml_ || !pageLoaded_) return;
+  preparePrint();
+  showPrintDialog();
 }
 
 bool CalculateAlominy::printToPdf(const std::string& pdfPath) {
-  return webViewHtml_ && pageLoaded_ && printWebPageToPdf(webViewHtml_, pdfPath, 15000);
+  if (!webViewHtml_ || !pageLoaded_) return false;
+  preparePrint();
+  return printWebPageToPdf(webViewHtml_, pdfPath, 15000);
 }
 
 void CalculateAlominy::DoneClick() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "AlimonyFile.h"
@@ -41,6 +42,8 @@ class CalculateAlominy : public wxPanel {
   void DoneClick();
 
   // Save and Open without their panels. Each tells the user when it fails.
+  // Save asks before it replaces a file and refuses a folder that Open would
+  // not read the file back from.
   bool saveToFolder(const std::filesystem::path& folder);
   bool openFile(const std::filesystem::path& path);
   // Prints into a PDF file on Letter without the dialog (tests).
@@ -55,6 +58,11 @@ class CalculateAlominy : public wxPanel {
   std::function<void()> onDone;
   // Where links of the page go (the desktop's browser unless replaced).
   std::function<void(const wxString& url)> openInBrowser;
+  // The panels and the print dialog (the desktop's unless replaced). A panel
+  // gives the chosen path, or nothing on Cancel.
+  std::function<std::optional<std::filesystem::path>()> chooseSaveFolder;
+  std::function<std::optional<std::filesystem::path>()> chooseFileToOpen;
+  std::function<void()> showPrintDialog;
 
  private:
   void onNavigating(wxWebViewEvent& event);
@@ -62,11 +70,17 @@ class CalculateAlominy : public wxPanel {
   void onError(wxWebViewEvent& event);
   void setPageReady(bool ready);
   void showStatus(const std::string& text);
+  // The paper shows each entry in full, wrapped in its box; the page keeps a
+  // copy of each entry for it, brought up to date here before printing.
+  void preparePrint();
 
   wxWebView* webViewHtml_ = nullptr;
   wxString pageUrl_;
   bool pageLoaded_ = false;
   bool pageRequested_ = false;
+  // After a reset from the buttons the caret goes to the first entry once the
+  // fresh page is there.
+  bool focusFirstEntryOnLoad_ = false;
   wxButton* openButton_ = nullptr;
   wxButton* saveButton_ = nullptr;
   wxButton* resetButton_ = nullptr;

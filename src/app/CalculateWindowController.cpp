@@ -85,6 +85,13 @@ bool CalculateWindowController::showWindow() {
   return true;
 }
 
+void CalculateWindowController::bringToFront() {
+  if (!window_) return;
+  if (window_->IsIconized()) window_->Iconize(false);
+  window_->Show();
+  window_->Raise();
+}
+
 void CalculateWindowController::close() {
   if (!window_) return;
   wxFrame* window = window_;

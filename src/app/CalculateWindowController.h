@@ -1,7 +1,8 @@
 #pragma once
 // The alimony calculator's window. The application delegate holds one
-// controller; closing the window detaches it, and the next open replaces the
-// controller with a new one and a freshly loaded page.
+// controller; opening it again brings the window to the front. Closing the
+// window detaches it, and the next open replaces the controller with a new
+// one and a freshly loaded page.
 
 #include <memory>
 
@@ -22,6 +23,8 @@ class CalculateWindowController {
   // Loads the page and shows the window in front; false when the page cannot
   // be shown (the user has been told).
   bool showWindow();
+  // Shows the open window in front of the others, de-iconised, as it is.
+  void bringToFront();
   // Closes the window and detaches it; the controller stays.
   void close();
 

@@ -4,7 +4,9 @@ namespace app {
 
 // What it says about storage and the network must stay true to the program:
 // the worksheet PDF path (AppDelegate::makeClientPdfFilePath), the settings
-// file (Updates::Settings) and the update request (UpdateService::jsonHttpRequest).
+// file (Updates::Settings), the web view's folders (WebKit's defaults, named
+// after the program "tesk-zizo"), the update request and its time limits
+// (UpdateService::jsonHttpRequest, UpdateService::startupTimeoutSeconds).
 const char* endUserAgreementHtml() {
   return R"html(<html><body>
 <h2><font color="#1F3A5F">Tesk-Zizo Professional: End-User Agreement</font></h2>
@@ -46,6 +48,13 @@ you no longer need it.</li>
 <li><b>Settings</b> in <tt>~/.config/tesk-zizo/tesk-zizo.conf</tt>: the update server and
 channel, the versions you chose to skip, the PDF reader for the forms and the sizes of the
 windows. No case data.</li>
+<li><b>The web view's own files</b>: the alimony calculator is a page shown by WebKit, which
+keeps its cache and site storage in <tt>~/.cache/tesk-zizo</tt> and
+<tt>~/.local/share/tesk-zizo</tt> (under <tt>$XDG_CACHE_HOME</tt> and <tt>$XDG_DATA_HOME</tt>
+when they are set). They hold WebKit's bookkeeping for the calculator's page, which comes with
+the program, not the figures you type; you may delete both folders while the program is closed.
+The figures are kept only in the alimony file you save (&ldquo;Cal-Alominy.cml&rdquo;, in the
+folder you choose).</li>
 </ul>
 <p>The program keeps nothing else. (The desktop's file dialogs may remember the folders and
 files you used, as they do for every program.)</p>
@@ -53,8 +62,11 @@ files you used, as they do for every program.)</p>
 <h3><font color="#1F3A5F">5. What the program sends</font></h3>
 <p>Only the <b>update check</b> uses the network. At start-up, and when you choose
 Help &gt; Check for Updates, the program looks up the address of the update server
-(<tt>updates.teskzizo.com</tt> unless the settings name another) and sends it one plain,
-unencrypted HTTP request:</p>
+(<tt>updates.teskzizo.com</tt> unless the settings name another) and sends it one HTTP
+request: plain and unencrypted, or over HTTPS (encrypted, the server's certificate checked)
+when the settings name the server as <tt>https://</tt>. At start-up the program waits at most
+3 seconds for the answer, and you may skip the check; from the Help menu it waits up to
+10 seconds. The request is:</p>
 <pre>GET /mac/update.json HTTP/1.0
 Content-type: application/json; charset=utf-8
 Host: updates.teskzizo.com

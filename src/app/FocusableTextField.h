@@ -29,6 +29,8 @@ class FocusableTextField : public wxTextCtrl {
   // or closing the window must see the value just typed).
   void endEditing();
   bool isEditing() const { return editing_; }
+  // A computed field can be clicked to copy its text, but Tab passes it by.
+  bool AcceptsFocusFromKeyboard() const override { return IsEditable() && wxTextCtrl::AcceptsFocusFromKeyboard(); }
 
  private:
   void onSetFocus(wxFocusEvent& event);

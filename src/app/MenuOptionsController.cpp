@@ -7,7 +7,6 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "Alerts.h"
@@ -87,7 +86,11 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bind(ids::ToolsAlimony, [] { btnCalculateAlimony(); });
   bind(ids::HelpCheckForUpdates, [] { btnCheckForUpdate(); });
   bind(ids::HelpFAQ, [] { btnFAQClk(); });
-  bind(ids::HelpManual, [] { btnHelpSearchClk(); });
+  // F1 in a field of the worksheet opens the manual where that field is explained.
+  bind(ids::HelpManual, [frame] {
+    auto* window = dynamic_cast<TeskCalFromWindow*>(frame);
+    btnHelpSearchClk(window ? window->helpSectionAtFocus() : std::string());
+  });
   bind(ids::HelpEmailSupport, [] { btnHelpEmailSupportClk(); });
   bind(ids::HelpAbout, [frame] { btnHelpAboutClk(frame); });
   bind(ids::FormsShortStatement, [] { btnFinacialForm1(); });
@@ -105,12 +108,8 @@ void MenuOptionsController::btnFileSaveClk() { NotificationCenter::defaultCenter
 void MenuOptionsController::btnFileSaveAslk() { NotificationCenter::defaultCenter().post(kNotificationSaveAs); }
 
 void MenuOptionsController::btnFileExitClk() {
-  // Unsaved work is asked about first; then the program ends at once.
-  if (TeskCalFromWindow* window = AppDelegate::shared().objFormWindow()) {
-    window->commitEditing();
-    if (!window->canDiscardCase()) return;
-  }
-  std::exit(0);
+  // Unsaved work is asked about first; then the windows close and the main loop ends.
+  AppDelegate::shared().terminateApplication();
 }
 
 void MenuOptionsController::btnCheckForUpdate() { AppDelegate::shared().checkForUpdates(); }
@@ -122,10 +121,7 @@ void MenuOptionsController::btnFAQClk() {
   AppDelegate::shared().fromDisplayPdfWindowController();
 }
 
-void MenuOptionsController::btnHelpSearchClk() {
-  AppDelegate::shared().strFromName = "help";
-  AppDelegate::shared().fromDisplayPdfWindowController();
-}
+void MenuOptionsController::btnHelpSearchClk(const std::string& section) { AppDelegate::shared().showManual(section); }
 
 void MenuOptionsController::btnHelpEmailSupportClk() {
   // A new message in the user's mail program: one recipient, the subject, an empty body.

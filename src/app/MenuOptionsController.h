@@ -2,6 +2,8 @@
 // The main menu: each command posts the form's notification or asks the
 // application delegate to do the work.
 
+#include <string>
+
 class wxFrame;
 class wxMenuBar;
 
@@ -21,7 +23,8 @@ class MenuOptionsController {
   static void btnCheckForUpdate();
   static void btnCalculateAlimony();
   static void btnFAQClk();
-  static void btnHelpSearchClk();
+  // The user manual; at the section with this id when one is named (F1 on a field).
+  static void btnHelpSearchClk(const std::string& section = {});
   static void btnHelpEmailSupportClk();
   static void btnHelpAboutClk(wxFrame* parent);
   static void btnFinacialForm1();

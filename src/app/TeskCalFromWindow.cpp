@@ -12,15 +12,18 @@
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include "Alerts.h"
 #include "CalculatorViewController.h"
+#include "FieldHelp.h"
 #include "NotificationCenter.h"
 #include "NoteEditorDialog.h"
 #include "MoneyText.h"
 #include "NoticeBar.h"
+#include "ResultStrip.h"
 #include "RulesSummary.h"
 #include "WindowGeometry.h"
 
@@ -66,6 +69,9 @@ struct MoneyRow {
 namespace {
 
 wxString u8(const std::string& s) { return wxString::FromUTF8(s); }
+
+// A shade darker than the window, so it suits light and dark themes alike.
+wxColour computedBackground() { return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).ChangeLightness(96); }
 
 wxStaticText* heading(wxWindow* parent, const wxString& text) {
   auto* label = new wxStaticText(parent, wxID_ANY, text);
@@ -292,7 +298,9 @@ bool TeskCalFromWindow::canDiscardCase() { return form_->confirmDiscardingChange
 
 void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) {
   noticeBar_->setNotices(notices);
-  // Every recomputation ends here: the worksheet it chose goes under the order.
+  // Every recomputation ends here: its order (under the newer rules the
+  // worksheet's, which the fields may not change with) and the worksheet it chose.
+  showResults();
   showRulesInStrip();
 }
 
@@ -301,8 +309,12 @@ void TeskCalFromWindow::markField(Field field, const std::string& note) {
   if (it == fields_.end()) return;
   FocusableTextField* text = it->second;
   if (note.empty()) {
-    text->SetBackgroundColour(wxNullColour);
-    text->UnsetToolTip();
+    text->SetBackgroundColour(text->IsEditable() ? wxNullColour : computedBackground());
+    // Back to the field's own help line.
+    if (const form::FieldHelp* help = form::fieldHelp(text->GetName().utf8_string()))
+      text->SetToolTip(u8(std::string(help->tip)));
+    else
+      text->UnsetToolTip();
   } else {
     text->SetBackgroundColour(wxColour(0xFF, 0xE0, 0xA0));
     text->SetToolTip(u8(note));
@@ -321,6 +333,8 @@ TeskCalFromWindow::~TeskCalFromWindow() {
 FocusableTextField* TeskCalFromWindow::addField(wxWindow* parent, Field field, int width, bool readOnly, long style) {
   auto* text =
       new FocusableTextField(parent, field, listener_, style | (readOnly ? wxTE_READONLY : 0), wxSize(width, -1));
+  // Computed fields look computed: shaded like the window, not white like a field to type in.
+  if (readOnly) text->SetBackgroundColour(computedBackground());
   fields_[field] = text;
   return text;
 }
@@ -534,6 +548,7 @@ void TeskCalFromWindow::buildForm() {
   btnCalculator_ = viewButton_->FindWindowByName("btnCalculator", viewButton_);
   viewButton_->SetSizer(bar);
   viewButton_->Hide();
+  applyFieldHelp(scrlVwWindow_);
 
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(scrlVwWindow_, 1, wxEXPAND);
@@ -543,6 +558,21 @@ void TeskCalFromWindow::buildForm() {
   noticeBar_ = new NoticeBar(this);
   frameSizer->Add(noticeBar_, 0, wxEXPAND);
   SetSizer(frameSizer);
+}
+
+void TeskCalFromWindow::applyFieldHelp(wxWindow* container) {
+  for (wxWindow* child : container->GetChildren()) {
+    if (const form::FieldHelp* help = form::fieldHelp(child->GetName().utf8_string()))
+      child->SetToolTip(u8(std::string(help->tip)));
+    applyFieldHelp(child);
+  }
+}
+
+std::string TeskCalFromWindow::helpSectionAtFocus() const {
+  // The focus may sit in a part of a control (a pop-up's button): its parents name it.
+  for (const wxWindow* w = FindFocus(); w && w != this; w = w->GetParent())
+    if (const form::FieldHelp* help = form::fieldHelp(w->GetName().utf8_string())) return std::string(help->section);
+  return {};
 }
 
 wxWindow* TeskCalFromWindow::buildResultsStrip() {
@@ -576,23 +606,10 @@ wxWindow* TeskCalFromWindow::buildResultsStrip() {
 
 void TeskCalFromWindow::showResults() {
   if (!resultsStrip_ || !form_) return;
-  const worksheet::CaseRecord& r = form_->record();
-  const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
-  // The custody titles pad the same-sex entries with dashes for the pop-up; the strip names them plainly.
-  static const char* const kPlainTitles[] = {"Shared custody",
-                                             "Sole custody with the mother",
-                                             "Sole custody with the father",
-                                             "Shared custody (same-sex parents)",
-                                             "Sole custody with Parent 1",
-                                             "Sole custody with Parent 2"};
-  const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
-  lblResultTitle_->SetLabel(
-      u8(std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)]));
-  auto amount = [](const std::string& text) { return text.empty() ? u8("\u2014") : "$" + u8(text); };
-  lblResultMother_->SetLabel((sameSex ? "Parent 1 pays " : "Mother pays ") +
-                             amount(r[Field::tf_mother_recomend_child_support]));
-  lblResultFather_->SetLabel((sameSex ? "Parent 2 pays " : "Father pays ") +
-                             amount(r[Field::tf_father_recomend_child_support]));
+  const form::ResultStripTexts texts = form::resultStripTexts(form_->record(), form_->guidelines2020Result());
+  lblResultTitle_->SetLabel(u8(texts.title));
+  lblResultMother_->SetLabel(u8(texts.mother));
+  lblResultFather_->SetLabel(u8(texts.father));
   resultsStrip_->Layout();
 }
 
@@ -696,6 +713,17 @@ void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
 }
 
 void TeskCalFromWindow::setWindowTitle(const std::string& title) { SetTitle(u8(title)); }
+
+void TeskCalFromWindow::focusField(Field field) {
+  const auto it = fields_.find(field);
+  if (it == fields_.end()) return;
+  // Already there (New typed from the case number): the form still hears of
+  // it, so the field's button bar shows as it does after a move.
+  if (FindFocus() == it->second)
+    listener_.becameFirstResponder(field);
+  else
+    it->second->SetFocus();
+}
 
 std::optional<std::string> TeskCalFromWindow::runOpenPanel() {
   // GTK matches the pattern without regard to case, so A.CML shows too.

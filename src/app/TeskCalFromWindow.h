@@ -52,6 +52,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   form::Rect fieldFrame(worksheet::Field field) override;
   void setButtonBar(bool visible, const form::Rect& frame) override;
   void setWindowTitle(const std::string& title) override;
+  void focusField(worksheet::Field field) override;
   std::optional<std::string> runOpenPanel() override;
   std::optional<std::string> runSavePanel(const std::string& proposedName) override;
   std::optional<std::string> runNoteEditor(const std::string& title, const std::string& text) override;
@@ -65,6 +66,9 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void commitEditing();
   // Asks about unsaved changes; false when the user chose to stay.
   bool canDiscardCase();
+  // The manual's section (heading id) for the control that has the keyboard,
+  // empty when it has none.
+  std::string helpSectionAtFocus() const;
 
  private:
   void buildForm();
@@ -82,6 +86,8 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   // The strip's second line: the rules, and under the newer ones the worksheet and what shaped the order.
   wxWindow* buildRulesStrip();
   void showRulesInStrip();
+  // Each control's tooltip: its line of the field help table.
+  void applyFieldHelp(wxWindow* container);
 
   std::unique_ptr<form::TeskCalFormController> form_;
   FocusableTextField::Listener listener_;

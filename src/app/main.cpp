@@ -48,6 +48,10 @@ class TeskApp : public wxApp {
     app::AppDelegate::shared().applicationDidFinishLaunching();
     return true;
   }
+  int OnExit() override {
+    app::AppDelegate::shared().applicationWillTerminate();
+    return wxApp::OnExit();
+  }
   int exitStatus = 0;
 };
 
@@ -74,6 +78,10 @@ int main(int argc, char** argv) {
     return -1;
   }
   delete wxLog::SetActiveTarget(new wxLogStderr());
+#ifdef NDEBUG
+  // The developers' trace ("AppDelegate: ...") stays out of users' terminals.
+  wxLog::SetLogLevel(wxLOG_Info);
+#endif
   int status = 0;
   if (wxTheApp->CallOnInit())
     status = wxTheApp->OnRun();

@@ -81,16 +81,23 @@ std::string writeAlimonyText(const AlimonyRecord& record) {
   return writeOldStylePropertyList(PlistValue(std::move(dict)));
 }
 
+std::filesystem::path alimonyFilePath(const std::filesystem::path& folder) {
+  // Joined as the folder is given, so a file chosen in its place makes the write fail.
+  return folder.string() + "/" + std::string(kAlimonyFileName);
+}
+
 std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
-  // The chosen path and the name joined with "/", as the folder is given.
-  const std::filesystem::path target = folder.string() + "/" + std::string(kAlimonyFileName);
-  return io::writeFileAtomically(target, writeAlimonyText(record));
+  return io::writeFileAtomically(alimonyFilePath(folder), writeAlimonyText(record));
 }
 
 bool alimonyOpenPathAccepted(std::string_view path) {
   const std::size_t dot = path.find('.');
   if (dot == std::string_view::npos) return false;
   return path.substr(dot + 1) == "cml";
+}
+
+bool alimonySaveFolderAccepted(const std::filesystem::path& folder) {
+  return alimonyOpenPathAccepted(alimonyFilePath(folder).string());
 }
 
 AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
@@ -134,8 +141,25 @@ std::string inQuotes(const std::filesystem::path& path) { return "\u201C" + path
 }  // namespace
 
 std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description) {
-  return "The alimony calculation was not saved to " + inQuotes(folder.string() + "/" + std::string(kAlimonyFileName)) +
-         ".\n" + std::string(description);
+  return "The alimony calculation was not saved to " + inQuotes(alimonyFilePath(folder)) + ".\n" +
+         std::string(description);
+}
+
+std::string alimonySaveFolderRefusedMessage(const std::filesystem::path& folder) {
+  // Name the first folder whose name holds the dot, the one the user would rename or avoid.
+  std::string dotted = folder.string();
+  for (const std::filesystem::path& part : folder) {
+    if (part.string().find('.') != std::string::npos) {
+      dotted = part.string();
+      break;
+    }
+  }
+  return alimonySaveFailureMessage(folder,
+                                   "The calculator opens a file only when its path has no dot besides the one in "
+                                   "\u201C.cml\u201D. The folder " +
+                                       inQuotes(dotted) +
+                                       " has one in its name, so the file could not be opened again. Choose a "
+                                       "folder whose path has no dot.");
 }
 
 AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const std::filesystem::path& path) {

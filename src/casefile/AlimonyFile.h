@@ -38,6 +38,9 @@ std::string alimonySetValueScript(const AlimonyKey& key, std::string_view text);
 // The file's text: one dictionary of the 29 keys, one level, old-style.
 std::string writeAlimonyText(const AlimonyRecord& record);
 
+// "<folder>/Cal-Alominy.cml": the chosen path and the name joined with "/".
+std::filesystem::path alimonyFilePath(const std::filesystem::path& folder);
+
 // Writes "<folder>/Cal-Alominy.cml" atomically. Choosing a file instead of a
 // folder makes the write fail.
 std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
@@ -45,6 +48,8 @@ std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder
 // Open accepts a path only when splitting it at every "." gives exactly two
 // parts and the second is "cml".
 bool alimonyOpenPathAccepted(std::string_view path);
+// Whether Open would take the file Save writes into `folder`.
+bool alimonySaveFolderAccepted(const std::filesystem::path& folder);
 
 enum class AlimonyReadStatus {
   Ok,
@@ -69,6 +74,8 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path);
 
 // Alert texts of the calculator's Save and Open.
 std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description);
+// Why Save refuses a folder that Open would not read back from (a dot in its path).
+std::string alimonySaveFolderRefusedMessage(const std::filesystem::path& folder);
 // The title ("TESK Zizo" for a file that cannot be read, "Warning" for the
 // wrong kind of file) and the message for a read that is not Ok.
 struct AlimonyAlertText {

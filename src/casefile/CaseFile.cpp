@@ -140,7 +140,11 @@ PlistValue formDataToPlist(const FormData& data) {
   return PlistValue(std::move(dict));
 }
 
-std::string caseFileText(const FormData& data) { return writeOldStylePropertyList(formDataToPlist(data)); }
+// The marker leads, so that a file manager, which looks only at a file's first
+// few kilobytes, knows a case file however long its notes are.
+std::string caseFileText(const FormData& data) {
+  return writeOldStylePropertyList(formDataToPlist(data), kCaseFileMarker);
+}
 
 std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data) {
   return io::writeFileAtomically(path, caseFileText(data));

@@ -61,6 +61,8 @@ FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation
 std::string overnightPercentage(std::string_view overnightsText);
 
 PlistValue formDataToPlist(const FormData& data);
+// The record's old-style text: the marker entry first, then the others in
+// UTF-16 key order (docs/case-file.md).
 std::string caseFileText(const FormData& data);
 std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data);
 

@@ -16,11 +16,16 @@ std::string indent(int level) { return std::string(static_cast<std::size_t>(leve
 
 void writeValue(std::string& out, const PlistValue& value, int level);
 
-void writeDict(std::string& out, const PlistDict& dict, int level) {
+void writeDict(std::string& out, const PlistDict& dict, int level, std::string_view firstKey = {}) {
   std::vector<const PlistDict::value_type*> entries;
   entries.reserve(dict.size());
   for (const auto& entry : dict) entries.push_back(&entry);
   std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return utf16Less(a->first, b->first); });
+  if (!firstKey.empty()) {
+    const auto first =
+        std::find_if(entries.begin(), entries.end(), [&](const auto* e) { return e->first == firstKey; });
+    if (first != entries.end()) std::rotate(entries.begin(), first, first + 1);
+  }
   out += indent(level);
   out += "{\n";
   for (const auto* entry : entries) {
@@ -119,9 +124,12 @@ std::string quoteOldStyleString(std::string_view text) {
   return out;
 }
 
-std::string writeOldStylePropertyList(const PlistValue& value) {
+std::string writeOldStylePropertyList(const PlistValue& value, std::string_view firstKey) {
   std::string out;
-  writeValue(out, value, 0);
+  if (const PlistDict* dict = value.dict())
+    writeDict(out, *dict, 0, firstKey);
+  else
+    writeValue(out, value, 0);
   return out;
 }
 

@@ -78,8 +78,9 @@ PlistFormat detectPlistFormat(std::string_view bytes);
 // The old-style text of a value: dictionaries as "{", a line break, one
 // "key = value;" line per entry four spaces deeper, "}"; keys sorted by UTF-16
 // code units; strings bare only when made of ASCII letters and digits.
-// No line break after the closing brace.
-std::string writeOldStylePropertyList(const PlistValue& value);
+// No line break after the closing brace. A top-level entry named firstKey,
+// when there is one, comes before the others.
+std::string writeOldStylePropertyList(const PlistValue& value, std::string_view firstKey = {});
 
 // A string as the writer puts it: bare or quoted with \" \\ \n \t and \Uxxxx.
 std::string quoteOldStyleString(std::string_view text);

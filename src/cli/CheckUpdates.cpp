@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Compute.h"
+#include "Utf8.h"
 
 namespace cli {
 
@@ -44,7 +45,7 @@ int runCheckUpdates(const std::vector<std::string>& args, std::ostream& out, std
   try {
     request = parseCheckUpdatesOptions(args);
   } catch (const Usage& wrong) {
-    err << "check-updates: " << wrong.message << "\nusage: teskcalc-cli " << kCheckUpdatesUsage << "\n";
+    err << "check-updates: " << utf8::visible(wrong.message) << "\nusage: teskcalc-cli " << kCheckUpdatesUsage << "\n";
     return kExitUsage;
   }
   return Updates::runCheckUpdatesCommand(request, out, err);

@@ -24,11 +24,20 @@
 #include "PDF.h"
 #include "TeskCalFormController.h"
 #include "TextCodec.h"
+#include "Utf8.h"
 #include "WorksheetValueMap.h"
 
 namespace cli {
 
 namespace {
+
+// A message for the terminal that quotes the case file (an alert naming an
+// unknown county): its control and bidi formatting characters are shown as
+// escapes; the message's own line ends stay.
+std::string shown(std::string_view message) { return utf8::visible(message, true); }
+
+// A file name or other single text for the terminal, line ends included.
+std::string shownName(std::string_view name) { return utf8::visible(name); }
 
 // The form's window, for a run without one: the open panel answers with the
 // case file, alerts are collected in order, everything else is dropped (the
@@ -123,9 +132,8 @@ Json fieldsJson(const worksheet::CaseRecord& record) {
 }
 
 // The worksheet PDF's mode, court type and whole value map, from the writer
-// Preview fills, without laying out a page; null while the case's rules have no printed worksheet.
+// Preview fills (the classic worksheet's or the 2020 worksheet's), without laying out a page.
 Json pdfJson(form::TeskCalFormController& form) {
-  if (form.worksheetPdfUnavailable()) return nullptr;
   const std::unique_ptr<PDF> filled = form.worksheetPdf("");
   if (!filled) return nullptr;
   const PDF& writer = *filled;
@@ -326,8 +334,12 @@ std::string onOwnLine(std::string message) {
 int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CaseOptions options = parseCaseOptions(args, false);
   if (options.casePaths.size() == 1) {
-    std::optional<OpenedCase> opened = openCase(options, options.casePath, err);
-    if (!opened) return kExitFailure;
+    std::ostringstream why;
+    std::optional<OpenedCase> opened = openCase(options, options.casePath, why);
+    if (!opened) {
+      err << shown(why.str());
+      return kExitFailure;
+    }
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
@@ -366,26 +378,63 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
 namespace {
 
 // Writes one case's worksheet, or stages it in a batch that puts all of them
-// in place at its end; the alerts and any failure go to err.
+// in place at its end; the alerts and any failure go to err, shown for a terminal.
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output, std::ostream& err,
                   io::AtomicBatch* batch = nullptr) {
-  std::optional<OpenedCase> opened = openCase(options, casePath, err);
-  if (!opened) return false;
-  // The alerts Preview would show, one per line, as compute lists them. They
-  // are written as they come, ahead of the writer's own diagnostics.
-  for (const std::string& alert : opened->view->alerts) err << alert << "\n";
-  opened->view->echo = [&err](const std::string& alert) { err << alert << "\n" << std::flush; };
-  // Never the classic worksheet for a case under other rules.
-  if (const std::optional<std::string> unavailable = opened->form->worksheetPdfUnavailable()) {
-    err << *unavailable << "\n";
+  std::ostringstream why;
+  std::optional<OpenedCase> opened = openCase(options, casePath, why);
+  if (!opened) {
+    err << shown(why.str());
     return false;
   }
+  // The alerts Preview would show, one per line, as compute lists them. They
+  // are written as they come, ahead of the writer's own diagnostics.
+  for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
+  opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::unique_ptr<PDF> writer = opened->form->worksheetPdf(output);
   const std::string bytes = writer ? writer->saveToMemory() : std::string();
-  if (!bytes.empty() && !(batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes))) return true;
-  err << "The file \u201C" << std::filesystem::path(output).filename().string() << "\u201D couldn\u2019t be saved.\n";
+  if (bytes.empty()) {
+    err << "The file \u201C" << shownName(std::filesystem::path(output).filename().string())
+        << "\u201D couldn\u2019t be saved.\n";
+    return false;
+  }
+  const auto failed = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
+  if (!failed) return true;
+  err << shown(failed->description) << "\n";
   return false;
+}
+
+// A file name as a disk that ignores case compares it (FAT and exFAT sticks).
+std::string foldedName(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+// For each case of a batch, why it is not written when another case given
+// would write the same PDF: none of them is, since whichever came last would
+// silently replace the others.
+std::vector<std::string> clashingCases(const std::vector<std::string>& casePaths,
+                                       const std::vector<std::filesystem::path>& outputs) {
+  std::map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i = 0; i < outputs.size(); ++i) byName[foldedName(outputs[i])].push_back(i);
+  std::vector<std::string> clashes(casePaths.size());
+  for (const auto& [name, cases] : byName) {
+    if (cases.size() < 2) continue;
+    for (std::size_t i : cases) {
+      std::string others;
+      for (std::size_t j : cases) {
+        if (j == i) continue;
+        if (!others.empty()) others += ", ";
+        others += casePaths[j];
+      }
+      clashes[i] = "not written: its PDF, " + outputs[i].string() + ", is also the PDF of " + others +
+                   " (PDFs are named after their case files); no case with that PDF is written.";
+    }
+  }
+  return clashes;
 }
 
 }  // namespace
@@ -395,13 +444,18 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   if (options.output) return writeCasePdf(options, options.casePath, *options.output, err) ? kExitOk : kExitFailure;
   // One PDF per case, named after its file; each case's messages follow its name.
   const std::size_t count = options.casePaths.size();
+  std::vector<std::filesystem::path> outputs;
+  outputs.reserve(count);
+  for (const std::string& path : options.casePaths)
+    outputs.push_back(std::filesystem::path(*options.outDir) / (std::filesystem::path(path).stem().string() + ".pdf"));
+  const std::vector<std::string> clashes = clashingCases(options.casePaths, outputs);
   std::vector<std::string> messages(count);
   std::atomic<bool> anyFailed{false};
   io::AtomicBatch batch;
   constexpr std::size_t kPdfsPerCommit = 500;
   const auto putInPlace = [&] {
     for (const auto& [path, failure] : batch.commit()) {
-      err << onOwnLine(path.string() + ": " + failure.description + "\n");
+      err << onOwnLine(shownName(path.string()) + ": " + shown(failure.description) + "\n");
       anyFailed = true;
     }
   };
@@ -409,18 +463,22 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
       count, cores(),
       [&](std::size_t i) {
         const std::filesystem::path path = options.casePaths[i];
-        const std::string output = (std::filesystem::path(*options.outDir) / path.stem()).string() + ".pdf";
+        if (!clashes[i].empty()) {
+          messages[i] = shownName(path.string()) + ": " + shown(clashes[i]);
+          anyFailed = true;
+          return;
+        }
         std::ostringstream said;
-        if (!writeCasePdf(options, path.string(), output, said, &batch)) anyFailed = true;
-        if (!said.str().empty()) messages[i] = path.string() + ": " + said.str();
+        if (!writeCasePdf(options, path.string(), outputs[i].string(), said, &batch)) anyFailed = true;
+        if (!said.str().empty()) messages[i] = shownName(path.string()) + ": " + said.str();
       },
       [&](std::size_t i) {
         if (!messages[i].empty()) {
           if (messages[i].back() != '\n') messages[i] += '\n';
           err << onOwnLine(std::move(messages[i]));
         }
-        // PDFs go into place every so many cases, so an interrupted run leaves
-        // few staged files behind and the finished ones where they belong.
+        // PDFs go into place every so many cases, so an interrupted run has put
+        // most of its PDFs where they belong, and few staged files are open.
         if ((i + 1) % kPdfsPerCommit == 0) putInPlace();
       });
   putInPlace();

@@ -7,6 +7,7 @@
 #include "CheckUpdates.h"
 #include "Compute.h"
 #include "ProductVersion.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ const Subcommand kSubcommands[] = {
 };
 
 int usage(std::ostream& err, std::string_view problem) {
-  if (!problem.empty()) err << "teskcalc-cli: " << problem << "\n";
+  // A problem may quote an argument, which may be any file name.
+  if (!problem.empty()) err << "teskcalc-cli: " << utf8::visible(problem) << "\n";
   err << "usage:\n";
   for (const Subcommand& command : kSubcommands) err << "  teskcalc-cli " << command.usage << "\n";
   err << "  teskcalc-cli --help | --version\n";
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     } catch (const cli::Usage& wrong) {
       return usage(std::cerr, wrong.message);
     } catch (const std::exception& e) {
-      std::cerr << "teskcalc-cli: " << e.what() << "\n";
+      std::cerr << "teskcalc-cli: " << utf8::visible(e.what()) << "\n";
       return cli::kExitFailure;
     }
   }

@@ -49,88 +49,98 @@ std::string whyNoEntry(const std::string& configured) {
 struct Found {
   AppInfo app;
   std::string exec;
-  EntryDetails details;
+  std::string name;
 };
 
 void describe(Found& found) {
   GAppInfo* app = found.app.get();
   if (const char* exec = g_app_info_get_commandline(app)) found.exec = exec;
-  if (const char* name = g_app_info_get_name(app)) found.details.name = name;
-  if (G_IS_DESKTOP_APP_INFO(app)) {
-    auto* entry = G_DESKTOP_APP_INFO(app);
-    if (const char* file = g_desktop_app_info_get_filename(entry)) found.details.location = file;
-    OwnedText icon(g_desktop_app_info_get_string(entry, G_KEY_FILE_DESKTOP_KEY_ICON));
-    if (icon) found.details.icon = icon.get();
-  }
+  if (const char* name = g_app_info_get_name(app)) found.name = name;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> readerArguments(const std::string& exec, const std::string& file,
                                                         const EntryDetails& entry, std::string& error) {
-  int count = 0;
-  char** tokens = nullptr;
-  GError* parseError = nullptr;
-  if (!g_shell_parse_argv(exec.c_str(), &count, &tokens, &parseError)) {
-    // GLib calls an empty command "Text was empty (or contained only whitespace)".
-    error = take(parseError);
-    return std::nullopt;
-  }
-  std::vector<std::string> args;
+  // As GIO does for a desktop entry: each code becomes its text shell-quoted
+  // in the command, and only then is the command split into words. A path
+  // holding spaces or "$(...)" is then one word, and stays one word and inert
+  // even inside a command that hands its text to a shell ("sh -c 'reader %f'").
+  const auto quoted = [](const std::string& text) { return std::string(OwnedText(g_shell_quote(text.c_str())).get()); };
+  std::string expanded;
   bool fileGiven = false;
-  for (int i = 0; i < count; ++i) {
-    const std::string token = tokens[i];
-    if (token == "%f" || token == "%F" || token == "%u" || token == "%U") {
-      args.push_back(file);
-      fileGiven = true;
+  for (std::size_t p = 0; p < exec.size(); ++p) {
+    if (exec[p] != '%' || p + 1 == exec.size()) {
+      expanded += exec[p];
       continue;
     }
-    if (token == "%i") {
-      if (!entry.icon.empty()) {
-        args.push_back("--icon");
-        args.push_back(entry.icon);
-      }
-      continue;
+    switch (exec[++p]) {
+      case '%':
+        expanded += '%';
+        break;
+      case 'f':
+      case 'F':
+      case 'u':
+      case 'U':
+        // One file: the lists hold it alone; a local path is valid for a URL.
+        expanded += quoted(file);
+        fileGiven = true;
+        break;
+      case 'i':
+        if (!entry.icon.empty()) expanded += "--icon " + quoted(entry.icon);
+        break;
+      case 'c':
+        expanded += quoted(entry.name);
+        break;
+      case 'k':
+        expanded += quoted(entry.location);
+        break;
+      default:
+        // The deprecated codes and unknown ones stand for nothing.
+        break;
     }
-    std::string expanded;
-    for (std::size_t p = 0; p < token.size(); ++p) {
-      if (token[p] != '%' || p + 1 == token.size()) {
-        expanded += token[p];
-        continue;
-      }
-      const char code = token[++p];
-      switch (code) {
-        case '%':
-          expanded += '%';
-          break;
-        case 'f':
-        case 'u':
-          expanded += file;
-          fileGiven = true;
-          break;
-        case 'c':
-          expanded += entry.name;
-          break;
-        case 'k':
-          expanded += entry.location;
-          break;
-        default:
-          // %F, %U and %i inside a word, the deprecated codes and unknown ones stand for nothing.
-          break;
-      }
-    }
-    // A word that was only a code for nothing (%d, %m ...) is no argument at all.
-    if (expanded.empty() && !token.empty()) continue;
-    args.push_back(expanded);
   }
-  g_strfreev(tokens);
-  if (args.empty()) {
+  if (expanded.find_first_not_of(" \t\n") == std::string::npos) {
     error = "the command names no program";
     return std::nullopt;
   }
+  int count = 0;
+  char** words = nullptr;
+  GError* parseError = nullptr;
+  if (!g_shell_parse_argv(expanded.c_str(), &count, &words, &parseError)) {
+    error = take(parseError);
+    return std::nullopt;
+  }
+  std::vector<std::string> args(words, words + count);
+  g_strfreev(words);
   if (!fileGiven) args.push_back(file);
   return args;
 }
+
+namespace {
+
+// Starts a desktop entry through GIO, which expands its Exec key as the
+// desktop entry format says (the file's path or URI quoted for the command),
+// starts it in the entry's working folder, and reaps it. GIO spawns the
+// program itself, even for an entry that D-Bus could activate.
+bool launchEntry(GAppInfo* app, const std::string& path, std::string& error) {
+  using OwnedFile = std::unique_ptr<GFile, GObjectDeleter>;
+  const OwnedFile file(g_file_new_for_path(path.c_str()));
+  OwnedText uri(g_file_get_uri(file.get()));
+  GList files{file.get(), nullptr, nullptr};
+  GList uris{uri.get(), nullptr, nullptr};
+  std::unique_ptr<GAppLaunchContext, GObjectDeleter> context(g_app_launch_context_new());
+  GError* launchError = nullptr;
+  const bool started = G_IS_DESKTOP_APP_INFO(app)
+                           ? g_desktop_app_info_launch_uris_as_manager(G_DESKTOP_APP_INFO(app), &uris, context.get(),
+                                                                       G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                                                                       nullptr, &launchError)
+                           : g_app_info_launch(app, &files, context.get(), &launchError);
+  if (!started) error = take(launchError);
+  return started;
+}
+
+}  // namespace
 
 ReaderLaunch openInPdfReader(const std::string& path, const std::string& configuredReader) {
   ReaderLaunch result;
@@ -143,7 +153,7 @@ ReaderLaunch openInPdfReader(const std::string& path, const std::string& configu
     }
     describe(found);
     const char* id = g_app_info_get_id(found.app.get());
-    result.reader = id ? id : found.details.name;
+    result.reader = id ? id : found.name;
   } else if (endsWith(configuredReader, ".desktop")) {
     GDesktopAppInfo* entry = g_path_is_absolute(configuredReader.c_str())
                                  ? g_desktop_app_info_new_from_filename(configuredReader.c_str())
@@ -157,31 +167,35 @@ ReaderLaunch openInPdfReader(const std::string& path, const std::string& configu
     }
     found.app.reset(G_APP_INFO(entry));
     describe(found);
-  } else {
-    found.exec = configuredReader;
-    result.reader = configuredReader;
   }
 
+  if (found.app) {
+    std::string error;
+    if (!launchEntry(found.app.get(), path, error)) {
+      result.outcome = ReaderOutcome::startFailed;
+      result.error = error;
+      return result;
+    }
+    result.outcome = ReaderOutcome::started;
+    result.arguments = {found.exec, path};
+    return result;
+  }
+
+  // A command of the settings: its own words, the path one of them, no shell.
+  result.reader = configuredReader;
   std::string error;
-  const auto args = readerArguments(found.exec, path, found.details, error);
+  const auto args = readerArguments(configuredReader, path, EntryDetails{}, error);
   if (!args) {
     result.outcome = ReaderOutcome::lookupFailed;
     result.error = "The PDF reader \u201C" + result.reader + "\u201D has no command that can be started: " + error;
     return result;
   }
-
   std::vector<char*> argv;
   for (const std::string& a : *args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The entry's working folder, when it names one.
-  OwnedText folder;
-  if (found.app && G_IS_DESKTOP_APP_INFO(found.app.get()))
-    folder.reset(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(found.app.get()), G_KEY_FILE_DESKTOP_KEY_PATH));
-  const char* workingFolder = folder && *folder ? folder.get() : nullptr;
   GError* spawnError = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the reader itself: no zombie, nothing to wait for.
-  if (!g_spawn_async(workingFolder, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
-                     &spawnError)) {
+  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &spawnError)) {
     result.outcome = ReaderOutcome::startFailed;
     result.error = take(spawnError);
     return result;

@@ -17,9 +17,11 @@ enum class ReaderOutcome {
 
 struct ReaderLaunch {
   ReaderOutcome outcome = ReaderOutcome::notFound;
-  std::string reader;                  // the desktop entry or program found, for the log
-  std::vector<std::string> arguments;  // what was started, program first
-  std::string error;                   // the system's message (lookupFailed, startFailed)
+  std::string reader;  // the desktop entry or program found, for the log
+  // What was started: a command's program and arguments; for a desktop
+  // entry its Exec line and the file (GIO puts the one into the other).
+  std::vector<std::string> arguments;
+  std::string error;  // the system's message (lookupFailed, startFailed)
 };
 
 // What a desktop entry says about itself, for the %i, %c and %k codes of its command.
@@ -30,20 +32,24 @@ struct EntryDetails {
 };
 
 // The program and arguments that open `file`, from a command as a desktop
-// entry's Exec key writes it: quoting as freedesktop.org's desktop entry format
-// allows; %f, %F, %u and %U become the file's path as one argument (a local
-// path is valid for %u); %i, %c and %k come from `entry`; %% is a percent
-// sign; other codes are dropped. A command without a file code gets the path
-// as its last argument. Nothing when the command is empty or cannot be
-// parsed; `error` then says why.
+// entry's Exec key writes it, expanded as GIO expands one: each code becomes
+// its text shell-quoted in the command, which is then split into words with
+// the desktop entry format's quoting. %f, %F, %u and %U stand for the file's
+// path (a local path is valid for %u); %i, %c and %k come from `entry`; %% is
+// a percent sign; other codes stand for nothing. A command without a file
+// code gets the path as its last argument. So the path is one word, and
+// inert inside a quoted command for a shell. Nothing when the command is
+// empty or cannot be parsed; `error` then says why.
 std::optional<std::vector<std::string>> readerArguments(const std::string& exec, const std::string& file,
                                                         const EntryDetails& entry, std::string& error);
 
 // Opens the PDF at `path` in `configuredReader` or, when that is empty, in the
 // desktop's default application for application/pdf. A configured reader is a
 // desktop file id ("org.gnome.Evince.desktop"), a desktop file's path, or a
-// command ("okular", "/opt/reader/bin/reader --new %f"). The reader is a new
-// process each time, started directly (no shell), and is not waited for.
+// command ("okular", "/opt/reader/bin/reader --new %f"). A desktop entry is
+// started through GIO, which fills in its Exec key; a command as
+// readerArguments gives it. The reader is a new process each time, started
+// directly (no shell of ours), and is not waited for.
 ReaderLaunch openInPdfReader(const std::string& path, const std::string& configuredReader);
 
 }  // namespace desktop

@@ -38,6 +38,8 @@ class FormView : public worksheet::AlertSink {
   virtual Rect fieldFrame(worksheet::Field field) = 0;
   virtual void setButtonBar(bool visible, const Rect& frame) = 0;
   virtual void setWindowTitle(const std::string& title) = 0;
+  // Puts the keyboard in a field (where typing starts in a new case).
+  virtual void focusField(worksheet::Field /*field*/) {}
 
   // What the last recomputation found: the schedule's warnings and the hints.
   // The window shows them in a bar that never takes the keyboard; without one

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "Format.h"
 #include "ReadingRules.h"
 
 namespace form {
@@ -115,6 +116,20 @@ std::vector<Field> fieldsReadInPart(const worksheet::CaseRecord& record) {
   for (Field field : moneyFields())
     if (readsOnlyInPart(record[field])) result.push_back(field);
   return result;
+}
+
+std::string groupThousands(std::string_view wholeNumber) {
+  const std::size_t first = !wholeNumber.empty() && wholeNumber[0] == '-' ? 1 : 0;
+  const std::string_view digits = wholeNumber.substr(first);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::string(wholeNumber);
+  std::string grouped(wholeNumber);
+  for (std::size_t at = grouped.size(); at > first + 3; at -= 3) grouped.insert(at - 3, ",");
+  return grouped;
+}
+
+std::string wholeDollars(float amount) {
+  const std::string number = groupThousands(worksheet::format0f(amount));
+  return number[0] == '-' ? "-$" + number.substr(1) : "$" + number;
 }
 
 }  // namespace form

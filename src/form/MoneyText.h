@@ -33,4 +33,11 @@ std::string readingNote(std::string_view text);
 // The money fields of the record that read only in part, in form order.
 std::vector<worksheet::Field> fieldsReadInPart(const worksheet::CaseRecord& record);
 
+// A whole number with thousands separators: "1289" -> "1,289", "-35000" ->
+// "-35,000". Any text that is not an optional minus and digits comes back as it is.
+std::string groupThousands(std::string_view wholeNumber);
+
+// Whole dollars as people read them: "$35,000", "-$1,250" ("%.0f" rounding).
+std::string wholeDollars(float amount);
+
 }  // namespace form

@@ -40,7 +40,12 @@ std::tm TeskCalFormController::now() const {
   return local;
 }
 
-void TeskCalFormController::viewDidLoad() {
+void TeskCalFormController::viewDidLoad() { startFreshCase(); }
+
+void TeskCalFormController::startFreshCase() {
+  // Every field empty, then what a new shared case proposes.
+  record_ = worksheet::CaseRecord{};
+  currentField.reset();
   record_.selectedIndexCustodyType = worksheet::kCustodyShared;
   record_.strSharedType = worksheet::custodyTitles()[0];
   view_.selectCustody(worksheet::kCustodyShared);
@@ -52,15 +57,28 @@ void TeskCalFormController::viewDidLoad() {
   setFieldEnabled(Field::tf_father_no_overnights, true);
   record_.circuitCourt = true;
   view_.setCourtButtons(true, false);
+  // The rules for new cases, with nothing left of the case before: what
+  // Open said of its rules, its worksheet, its other children and comments.
   record_.rules = newCaseRules_;
+  rulesNotices_.clear();
+  result2020_.reset();
   showRules();
 
   designAfterStoryboard();
   currentFilePath.clear();
   notes.clear();
   focusInputField();
+  motherMedSupportList_ = {};
+  fatherMedSupportList_ = {};
   showMedSupportLists();
+  // Nothing computed yet, so nothing to point out.
+  notices_.clear();
+  for (Field field : markedFields_) view_.markField(field, "");
+  markedFields_.clear();
+  view_.showNotices(notices_);
   markCaseSaved();
+  // Typing starts at the top of the worksheet.
+  view_.focusField(Field::tf_case_number);
 }
 
 void TeskCalFormController::designAfterStoryboard() {

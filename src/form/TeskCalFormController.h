@@ -75,16 +75,13 @@ class TeskCalFormController {
   const std::vector<Notice>& notices() const { return notices_; }
   void calculateForRecommendedChildSupport();
   // Recomputes the form and writes the worksheet PDF of the case to `path`
-  // (UTF-8); the result is the writer's (false when the file cannot be written
-  // or the case's rules have no printed worksheet yet).
+  // (UTF-8): the classic worksheet, or Worksheet A or B (and C) under the
+  // guidelines of 1 October 2020; the result is the writer's (false when the
+  // file cannot be written).
   bool preparePDF(const std::string& path);
   // The same recomputation and writer, filled but not saved (the command line
-  // reads its values); nothing when the case's rules have no printed worksheet yet.
+  // reads its values).
   std::unique_ptr<PDF> worksheetPdf(const std::string& path);
-  // Why the case's worksheet cannot be printed (its rules have no layout in
-  // this version), or nothing when it can. Preview, Print and the command
-  // line say this instead of printing another worksheet.
-  std::optional<std::string> worksheetPdfUnavailable() const;
   void designButtonViewForeTextfield(std::optional<worksheet::Field> field);
   // Custody type bookkeeping without overwriting the overnights or recomputing.
   void applyCustodySelection(int index);
@@ -159,6 +156,8 @@ class TeskCalFormController {
   casefile::FieldNotes notes;
 
  private:
+  // The form as it opens, which New gives too.
+  void startFreshCase();
   void setFieldEnabled(worksheet::Field field, bool enabled);
   void cashMedicalSelected(Parent parent, const std::string& title);
   void fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst);
@@ -171,8 +170,8 @@ class TeskCalFormController {
   // The recommendation under the guidelines of 1 October 2020, with the
   // income lines the worksheet shows (lines 2 and 3).
   void computeGuidelines2020(worksheet::AlertSink& alerts);
-  // The printed worksheet of the guidelines of 1 October 2020 (the one place
-  // their layouts plug in); nothing while the program has none.
+  // The printed worksheet of the guidelines of 1 October 2020, from the last
+  // recomputation's result, the case's texts and its comments.
   std::unique_ptr<PDF> guidelines2020Pdf(const std::string& path);
   void openNote(casefile::NoteKind kind);
   void runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute);

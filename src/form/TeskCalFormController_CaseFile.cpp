@@ -175,21 +175,9 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
 
 void TeskCalFormController::menuNewClick() {
   if (!confirmDiscardingChanges()) return;
-  currentFilePath.clear();
-  for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) writeField(entry.field, "");
-  for (const casefile::CaseFileFieldKey& entry : casefile::kOptionalFieldKeys) writeField(entry.field, "");
-  countyDidSelect(0);
-  view_.selectCounty(0);
-  // The first custody entry becomes the current type too (both overnight
-  // fields editable), so the next computation never uses the previous
-  // case's type while the pop-up shows "Shared". Nothing is recomputed.
-  applyCustodySelection(worksheet::kCustodyShared);
-  notes.clear();
-  record_.rules = newCaseRules_;
-  rulesNotices_.clear();
-  result2020_.reset();
-  showRules();
-  markCaseSaved();
+  // A new case is the case the window opens with: its overnights, date,
+  // court and custody, and no hints left from the case before.
+  startFreshCase();
 }
 
 }  // namespace form

@@ -1,6 +1,8 @@
 #include "FileIO.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <system_error>
 
 namespace io {
@@ -88,23 +91,25 @@ FileError readError(const std::filesystem::path& path, int code) {
   }
 }
 
-FileError writeError(const std::filesystem::path& path, int code) {
+// `path` names the file; the folder named is `in`'s, when given (the folder of
+// the file a symbolic link leads to).
+FileError writeError(const std::filesystem::path& path, int code, const std::filesystem::path& in = {}) {
   const std::string name = quoted(path);
+  const std::string folder = folderName(in.empty() ? path : in);
   switch (code) {
     case EACCES:
     case EPERM:
     case EROFS:
-      return {code,
-              "You don\u2019t have permission to save the file " + name + " in the folder " + folderName(path) + "."};
+      return {code, "You don\u2019t have permission to save the file " + name + " in the folder " + folder + "."};
     case ENOENT:
     case ENOTDIR:
-      return {code, "The file " + name + " couldn\u2019t be saved because the folder " + folderName(path) +
-                        " doesn\u2019t exist."};
+      return {code,
+              "The file " + name + " couldn\u2019t be saved because the folder " + folder + " doesn\u2019t exist."};
     case ENOSPC:
     case EDQUOT:
       return {code, "The file " + name + " couldn\u2019t be saved because there isn\u2019t enough space."};
     default:
-      return {code, "The file " + name + " couldn\u2019t be saved in the folder " + folderName(path) + " (" +
+      return {code, "The file " + name + " couldn\u2019t be saved in the folder " + folder + " (" +
                         std::strerror(code) + ")."};
   }
 }
@@ -169,83 +174,246 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
   return result;
 }
 
-// A file written in full beside its target, not yet in its place.
+// A file written in full beside its target, not yet in its place. It stays
+// open (and locked) until it is in place: an anonymous file exists only
+// through that descriptor, so a killed process leaves nothing of it.
 struct AtomicBatch::Staged {
   std::filesystem::path requested;  // as the caller named it, for messages
-  std::filesystem::path target;     // a symbolic link's file
-  std::string temporary;
+  std::filesystem::path target;     // where it goes (a symbolic link's file, for single writes)
+  int fd = -1;
+  std::string temporary;  // its name in the target's folder; empty while it has none
+  bool replaces = false;  // the target existed when the file was staged
 };
 
 namespace {
 
 using StagedFile = AtomicBatch::Staged;
 
-// Writes contents to a temporary file in the target's folder with the
-// target's permissions (and owner, where allowed), synced to disk when asked.
-// On failure nothing is left behind.
-std::optional<FileError> stageFile(const std::filesystem::path& requested, std::string_view contents, bool sync,
-                                   StagedFile& staged) {
-  // A bare name is saved in the working folder; when that folder is gone
-  // there is nowhere to save it and no folder name to show.
-  std::error_code ec;
-  if (requested.parent_path().empty() && std::filesystem::current_path(ec).empty())
-    return FileError{ec.value(), "The file " + quoted(requested) +
-                                     " couldn\u2019t be saved because the current folder is no longer available."};
-  std::filesystem::path target = requested;
-  // Write through a symbolic link so the link stays and its file is replaced.
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(requested, ec))) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(requested, ec);
-    if (!ec) target = resolved;
-  }
-
-  struct stat existing {};
-  const bool hasExisting = ::stat(target.c_str(), &existing) == 0;
-  if (hasExisting && S_ISDIR(existing.st_mode)) return writeError(requested, EISDIR);
-
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkstemp(temporary.data()));
-  if (!fd) return writeError(requested, errno);
-
-  // Every failure from here on closes the descriptor (its guard) and removes
-  // the temporary file, so nothing is left behind.
-  const auto fail = [&](int code) {
-    fd.close();
-    ::unlink(temporary.c_str());
-    return writeError(requested, code);
-  };
-
-  mode_t mode;
-  if (hasExisting) {
-    mode = existing.st_mode & 07777;
-    // Keep the owner when we may (running as root, or the same owner).
-    if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
-      // Not allowed to give the file away: it stays ours, which is what an
-      // ordinary save does too.
-    }
-  } else {
-    mode = 0666 & ~currentUmask();
-  }
-  if (::fchmod(fd.get(), mode) != 0) return fail(errno);
-  if (!writeAll(fd.get(), contents)) return fail(errno);
-  if (sync && ::fsync(fd.get()) != 0) return fail(errno);
-  if (const int code = fd.close(); code != 0) return fail(code);
-  staged = StagedFile{requested, std::move(target), std::move(temporary)};
-  return std::nullopt;
+// Closes a staged file and removes any name it has; an anonymous one vanishes.
+void discard(StagedFile& staged) {
+  if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
+  staged.temporary.clear();
+  if (staged.fd >= 0) ::close(staged.fd);
+  staged.fd = -1;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
   return target.parent_path().empty() ? "." : target.parent_path();
 }
 
-// Puts a staged (and synced) file in its target's place.
-std::optional<FileError> replaceTarget(const StagedFile& staged) {
-  if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(staged.temporary.c_str());
-    return writeError(staged.requested, code);
+// What an existing target is, when it is not a regular file.
+std::optional<FileError> refuseUnlessRegular(const std::filesystem::path& requested, mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  if (S_ISDIR(mode))
+    return FileError{EISDIR, "The file " + quoted(requested) +
+                                 " couldn\u2019t be saved because a folder has that name; it was left as it is."};
+  const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISFIFO(mode)               ? "a pipe (FIFO)"
+                     : S_ISSOCK(mode)               ? "a socket"
+                                                    : "not a file";
+  return FileError{EINVAL, "The file " + quoted(requested) + " couldn\u2019t be saved because it is " + kind +
+                               ", not a regular file; it was left as it is."};
+}
+
+// The file that opening `path` would reach through symbolic links at its last
+// component, which need not exist: a dangling link is written through too.
+// Nothing when the links go round in a loop (or further than the kernel follows).
+std::optional<std::filesystem::path> endOfLinks(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  for (int hop = 0; hop <= 40; ++hop) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
   }
   return std::nullopt;
+}
+
+// The names a staged file takes beside its target. The fixed one lets the next
+// write of the same target find and remove what a killed process left; the
+// random ones serve while another process holds the fixed one. Long names are
+// shortened so that the temporary name stays within the file system's limit.
+std::string stagingPrefix(const std::filesystem::path& target) {
+  std::string name = target.filename().string();
+  if (name.size() > 200) name.resize(200);
+  return (folderOf(target) / ("." + name)).string();
+}
+
+std::string fixedStagingName(const std::filesystem::path& target) { return stagingPrefix(target) + ".tesk-new"; }
+
+std::string randomStagingName(const std::filesystem::path& target) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string name = stagingPrefix(target) + ".";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+// Removes a staging file left by a process that died before putting it in
+// place: one that no live writer holds locked. Returns whether the name is free.
+bool removeIfAbandoned(const std::string& name) {
+  const FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return errno == ENOENT;
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;  // a live writer's, or no locks here
+  // The name must still be the file we locked, not a newer writer's.
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+    return false;
+  return ::unlink(name.c_str()) == 0;
+}
+
+// Whether files can be staged without a name: the kernel makes O_TMPFILE
+// files, and /proc (or root's AT_EMPTY_PATH) lets one be linked into place.
+bool canLinkAnonymousFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
+  return can;
+}
+
+// Gives an anonymous file the name `dest`; fails with EEXIST when it is taken.
+int linkAnonymous(int fd, const char* dest) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, dest, AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int code = errno;
+  if (code == ENOENT && ::access("/proc/self/fd", X_OK) != 0 && ::linkat(fd, "", AT_FDCWD, dest, AT_EMPTY_PATH) == 0)
+    return 0;
+  return code;
+}
+
+// Names an anonymous staged file beside its target, for a rename over it.
+std::optional<FileError> nameAnonymous(StagedFile& staged) {
+  std::string name = fixedStagingName(staged.target);
+  int code = linkAnonymous(staged.fd, name.c_str());
+  if (code == EEXIST && removeIfAbandoned(name)) code = linkAnonymous(staged.fd, name.c_str());
+  for (int attempt = 0; code == EEXIST && attempt < 100; ++attempt) {
+    name = randomStagingName(staged.target);
+    code = linkAnonymous(staged.fd, name.c_str());
+  }
+  if (code != 0) return writeError(staged.requested, code, staged.target);
+  staged.temporary = std::move(name);
+  return std::nullopt;
+}
+
+// Creates a named staging file, where the file system has no anonymous ones.
+int createNamed(const std::filesystem::path& target, std::string& name) {
+  name = fixedStagingName(target);
+  const auto create = [&] { return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); };
+  int fd = create();
+  if (fd < 0 && errno == EEXIST && removeIfAbandoned(name)) fd = create();
+  if (fd >= 0 || errno != EEXIST) return fd;
+  name = stagingPrefix(target) + ".XXXXXX";
+  return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
+// Writes contents to a file in the target's folder with the target's
+// permissions (and owner, where allowed), synced to disk when asked: an
+// anonymous file where the file system has them, else a hidden named one.
+// Single writes follow a symbolic link at the target (the link stays and its
+// file is replaced, or made when it does not exist); a batch never follows
+// one. Any existing target that is not a regular file is refused. On failure
+// nothing is left behind.
+std::optional<FileError> stageFile(const std::filesystem::path& requested, std::string_view contents, bool sync,
+                                   bool followLinks, StagedFile& staged) {
+  // A bare name is saved in the working folder; when that folder is gone
+  // there is nowhere to save it and no folder name to show.
+  std::error_code ec;
+  if (requested.parent_path().empty() && std::filesystem::current_path(ec).empty())
+    return FileError{ec.value(), "The file " + quoted(requested) +
+                                     " couldn\u2019t be saved because the current folder is no longer available."};
+  struct stat existing {};
+  bool hasExisting = false;
+  std::filesystem::path target = requested;
+  if (followLinks) {
+    // What opening the name would reach, so that /dev/stdout and the like
+    // show what they are; a dangling link reaches nothing yet.
+    hasExisting = ::stat(requested.c_str(), &existing) == 0;
+    const bool looped = !hasExisting && errno == ELOOP;
+    const std::optional<std::filesystem::path> end = endOfLinks(requested);
+    if (!end || looped) return writeError(requested, ELOOP);
+    target = *end;
+  } else {
+    hasExisting = ::lstat(requested.c_str(), &existing) == 0;
+    if (hasExisting && S_ISLNK(existing.st_mode))
+      return FileError{ELOOP, "The file " + quoted(requested) +
+                                  " couldn\u2019t be saved because it is a symbolic link, which a batch never writes "
+                                  "through; the link was left as it is."};
+  }
+  if (hasExisting) {
+    if (auto refused = refuseUnlessRegular(requested, existing.st_mode)) return refused;
+  }
+
+  const std::filesystem::path folder = folderOf(target);
+  std::string temporary;
+  int opened = -1;
+  if (canLinkAnonymousFiles()) opened = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // File systems without anonymous files (and older kernels, which take the
+  // flag for O_DIRECTORY) get a named one.
+  if (opened < 0 && (!canLinkAnonymousFiles() || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+    opened = createNamed(target, temporary);
+  if (opened < 0) return writeError(requested, errno, target);
+  staged = StagedFile{requested, std::move(target), opened, std::move(temporary), hasExisting};
+
+  // Every failure from here on closes the file and removes any name it has,
+  // so nothing is left behind.
+  const auto fail = [&](int code) {
+    discard(staged);
+    return writeError(requested, code, staged.target);
+  };
+  // The lock tells a later writer of the same target that this staging file
+  // is alive; where locks are not kept it is simply not taken.
+  ::flock(staged.fd, LOCK_EX | LOCK_NB);
+
+  mode_t mode;
+  if (hasExisting) {
+    mode = existing.st_mode & 07777;
+    // Keep the owner when we may (running as root, or the same owner).
+    if (::fchown(staged.fd, existing.st_uid, existing.st_gid) != 0) {
+      // Not allowed to give the file away: it stays ours, which is what an
+      // ordinary save does too.
+    }
+  } else {
+    mode = 0666 & ~currentUmask();
+  }
+  if (::fchmod(staged.fd, mode) != 0) return fail(errno);
+  if (!writeAll(staged.fd, contents)) return fail(errno);
+  if (sync && ::fsync(staged.fd) != 0) return fail(errno);
+  return std::nullopt;
+}
+
+// Puts a staged (and synced) file in its target's place and closes it. A new
+// target is made by linking the anonymous file to its name; an existing one is
+// replaced by a rename, which needs the file to have a name first.
+std::optional<FileError> replaceTarget(StagedFile& staged) {
+  std::optional<FileError> failed;
+  if (staged.temporary.empty()) {
+    const int code = staged.replaces ? EEXIST : linkAnonymous(staged.fd, staged.target.c_str());
+    if (code == 0) {
+      discard(staged);
+      return std::nullopt;
+    }
+    if (code != EEXIST) failed = writeError(staged.requested, code, staged.target);
+    if (!failed) failed = nameAnonymous(staged);
+  }
+  if (!failed && ::rename(staged.temporary.c_str(), staged.target.c_str()) == 0) staged.temporary.clear();
+  if (!failed && !staged.temporary.empty()) failed = writeError(staged.requested, errno, staged.target);
+  discard(staged);
+  return failed;
+}
+
+// Gives staged files their hidden names and closes them, for a process out of
+// descriptors. Whether any was closed.
+bool nameAndClose(std::vector<StagedFile>& files) {
+  bool closed = false;
+  for (StagedFile& file : files) {
+    if (file.fd < 0 || (file.temporary.empty() && nameAnonymous(file))) continue;
+    ::close(file.fd);
+    file.fd = -1;
+    closed = true;
+  }
+  return closed;
 }
 
 }  // namespace
@@ -258,26 +426,43 @@ std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
 
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
   StagedFile staged;
-  if (auto failed = stageFile(requested, contents, true, staged)) return failed;
+  if (auto failed = stageFile(requested, contents, true, true, staged)) return failed;
+  const std::filesystem::path folder = folderOf(staged.target);
   if (auto failed = replaceTarget(staged)) return failed;
-  // Make the rename itself durable; the file is in place either way, so a
-  // folder that cannot be synced is not a failed save.
-  syncFolder(folderOf(staged.target));
+  // Make the new name durable; the file is in place either way, so a folder
+  // that cannot be synced is not a failed save.
+  syncFolder(folder);
   return std::nullopt;
 }
 
-AtomicBatch::AtomicBatch() = default;
+AtomicBatch::AtomicBatch() {
+  // Every staged file stays open until its commit: allow as many open files
+  // as the system lets this process have.
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
 
 AtomicBatch::~AtomicBatch() {
-  for (const Staged& file : staged_) ::unlink(file.temporary.c_str());
+  for (Staged& file : staged_) discard(file);
 }
 
 std::optional<FileError> AtomicBatch::stage(const std::filesystem::path& path, std::string_view contents) {
   Staged file;
-  if (auto failed = stageFile(path, contents, false, file)) return failed;
+  std::optional<FileError> failed = stageFile(path, contents, false, false, file);
+  if (failed && (failed->code == EMFILE || failed->code == ENFILE) && closeStaged())
+    failed = stageFile(path, contents, false, false, file);
+  if (failed) return failed;
   const std::lock_guard<std::mutex> lock(mutex_);
   staged_.push_back(std::move(file));
   return std::nullopt;
+}
+
+bool AtomicBatch::closeStaged() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return nameAndClose(staged_);
 }
 
 std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
@@ -296,19 +481,26 @@ std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
     const std::filesystem::path folder = folderOf(file.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  const auto openFolder = [&](const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Every descriptor may hold a staged file: name and close them.
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && nameAndClose(files))
+      fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+  };
   for (const std::filesystem::path& folder : folders) {
-    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(openFolder(folder));
     if (!dir || ::syncfs(dir.get()) != 0) {
       const int code = errno;
       // Unsynced data must not replace anything: every file of the batch fails.
-      for (const Staged& file : files) {
-        ::unlink(file.temporary.c_str());
-        failures.emplace_back(file.requested, writeError(file.requested, code));
+      for (Staged& file : files) {
+        discard(file);
+        failures.emplace_back(file.requested, writeError(file.requested, code, file.target));
       }
       return failures;
     }
   }
-  for (const Staged& file : files) {
+  for (Staged& file : files) {
     if (auto failed = replaceTarget(file)) failures.emplace_back(file.requested, *failed);
   }
   for (const std::filesystem::path& folder : folders) {

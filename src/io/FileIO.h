@@ -29,11 +29,19 @@ struct ReadFileResult {
 // larger than maxBytes.
 ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Writes contents to a temporary file in the target's folder, flushes it to
-// disk and renames it over the target, so the target is either the old file
-// or the new one, never a mix. An existing target keeps its permission bits
-// (and owner, where allowed); a symbolic link is written through. On failure
-// nothing is left behind and the old file is untouched.
+// Writes contents to a file without a name (O_TMPFILE) in the target's
+// folder, flushes it to disk and only then puts it in place: linked to the
+// target's name when there is no target, else given a hidden name beside it
+// and renamed over it. The target is either the old file or the new one,
+// never a mix, and a process killed while writing leaves nothing behind (only
+// a kill between that link and the rename can leave the finished file under
+// its hidden name, which the next write of the same target removes). File
+// systems without anonymous files get a hidden named file from the start.
+// An existing target keeps its permission bits (and owner, where allowed); a
+// symbolic link is written through, a dangling one too (the file it names is
+// made). An existing target that is not a regular file (a folder, device,
+// pipe or socket) is refused and left as it is. On failure nothing is left
+// behind and the old file is untouched.
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 // Makes the names in a folder (new and renamed files) durable.
@@ -41,10 +49,13 @@ std::optional<FileError> syncFolder(const std::filesystem::path& folder);
 
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
-// beside its target (from any thread); commit() syncs the file systems once,
-// then moves every file staged so far into its place and syncs the folders.
-// A batch may be committed many times. Files staged but never committed are
-// removed.
+// beside its target (from any thread) and keeps it open, unnamed (when the
+// process runs out of descriptors, under its hidden name), until commit()
+// syncs the file systems once, then puts every file staged so far in
+// its place and syncs the folders. A batch may be committed many times. Files
+// staged but never committed vanish. A batch never follows a symbolic link at
+// a target's name: stage() refuses such a target, as it refuses any existing
+// target that is not a regular file.
 class AtomicBatch {
  public:
   AtomicBatch();
@@ -59,6 +70,10 @@ class AtomicBatch {
   struct Staged;  // one file written beside its target
 
  private:
+  // Out of file descriptors: gives the staged files their hidden names and
+  // closes them, so that staging can go on. Whether any was closed.
+  bool closeStaged();
+
   std::mutex mutex_;
   std::vector<Staged> staged_;
 };

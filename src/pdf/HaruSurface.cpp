@@ -11,6 +11,9 @@
 #include <ctime>
 #include <numeric>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "FileIO.h"
 #include "FontFiles.h"
@@ -74,6 +77,57 @@ void* infoText(HPDF_MMgr mmgr, std::wstring_view text) {
     }
   }
   return HPDF_Binary_New(mmgr, reinterpret_cast<HPDF_BYTE*>(utf16.data()), static_cast<HPDF_UINT>(utf16.size()));
+}
+
+// The ToUnicode map of a face in libharu's UTF-8 encoding: there each code
+// is the character's own UTF-16 value, so every code maps to itself. Runs of
+// codes that share their high byte become one bfrange, lone codes a bfchar,
+// at most 100 to a block as the CMap format asks.
+std::string toUnicodeCMap(const std::set<char16_t>& codes) {
+  std::vector<std::pair<unsigned, unsigned>> runs;
+  for (const char16_t c : codes) {
+    const unsigned code = c;
+    if (!runs.empty() && runs.back().second + 1 == code && (runs.back().first >> 8) == (code >> 8)) {
+      runs.back().second = code;
+    } else {
+      runs.emplace_back(code, code);
+    }
+  }
+  std::vector<std::string> chars, ranges;
+  char entry[40];
+  for (const auto& [first, last] : runs) {
+    if (first == last) {
+      std::snprintf(entry, sizeof entry, "<%04X> <%04X>\n", first, first);
+      chars.emplace_back(entry);
+    } else {
+      std::snprintf(entry, sizeof entry, "<%04X> <%04X> <%04X>\n", first, last, first);
+      ranges.emplace_back(entry);
+    }
+  }
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n"
+      "12 dict begin\n"
+      "begincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n"
+      "/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  const auto blocks = [&cmap](const std::vector<std::string>& entries, const char* operatorName) {
+    for (std::size_t from = 0; from < entries.size(); from += 100) {
+      const std::size_t to = std::min(entries.size(), from + 100);
+      cmap += std::to_string(to - from) + " begin" + operatorName + "\n";
+      for (std::size_t i = from; i < to; ++i) cmap += entries[i];
+      cmap += std::string("end") + operatorName + "\n";
+    }
+  };
+  blocks(chars, "bfchar");
+  blocks(ranges, "bfrange");
+  cmap +=
+      "endcmap\n"
+      "CMapName currentdict /CMap defineresource pop\n"
+      "end\n"
+      "end\n";
+  return cmap;
 }
 
 }  // namespace
@@ -218,7 +272,9 @@ std::string HaruSurface::encode(std::wstring_view text, bool unicodeFace) {
     if (!unicodeFace) {
       bytes.push_back(static_cast<char>(cp1252Byte(c).value_or('?')));
     } else {
-      utf8::append(bytes, hasUnicodeGlyph(c) ? static_cast<char32_t>(c) : U'?');
+      const char32_t code = hasUnicodeGlyph(c) ? static_cast<char32_t>(c) : U'?';
+      utf8::append(bytes, code);
+      faces().unicodeCodes.insert(static_cast<char16_t>(code));
     }
   }
   return bytes;
@@ -346,7 +402,23 @@ void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstri
   emit(start, i, 0);
 }
 
+void HaruSurface::writeToUnicodeMap(const Faces& f) {
+  if (!f.unicode) return;
+  auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(f.unicode, "ToUnicode", HPDF_OCLASS_DICT));
+  if (map && map->stream) {
+    // libharu's stream is reused in place, so no orphaned object is written.
+    HPDF_MemStream_FreeData(map->stream);
+    for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) HPDF_Dict_RemoveElement(map, key);
+  } else {
+    map = HPDF_DictStream_New(m_doc->mmgr, m_doc->xref);
+    if (!map || HPDF_Dict_Add(f.unicode, "ToUnicode", map) != HPDF_OK) return;
+  }
+  const std::string cmap = toUnicodeCMap(f.unicodeCodes);
+  HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(cmap.data()), static_cast<HPDF_UINT>(cmap.size()));
+}
+
 void HaruSurface::stampDocument() {
+  for (const Faces& f : m_faces) writeToUnicodeMap(f);
   std::array<HPDF_BYTE, 16> id{};
   if (m_repeatable) {
     std::tm fixed{};

@@ -8,6 +8,7 @@
 #include <hpdf.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "PageSize.h"
@@ -63,6 +64,8 @@ class HaruSurface final : public PdfSurface {
     HPDF_Font unicode = nullptr;
     HPDF_FontDef unicodeGlyphs = nullptr;
     bool unicodeTried = false;
+    // The codes drawn in the Unicode face: its ToUnicode map names each.
+    std::set<char16_t> unicodeCodes;
   };
 
   // Top-left page coordinates to libharu's bottom-left ones: the one place.
@@ -79,6 +82,9 @@ class HaruSurface final : public PdfSurface {
   std::string encode(std::wstring_view text, bool unicodeFace);
   void showText(double x, double y, std::string bytes, bool unicodeFace, double wordSpacing);
   void clearStandingError();
+  // Replaces the ToUnicode map libharu writes (a CID range map that readers
+  // refuse) with one that maps each drawn code to its character.
+  void writeToUnicodeMap(const Faces& f);
   void stampDocument();
 
   HPDF_Doc m_doc = nullptr;

@@ -1,6 +1,8 @@
 #include "LayoutKeys.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace pdf {
 namespace {
@@ -26,13 +28,45 @@ constexpr std::string_view kKeysWithoutLabels[] = {TESK_KEYS_HEAD, TESK_KEYS_TAI
 constexpr std::string_view kPartyLabelKeys[] = {TESK_KEYS_PARTY};
 constexpr std::string_view kSoleOnlyKeys[] = {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"};
 
+static_assert(std::size(kKeysWithoutLabels) == 111);
+
+// Worksheet A's lines 1 to 9 and Worksheet B's 1 to 16 together (line 13 is
+// B's heading over 13a to 13e), then Worksheet C's.
+constexpr std::string_view kWorksheet2020Lines[] = {
+    "1",  "1a", "1b",  "1c",  "1d",  "2",   "3",   "4",   "4a",  "4b",  "4c",  "4d",  "4e",  "5",
+    "6",  "7",  "8",   "9",   "10",  "11",  "12",  "13",  "13a", "13b", "13c", "13d", "13e", "14",
+    "15", "16", "C.a", "C.b", "C.c", "C.d", "C.e", "C.f", "C.g", "C.h", "C.i", "C.j", "C.k", "C.l"};
+
+// The texts of the 2020 worksheets around their lines (see Worksheet2020ValueMap).
+constexpr std::string_view kWorksheet2020Texts[] = {
+    "children_count", "custody_line", "other_children_m", "other_children_f", "factor_m", "factor_f", "order_note"};
+
+}  // namespace
+
+std::span<const std::string_view> worksheet2020Lines() { return kWorksheet2020Lines; }
+
+std::span<const std::string_view> worksheet2020ValueKeys() {
+  static const std::vector<std::string> owned = [] {
+    std::vector<std::string> keys;
+    for (std::string_view key : {TESK_KEYS_HEAD, TESK_KEYS_PARTY}) keys.emplace_back(key);
+    for (int i = 1; i <= 6; ++i) {
+      keys.push_back("childn" + std::to_string(i));
+      keys.push_back("bday" + std::to_string(i));
+    }
+    for (std::string_view line : kWorksheet2020Lines) {
+      for (const char* column : {"_m", "_f", "_c"}) keys.push_back("ws_" + std::string(line) + column);
+    }
+    for (std::string_view key : kWorksheet2020Texts) keys.emplace_back(key);
+    for (std::string_view key : {"preparer", "date", "comments"}) keys.emplace_back(key);
+    return keys;
+  }();
+  static const std::vector<std::string_view> keys(owned.begin(), owned.end());
+  return keys;
+}
+
 #undef TESK_KEYS_HEAD
 #undef TESK_KEYS_PARTY
 #undef TESK_KEYS_TAIL
-
-static_assert(std::size(kKeysWithoutLabels) == 111);
-
-}  // namespace
 
 std::span<const std::string_view> defaultValueKeys(bool withPartyLabels) {
   if (withPartyLabels) return kKeysWithLabels;

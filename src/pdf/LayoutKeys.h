@@ -17,4 +17,14 @@ std::span<const std::string_view> soleOnlyValueKeys();
 
 bool isPartyLabelKey(std::string_view key);
 
+// The line numbers of the 2020 worksheets, as the forms print them: Worksheet
+// A's and B's lines ("1", "1a", ..., "16") and Worksheet C's ("C.a" to "C.l").
+std::span<const std::string_view> worksheet2020Lines();
+
+// Every key the writer creates for the 2020 worksheets, in creation order: the
+// caption, the party labels, the children, one key per line and column
+// ("ws_<line>_m", "_f", "_c"), the few texts around the lines, preparer, date
+// and comments.
+std::span<const std::string_view> worksheet2020ValueKeys();
+
 }  // namespace pdf

@@ -61,6 +61,9 @@ bool isKnownKey(std::string_view key) {
   for (std::string_view known : soleOnlyValueKeys()) {
     if (known == key) return true;
   }
+  for (std::string_view known : worksheet2020ValueKeys()) {
+    if (known == key) return true;
+  }
   return false;
 }
 
@@ -142,6 +145,13 @@ std::optional<std::string> checkLayoutRecord(std::wstring_view record) {
       const auto height = wholeNumber(fields[11]);
       if (!height || *height <= 0) return std::string("field 11 (fit height) must be empty or a positive number");
       if (fields[7].empty()) return std::string("field 11 (fit height) needs a fit width in field 7");
+    }
+    if (fields.size() >= 13 && !fields[12].empty()) {
+      const auto depth = wholeNumber(fields[12]);
+      if (!depth || *depth <= 0) return std::string("field 12 (fit depth) must be empty or a positive number");
+      if (fields[7].empty()) return std::string("field 12 (fit depth) needs a fit width in field 7");
+      // A value goes over more lines one way only.
+      if (!fields[11].empty()) return std::string("field 12 (fit depth) and field 11 (fit height) exclude each other");
     }
     if (fields[9] == L"d") {
       if (auto problem = need(11)) return problem;

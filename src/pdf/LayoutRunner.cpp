@@ -72,8 +72,10 @@ void runLayoutRecord(const std::vector<std::wstring>& fields, PdfSurface& surfac
       return;
     }
     // Field 7, when it holds a width, is the room the text must fit into;
-    // field 11, when it holds a height, the room above the baseline for more lines.
-    const FitBox box{layoutNumber(fields[7]), fields.size() >= 12 ? layoutNumber(fields[11]) : 0};
+    // field 11, when it holds a height, the room above the baseline for more
+    // lines, and field 12, when it holds a depth, the room below it.
+    const auto optionalNumber = [&](std::size_t i) { return fields.size() > i ? layoutNumber(fields[i]) : 0; };
+    const FitBox box{layoutNumber(fields[7]), optionalNumber(11), optionalNumber(12)};
     const FittedText fitted = fitValue(text, box, style, size, surface);
     const std::wstring alignment = trimTrailingWhiteSpace(fields[8]);
     const auto startOf = [&](double width) {
@@ -85,12 +87,13 @@ void runLayoutRecord(const std::vector<std::wstring>& fields, PdfSurface& surfac
       surface.text(startOf(fitted.widths[0]), y, fitted.lines[0]);
       return;
     }
-    // The last line sits on the record's baseline, the others above it.
+    // With a depth the first line sits on the record's baseline and the
+    // others below it; otherwise the last line does and the others go above.
     std::vector<PlacedText> lines;
     const double leading = kFitLeading * fitted.size;
+    const double first = box.depth > 0 ? y : y - static_cast<double>(fitted.lines.size() - 1) * leading;
     for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
-      const double above = static_cast<double>(fitted.lines.size() - 1 - i) * leading;
-      lines.push_back({startOf(fitted.widths[i]), y - above, fitted.lines[i]});
+      lines.push_back({startOf(fitted.widths[i]), first + static_cast<double>(i) * leading, fitted.lines[i]});
     }
     surface.textLines(lines);
   }

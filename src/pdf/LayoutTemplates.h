@@ -10,5 +10,10 @@ namespace pdf {
 
 std::span<const std::wstring_view> soleLayoutRecords();
 std::span<const std::wstring_view> sharedLayoutRecords();
+// The worksheets of the guidelines for cases filed on or after 1 October 2020;
+// Worksheet C's records start with its own page.
+std::span<const std::wstring_view> worksheetALayoutRecords();
+std::span<const std::wstring_view> worksheetBLayoutRecords();
+std::span<const std::wstring_view> worksheetCLayoutRecords();
 
 }  // namespace pdf

@@ -16,8 +16,12 @@ namespace {
 
 bool isSoleMode(int mode) { return mode >= PDF::SoleMother && mode <= PDF::SoleParent2; }
 bool isSharedMode(int mode) { return mode == PDF::Shared || mode == PDF::SharedSameSex; }
+bool isWorksheetA2020(int mode) { return mode == PDF::WorksheetA2020 || mode == PDF::WorksheetA2020SameSex; }
+bool isWorksheetB2020(int mode) { return mode == PDF::WorksheetB2020 || mode == PDF::WorksheetB2020SameSex; }
+bool is2020Mode(int mode) { return isWorksheetA2020(mode) || isWorksheetB2020(mode); }
 bool isSameSexMode(int mode) {
-  return mode == PDF::SoleParent1 || mode == PDF::SoleParent2 || mode == PDF::SharedSameSex;
+  return mode == PDF::SoleParent1 || mode == PDF::SoleParent2 || mode == PDF::SharedSameSex ||
+         mode == PDF::WorksheetA2020SameSex || mode == PDF::WorksheetB2020SameSex;
 }
 
 std::wstring wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -49,7 +53,12 @@ std::wstring documentTitle(std::wstring_view caseNumber) {
   const auto first = number.find_first_not_of(L' ');
   if (first == std::wstring::npos) return L"Child Support Guidelines Worksheet";
   number = number.substr(first, number.find_last_not_of(L' ') - first + 1);
-  if (number.size() > kLongestCaseNumber) number = number.substr(0, kLongestCaseNumber) + L"\u2026";
+  // Cut in place: GCC 12 takes the move out of substr(...) + L"..." for an
+  // overflow once the C library's calls are fortified.
+  if (number.size() > kLongestCaseNumber) {
+    number.resize(kLongestCaseNumber);
+    number += L'\u2026';
+  }
   return L"Child Support Guidelines Worksheet, Case No. " + number;
 }
 
@@ -61,6 +70,7 @@ PDF::PDF(Mode mode, CourtType courtType, std::string_view path, const Options& o
     : m_path(path), m_options(options), m_mode(mode), m_courtType(courtType) {
   initializeSharedTemplate();
   initializeSoleTemplate();
+  initialize2020Templates();
   initializeDefaultValue();
 }
 
@@ -76,17 +86,35 @@ void PDF::initializeSharedTemplate() {
   m_sharedTemplate.insert(m_sharedTemplate.end(), records.begin(), records.end());
 }
 
+void PDF::initialize2020Templates() {
+  for (auto [list, records] : {std::pair{&m_worksheetATemplate, pdf::worksheetALayoutRecords()},
+                               std::pair{&m_worksheetBTemplate, pdf::worksheetBLayoutRecords()},
+                               std::pair{&m_worksheetCTemplate, pdf::worksheetCLayoutRecords()}}) {
+    list->insert(list->end(), records.begin(), records.end());
+  }
+}
+
 void PDF::initializeDefaultValue() {
-  const bool withLabels = isSoleMode(m_mode) || isSharedMode(m_mode);
-  // Room for every key the value map adds, so filling it never rehashes.
-  m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
-  for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
-  if (!withLabels) return;
+  if (is2020Mode(m_mode)) {
+    // The 2020 worksheets have their own keys (the classic lines are not on them).
+    m_values.reserve(pdf::worksheet2020ValueKeys().size());
+    for (std::string_view key : pdf::worksheet2020ValueKeys()) m_values[wide(key)] = L"";
+  } else {
+    initializeClassicValues();
+  }
+  if (!isSoleMode(m_mode) && !isSharedMode(m_mode) && !is2020Mode(m_mode)) return;
   const bool sameSex = isSameSexMode(m_mode);
   m_values[L"plaintiff_m"] = sameSex ? L"Plaintiff  (Parent 1)" : L"Plaintiff";
   m_values[L"defendant_d"] = sameSex ? L"Defendant (Parent 2)" : L"Defendant";
   m_values[L"parent1_m"] = sameSex ? L"Parent 1" : L"Mother";
   m_values[L"parent2_d"] = sameSex ? L"Parent 2" : L"Father";
+}
+
+void PDF::initializeClassicValues() {
+  const bool withLabels = isSoleMode(m_mode) || isSharedMode(m_mode);
+  // Room for every key the value map adds, so filling it never rehashes.
+  m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
+  for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
 }
 
 void PDF::addValue(std::string_view key, std::string_view value) {
@@ -95,7 +123,8 @@ void PDF::addValue(std::string_view key, std::string_view value) {
 
 void PDF::addValueI(const std::wstring& key, const std::wstring& value) {
   if (!m_values.contains(key)) {
-    std::fprintf(stderr, "\nWARNING!!! PDFDocument: trying to add unknown field: %s", pdf::toUtf8(key).c_str());
+    // A whole line of its own, so the next message does not run on after it.
+    std::fprintf(stderr, "WARNING!!! PDFDocument: trying to add unknown field: %s\n", pdf::toUtf8(key).c_str());
   }
   m_values[key] = value;
 }
@@ -113,18 +142,25 @@ void PDF::layOut() {
   m_document = std::make_unique<pdf::HaruSurface>(m_options.repeatable);
   m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
-  const std::vector<std::wstring_view>* records = nullptr;
-  if (isSoleMode(m_mode)) records = &m_soleTemplate;
-  if (isSharedMode(m_mode)) records = &m_sharedTemplate;
-  if (!records) return;
+  std::vector<const std::vector<std::wstring_view>*> lists;
+  if (isSoleMode(m_mode)) lists.push_back(&m_soleTemplate);
+  if (isSharedMode(m_mode)) lists.push_back(&m_sharedTemplate);
+  if (isWorksheetA2020(m_mode)) lists.push_back(&m_worksheetATemplate);
+  if (isWorksheetB2020(m_mode)) {
+    lists.push_back(&m_worksheetBTemplate);
+    // Worksheet C starts its own page; a case without expenses has none.
+    if (m_withWorksheetC) lists.push_back(&m_worksheetCTemplate);
+  }
   const pdf::ValueLookup lookup = [this](const std::wstring& key) { return getValue(key); };
-  for (std::wstring_view stored : *records) {
-    // Each record is deciphered as it is drawn; nothing plain is kept.
-    const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
-    if (record.empty()) continue;
-    const std::vector<std::wstring> fields = pdf::readLayoutFields(record);
-    if (fields.empty()) continue;
-    pdf::runLayoutRecord(fields, *m_document, lookup);
+  for (const std::vector<std::wstring_view>* records : lists) {
+    for (std::wstring_view stored : *records) {
+      // Each record is deciphered as it is drawn; nothing plain is kept.
+      const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
+      if (record.empty()) continue;
+      const std::vector<std::wstring> fields = pdf::readLayoutFields(record);
+      if (fields.empty()) continue;
+      pdf::runLayoutRecord(fields, *m_document, lookup);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The worksheet PDF writer: holds the printable values by key and lays out the
-// sole- or shared-custody worksheet from its enciphered layout records.
+// sole- or shared-custody worksheet, or one of the 2020 worksheets, from its
+// enciphered layout records.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@ class PDF {
     SoleParent2 = 4,
     Shared = 5,
     SharedSameSex = 6,
+    // The worksheets of the guidelines for cases filed on or after 1 October
+    // 2020, numbered apart from the classic ones (7 to 20 stay unused).
+    WorksheetA2020 = 21,
+    WorksheetA2020SameSex = 22,
+    WorksheetB2020 = 23,
+    WorksheetB2020SameSex = 24,
   };
   enum CourtType : int {
     CircuitCourt = 1,
@@ -51,6 +58,11 @@ class PDF {
   void initializeDefaultValue();
   void initializeSoleTemplate();
   void initializeSharedTemplate();
+  void initialize2020Templates();
+
+  // Worksheet C's page after Worksheet B (the B modes only); off by default.
+  void setWithWorksheetC(bool with) { m_withWorksheetC = with; }
+  bool withWorksheetC() const { return m_withWorksheetC; }
 
   // Key and value in UTF-8.
   void addValue(std::string_view key, std::string_view value);
@@ -73,6 +85,9 @@ class PDF {
   const FormDataHash& values() const { return m_values; }
   const std::vector<std::wstring_view>& soleTemplate() const { return m_soleTemplate; }
   const std::vector<std::wstring_view>& sharedTemplate() const { return m_sharedTemplate; }
+  const std::vector<std::wstring_view>& worksheetATemplate() const { return m_worksheetATemplate; }
+  const std::vector<std::wstring_view>& worksheetBTemplate() const { return m_worksheetBTemplate; }
+  const std::vector<std::wstring_view>& worksheetCTemplate() const { return m_worksheetCTemplate; }
 
   const Options& options() const { return m_options; }
   // For a writer made elsewhere (makeWorksheetPdf); takes effect at the next save.
@@ -80,13 +95,18 @@ class PDF {
 
  private:
   void layOut();
+  void initializeClassicValues();
 
   std::vector<std::wstring_view> m_soleTemplate;
   std::vector<std::wstring_view> m_sharedTemplate;
+  std::vector<std::wstring_view> m_worksheetATemplate;
+  std::vector<std::wstring_view> m_worksheetBTemplate;
+  std::vector<std::wstring_view> m_worksheetCTemplate;
   std::string m_path;
   Options m_options;
   std::unique_ptr<pdf::HaruSurface> m_document;
   FormDataHash m_values;
   Mode m_mode;
   CourtType m_courtType;
+  bool m_withWorksheetC = false;
 };

@@ -89,6 +89,16 @@ int linesThatFit(double height, double size) {
   return 1 + static_cast<int>(std::clamp(more, 0.0, 1000.0));
 }
 
+int linesThatFitBelow(double depth, double size) {
+  if (depth <= 0 || size <= 0) return 1;
+  const double more = std::floor((depth - kFitDescent * size) / (kFitLeading * size) + kSlack);
+  return 1 + static_cast<int>(std::clamp(more, 0.0, 1000.0));
+}
+
+int linesThatFit(const FitBox& box, double size) {
+  return box.depth > 0 ? linesThatFitBelow(box.depth, size) : linesThatFit(box.height, size);
+}
+
 FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, double ellipsisWidth, double size,
                    const FitBox& box) {
   const Measured m(text, unitWidths);
@@ -117,7 +127,7 @@ FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, d
 
   // The largest size at which the value fits over the lines the box holds.
   const auto wrapsAt = [&](double s) {
-    const int allowed = linesThatFit(box.height, s);
+    const int allowed = linesThatFit(box, s);
     return allowed > 1 && static_cast<int>(wrap(m, box.width / s, allowed).size()) <= allowed;
   };
   if (wrapsAt(smallest)) {
@@ -135,14 +145,14 @@ FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, d
     }
     const double wrappedSize = std::min(largest, smallest + static_cast<double>(good) * kSizeStep);
     if (oneLineSize >= wrappedSize) return oneLine(oneLineSize);
-    return lines(wrappedSize, wrap(m, box.width / wrappedSize, linesThatFit(box.height, wrappedSize)));
+    return lines(wrappedSize, wrap(m, box.width / wrappedSize, linesThatFit(box, wrappedSize)));
   }
   if (oneLineSize >= smallest) return oneLine(oneLineSize);
 
   // Too long even at the smallest size: the box is filled and the last line
   // ends in an ellipsis.
   const double room = box.width / smallest;
-  const int allowed = linesThatFit(box.height, smallest);
+  const int allowed = linesThatFit(box, smallest);
   std::vector<Line> wrapped = wrap(m, room, allowed);
   if (wrapped.size() > static_cast<std::size_t>(allowed)) wrapped.resize(static_cast<std::size_t>(allowed));
   Line& last = wrapped.back();

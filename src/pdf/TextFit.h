@@ -19,16 +19,23 @@ inline constexpr double kFitLeading = 1.15;
 // Room a line needs above its baseline, as a multiple of its size (capitals
 // and accents of Helvetica).
 inline constexpr double kFitAscent = 0.75;
+// Room a line needs below its baseline, as a multiple of its size (the
+// descenders of Helvetica, with a little to spare).
+inline constexpr double kFitDescent = 0.25;
 
 struct FitBox {
   double width = 0;   // <= 0: no fitting at all
   double height = 0;  // room above the baseline for more lines; <= 0: one line
+  // Room below the baseline for more lines, which then go downward from the
+  // baseline; when positive it is used instead of `height`.
+  double depth = 0;
 };
 
 struct FittedText {
   double size = 0;
-  // Top line first; the last one sits on the record's baseline. Each line is a
-  // piece of the value, the last one possibly cut and ending in an ellipsis.
+  // Top line first. The last one sits on the record's baseline, or the first
+  // one when the box has a depth. Each line is a piece of the value, the last
+  // one possibly cut and ending in an ellipsis.
   std::vector<std::wstring> lines;
   std::vector<double> widths;  // of each line at `size`
   bool cut = false;
@@ -42,5 +49,10 @@ FittedText fitText(std::wstring_view text, std::span<const double> unitWidths, d
 
 // How many lines of `size` fit in `height` above the baseline (at least 1).
 int linesThatFit(double height, double size);
+// How many lines of `size` fit when the first sits on the baseline and the
+// others go down into `depth` below it (at least 1).
+int linesThatFitBelow(double depth, double size);
+// How many lines of `size` the box holds: downward when it has a depth.
+int linesThatFit(const FitBox& box, double size);
 
 }  // namespace pdf

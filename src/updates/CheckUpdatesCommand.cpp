@@ -5,8 +5,17 @@
 #include "HostAddress.h"
 #include "UpdateReport.h"
 #include "UpdateService.h"
+#include "Utf8.h"
 
 namespace Updates {
+
+namespace {
+
+// The feed's and the settings' texts may hold anything; on a terminal their
+// control and bidi formatting characters show as escapes and do nothing.
+wxString forTerminal(const wxString& text) { return wxString::FromUTF8(utf8::visible(text.utf8_string())); }
+
+}  // namespace
 
 bool isUpdateHost(const std::string& text) { return HostAddress::parse(wxString::FromUTF8(text)).has_value(); }
 
@@ -27,13 +36,13 @@ int runCheckUpdatesCommand(const CheckUpdatesRequest& request, std::ostream& out
   }
   service.checkForUpdates(request.includeSkipped);
 
-  wxString message = messageText(service);
+  wxString message = messageText(service, forTerminal);
   while (message.EndsWith("\n")) {
     message.RemoveLast();
   }
-  out << informationText(service).utf8_str() << "\n" << message.utf8_str();
+  out << informationText(service, forTerminal).utf8_str() << "\n" << message.utf8_str();
   if (!service.failed() && service.updateAvailable() && isWebAddress(service.foundVersion().url)) {
-    out << "\nDownload: " << service.foundVersion().url.utf8_str();
+    out << "\nDownload: " << forTerminal(service.foundVersion().url).utf8_str();
   }
   out << "\n";
   return service.failed() ? 1 : 0;

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Updates {
 
 namespace {
 
+// The only status whose body is the resource asked for, whole.
+constexpr long kWholeAnswer = 200;
+
 struct Transfer {
   explicit Transfer(const HttpGetLimits& bounds) : limits(bounds) {}
   const HttpGetLimits& limits;
+  CURL* curl = nullptr;
   bool connected = false;
   std::size_t headBytes = 0;
   std::string body;
@@ -28,6 +33,11 @@ std::size_t onHeader(char*, std::size_t size, std::size_t count, void* user) {
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
+  // The body of any other answer (a redirect, a part of the file) is no feed: not read at all.
+  long status = 0;
+  if (curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != kWholeAnswer) {
+    return 0;
+  }
   if (bytes > transfer.limits.maxBodyBytes - transfer.body.size()) {
     return 0;
   }
@@ -82,6 +92,7 @@ HttpGetResult httpGet(const std::string& url, const std::vector<std::string>& he
 
   Transfer transfer(limits);
   CURL* const h = curl.get();
+  transfer.curl = h;
   // Zero would mean no limit at all.
   const long timeLimit = std::max<long>(1, static_cast<long>(limits.timeLimit.count()));
   bool configured =
@@ -112,13 +123,21 @@ HttpGetResult httpGet(const std::string& url, const std::vector<std::string>& he
 
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
   const CURLcode code = curl_easy_perform(h);
-  if (code == CURLE_OK) {
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (code == CURLE_OK && status == kWholeAnswer) {
     result.outcome = HttpGetResult::Outcome::received;
     result.body = std::move(transfer.body);
     return result;
   }
   result.outcome = transfer.connected ? HttpGetResult::Outcome::failed : HttpGetResult::Outcome::notConnected;
-  result.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+  // A status other than 200 ends the transfer as a write error (or not at all,
+  // when there was no body): the status is the cause worth telling.
+  if (status != 0 && status != kWholeAnswer && (code == CURLE_OK || code == CURLE_WRITE_ERROR)) {
+    result.error = "the server answered with status " + std::to_string(status) + ", not 200";
+  } else {
+    result.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+  }
   return result;
 }
 

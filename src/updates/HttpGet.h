@@ -18,9 +18,9 @@ struct HttpGetLimits {
 
 struct HttpGetResult {
   enum class Outcome {
-    received,      // a whole answer with a status below 400
+    received,      // a whole answer with status 200
     notConnected,  // no connection made: bad address, name unknown, refused, time-out, TLS failure
-    failed,        // connected, but no whole answer: time-out, error status, over a limit, cut off
+    failed,        // connected, but no whole 200 answer: any other status, time-out, over a limit, cut off
   };
   Outcome outcome = Outcome::notConnected;
   std::string body;
@@ -28,7 +28,8 @@ struct HttpGetResult {
 };
 
 // One HTTP/1.0 GET of `url` (http or https only; redirects are not followed,
-// proxies are not used). The request holds the request line and exactly the
+// proxies are not used). Only a 200 answer is received: the body of any other
+// status (a redirect, a partial answer, an error) is not read. The request holds the request line and exactly the
 // given header lines ("Name: value"; a "Host" line replaces the one built from
 // the address).
 HttpGetResult httpGet(const std::string& url, const std::vector<std::string>& headers, const HttpGetLimits& limits);

@@ -1,6 +1,16 @@
 #include "Settings.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <wx/fileconf.h>
@@ -13,6 +23,102 @@ namespace {
 
 // Settings are plain text: a value such as "$HOME" must come back as written.
 void configure(wxFileConfig& config) { config.SetExpandEnvVars(false); }
+
+// Which state of the file a reading saw: another program's change (a rename
+// over it or a write into it) gives another identity, so it is read again.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileIdentity& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileIdentity identityOf(const wxString& path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(path.fn_str(), &info) == 0) {
+    identity = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  }
+  return identity;
+}
+
+// One reading of the file: every entry of its top level.
+struct Snapshot {
+  FileIdentity identity;
+  std::unordered_map<std::string, wxString> values;
+};
+
+// The file is parsed once and read from memory until it changes: every
+// setting read at start-up would otherwise parse the whole file again.
+std::mutex& cacheLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<wxString, Snapshot>& cache() {
+  // Never destroyed: a read during the process's end still finds it.
+  static auto* snapshots = new std::map<wxString, Snapshot>;
+  return *snapshots;
+}
+
+void tell(const wxString& path, const std::string& why) {
+  std::fprintf(stderr, "The settings file \u201C%s\u201D %s: every setting has its default value.\n",
+               path.utf8_string().c_str(), why.c_str());
+}
+
+std::string tooLarge() { return "is larger than " + std::to_string(Settings::maxFileBytes / 1024) + " KiB"; }
+
+// Why the file is neither read nor rewritten: it is there but is not a
+// regular file within the bound, or cannot be looked at. Nothing when it may.
+std::optional<std::string> refusal(const wxString& path) {
+  struct stat info {};
+  if (::stat(path.fn_str(), &info) != 0) {
+    return errno == ENOENT
+               ? std::nullopt
+               : std::optional<std::string>("could not be read (" + std::string(std::strerror(errno)) + ")");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return "is not a regular file";
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > Settings::maxFileBytes) {
+    return tooLarge();
+  }
+  return std::nullopt;
+}
+
+Snapshot readSnapshot(const wxString& path, const FileIdentity& identity) {
+  Snapshot snapshot;
+  snapshot.identity = identity;
+  if (!identity.exists) {
+    return snapshot;
+  }
+  // Nothing is read of a file that is not a regular file (a pipe would never
+  // end) or that is over the bound.
+  if (const auto why = refusal(path)) {
+    tell(path, *why);
+    return snapshot;
+  }
+  wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  configure(config);
+  wxString name;
+  long index = 0;
+  for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index)) {
+    snapshot.values[name.utf8_string()] = config.Read(name, wxString());
+  }
+  return snapshot;
+}
+
+void forget(const wxString& path) {
+  const std::lock_guard<std::mutex> lock(cacheLock());
+  cache().erase(path);
+}
 
 }  // namespace
 
@@ -34,9 +140,14 @@ wxString Settings::userFilePath() {
 }
 
 wxString Settings::readRaw(const SettingKey& key) const {
-  wxFileConfig config(wxEmptyString, wxEmptyString, m_filePath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-  configure(config);
-  return config.Read(wxString::FromUTF8(key.name), wxString());
+  const FileIdentity identity = identityOf(m_filePath);
+  const std::lock_guard<std::mutex> lock(cacheLock());
+  auto found = cache().find(m_filePath);
+  if (found == cache().end() || !(found->second.identity == identity)) {
+    found = cache().insert_or_assign(m_filePath, readSnapshot(m_filePath, identity)).first;
+  }
+  const auto value = found->second.values.find(key.name);
+  return value == found->second.values.end() ? wxString() : value->second;
 }
 
 wxString Settings::read(const SettingKey& key) const {
@@ -49,15 +160,24 @@ bool Settings::write(const SettingKey& key, const wxString& value) const {
   if (!file.DirExists() && !wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL)) {
     return false;
   }
+  // A file that is not read is not rewritten either: its other entries would be lost.
+  if (refusal(m_filePath)) {
+    return false;
+  }
+  forget(m_filePath);
   wxFileConfig config(wxEmptyString, wxEmptyString, m_filePath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   configure(config);
   return config.Write(wxString::FromUTF8(key.name), value) && config.Flush();
 }
 
 bool Settings::remove(const SettingKey& key) const {
+  if (refusal(m_filePath)) {
+    return false;
+  }
   if (!wxFileName::FileExists(m_filePath)) {
     return true;
   }
+  forget(m_filePath);
   wxFileConfig config(wxEmptyString, wxEmptyString, m_filePath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   configure(config);
   if (!config.HasEntry(wxString::FromUTF8(key.name))) {

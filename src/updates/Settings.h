@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <wx/string.h>
 
 namespace Updates {
@@ -12,10 +14,17 @@ struct SettingKey {
 
 // The user's settings, kept with wxFileConfig in
 // $XDG_CONFIG_HOME/tesk-zizo/tesk-zizo.conf (else ~/.config/...).
-// The file is opened for each read and write, so every change is on disk at
-// once and no config object outlives the library. Needs wxWidgets initialised.
+// The file is parsed at the first read and read from memory afterwards, until
+// it changes (a write of ours, or another program's); every write goes to disk
+// at once. A file over maxFileBytes, or that is not a regular file, is neither
+// read nor written: every setting has its default, and standard error says so
+// once. Needs wxWidgets initialised.
 class Settings {
  public:
+  // A few hundred bytes in use; the bound keeps a runaway file from costing
+  // seconds and memory at every start.
+  static constexpr std::size_t maxFileBytes = 256 * 1024;
+
   // Each key and its default, written once.
   static constexpr SettingKey updateChannel{"update-channel", "stable"};
   static constexpr SettingKey updateSkippedVersions{"update-skipped-versions", ""};

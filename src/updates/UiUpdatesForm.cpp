@@ -43,6 +43,12 @@ UiUpdatesForm::UiUpdatesForm(wxWindow* parent, wxWindowID id, const wxString& ti
   m_skipVersionButton->SetMinSize(wxSize(-1, 30));
   column->Add(m_skipVersionButton, 0, flags, 5);
 
+  // The cancel button: Escape and the close box end the dialog as it does.
+  m_closeButton = new wxButton(this, wxID_CANCEL, "&Close");
+  m_closeButton->SetMinSize(wxSize(-1, 30));
+  m_closeButton->Hide();  // shown where the other buttons are not
+  column->Add(m_closeButton, 0, flags, 5);
+
   SetSizer(column);
   Layout();
   Centre(wxBOTH);
@@ -51,4 +57,5 @@ UiUpdatesForm::UiUpdatesForm(wxWindow* parent, wxWindowID id, const wxString& ti
   m_hyperlink->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) { OnHyperlinkClick(event); });
   m_remindLaterButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnRemindLaterButtonClicked(event); });
   m_skipVersionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnSkipVersionButtonClicked(event); });
+  m_closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCloseButtonClicked(event); });
 }

@@ -24,10 +24,12 @@ class UiUpdatesForm : public wxDialog {
   wxStaticLine* m_bottomLine;
   wxButton* m_remindLaterButton;
   wxButton* m_skipVersionButton;
+  wxButton* m_closeButton;
 
   // Each lets the event pass on; the dialog's behaviour overrides them.
   virtual void OnInitDialog(wxInitDialogEvent& event) { event.Skip(); }
   virtual void OnHyperlinkClick(wxHyperlinkEvent& event) { event.Skip(); }
   virtual void OnRemindLaterButtonClicked(wxCommandEvent& event) { event.Skip(); }
   virtual void OnSkipVersionButtonClicked(wxCommandEvent& event) { event.Skip(); }
+  virtual void OnCloseButtonClicked(wxCommandEvent& event) { event.Skip(); }
 };

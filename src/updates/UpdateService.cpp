@@ -1,6 +1,9 @@
 #include "UpdateService.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,6 +11,7 @@
 
 #include "HostAddress.h"
 #include "HttpGet.h"
+#include "Utf8.h"
 
 namespace Updates {
 
@@ -117,22 +121,36 @@ bool UpdateService::jsonHttpRequest(const wxString& host, const wxString& path, 
     fail("Can't connect to update server", wxString());
     return false;
   }
-  HttpGetLimits limits;
-  limits.timeLimit = std::chrono::seconds(m_timeoutSeconds);
-  limits.maxHeadBytes = maxResponseHeadBytes;
-  limits.maxBodyBytes = maxResponseBytes;
-  // Plain strings only cross to the worker that may run the request.
-  const std::string url = address->url(std::string(path.utf8_str()));
-  const std::vector<std::string> headers = {"Content-type: application/json; charset=utf-8",
-                                            "User-Agent: tesk-calc-mac-v1.0",
-                                            "Host: " + std::string(address->hostHeader().utf8_str())};
-  HttpGetResult answer;
-  const auto request = [&] { answer = httpGet(url, headers, limits); };
+  // Plain strings only cross to the worker that may run the request; it owns
+  // them and its answer, since a skipped request finishes after we have gone.
+  struct Exchange {
+    std::string url;
+    std::vector<std::string> headers;
+    HttpGetLimits limits;
+    HttpGetResult answer;
+    std::atomic<bool> done{false};
+  };
+  auto exchange = std::make_shared<Exchange>();
+  exchange->limits.timeLimit = std::chrono::seconds(m_timeoutSeconds);
+  exchange->limits.maxHeadBytes = maxResponseHeadBytes;
+  exchange->limits.maxBodyBytes = maxResponseBytes;
+  exchange->url = address->url(std::string(path.utf8_str()));
+  exchange->headers = {"Content-type: application/json; charset=utf-8", "User-Agent: tesk-calc-mac-v1.0",
+                       "Host: " + std::string(address->hostHeader().utf8_str())};
+  const auto request = [exchange] {
+    exchange->answer = httpGet(exchange->url, exchange->headers, exchange->limits);
+    exchange->done = true;
+  };
   if (m_runBlocking) {
     m_runBlocking(request);
   } else {
     request();
   }
+  if (!exchange->done) {
+    fail(skippedTitle, wxString());
+    return false;
+  }
+  const HttpGetResult& answer = exchange->answer;
   if (answer.outcome == HttpGetResult::Outcome::received) {
     return readJson(answer.body, out);
   }
@@ -192,7 +210,9 @@ bool UpdateService::parseJson(const nlohmann::json& json, RemotePackage& out) {
       if (date.ParseFormat(dateText, "%Y-%m-%d", &end) && end == dateText.end()) {
         version.date = date;
       } else {
-        wxLogMessage("UpdateService::parseJson: wrong date format: %s", dateText);
+        // The log may be a terminal: the feed's text is shown, not obeyed.
+        wxLogMessage("UpdateService::parseJson: wrong date format: %s",
+                     wxString::FromUTF8(utf8::visible(dateText.utf8_string())));
       }
       product.versions.push_back(std::move(version));
     }
@@ -247,7 +267,10 @@ void UpdateService::selectUpdate(const RemotePackage& package, bool includeSkipp
 }
 
 void UpdateService::initialCheck() {
+  const int manualTimeout = m_timeoutSeconds;
+  m_timeoutSeconds = std::min(manualTimeout, startupTimeoutSeconds);
   checkForUpdates(false);
+  m_timeoutSeconds = manualTimeout;
   if (m_failed) {
     wxLogMessage("UpdateService::initialCheck: error: %s\n\n%s", m_errorTitle, m_errorDetails);
   } else if (m_updateAvailable) {

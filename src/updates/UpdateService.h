@@ -40,9 +40,14 @@ class UpdateService {
   // The whole check, from the name lookup to the parsed feed: a host that
   // trickles its answer cannot hold the program's start for longer.
   static constexpr int defaultTimeoutSeconds = 10;
+  // The start-up check holds the splash back: a host that drops packets (a
+  // firewall) must not keep the user waiting longer than this.
+  static constexpr int startupTimeoutSeconds = 3;
   // A feed is a few kilobytes; anything past these is not read into memory.
   static constexpr std::size_t maxResponseBytes = 1024 * 1024;
   static constexpr std::size_t maxResponseHeadBytes = 64 * 1024;
+  // The failure of a check the user stopped waiting for.
+  static constexpr const char* skippedTitle = "Update check skipped";
 
   // The user's settings and the running system. Needs wxWidgets initialised.
   UpdateService();
@@ -72,7 +77,10 @@ class UpdateService {
 
   // Runs the network request, the one step that waits: a window program
   // runs it on a worker and keeps its windows painted meanwhile. Without
-  // one (command line, tests) the request runs where it is called.
+  // one (command line, tests) the request runs where it is called. The
+  // runner may return before the request has finished when the user stops
+  // waiting: the request owns what it writes, and the check then fails as
+  // skipped.
   using BlockingRunner = std::function<void(const std::function<void()>& request)>;
   void setBlockingRunner(BlockingRunner runner) { m_runBlocking = std::move(runner); }
 

@@ -22,6 +22,12 @@ UpdatesForm::UpdatesForm(const FormMode& mode, UpdateService* service, const wxS
     m_dots = (m_dots + 1) % 4;
     m_messageText->SetLabel("Checking for updates" + wxString('.', m_dots));
   });
+  // Laid out at once with this mode's buttons, so that none is ever squeezed.
+  const bool manual = m_mode == FormMode::manualCheck;
+  m_remindLaterButton->Show(!manual);
+  m_skipVersionButton->Show(!manual);
+  m_closeButton->Show(manual);
+  Layout();
 }
 
 void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
@@ -33,6 +39,9 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
     m_headingText->SetLabel("Remote update");
     m_remindLaterButton->Hide();
     m_skipVersionButton->Hide();
+    // Only the link and Close: Escape and Enter close the dialog too.
+    m_closeButton->SetDefault();
+    m_closeButton->SetFocus();
     m_messageText->SetLabel("Checking for updates");
     m_checking = true;
     // The dialog is painted first; the request then runs while it shows its progress.
@@ -41,9 +50,12 @@ void UpdatesForm::OnInitDialog(wxInitDialogEvent& event) {
     m_headingText->SetLabel("Software update available");
     m_remindLaterButton->Show();
     m_skipVersionButton->Show();
+    // "Remind me later" already closes without storing anything; Escape presses it.
+    SetEscapeId(m_remindLaterButton->GetId());
     refreshView();
+    m_remindLaterButton->SetFocus();
   }
-  Layout();
+  growToFitContent();
   event.Skip();
 }
 
@@ -71,6 +83,18 @@ void UpdatesForm::refreshView() {
     m_skipVersionButton->Enable();
   }
   m_messageText->SetLabel(messageText(*m_service));
+  growToFitContent();
+}
+
+void UpdatesForm::growToFitContent() {
+  // The size given is a minimum: with the link and Close shown, or larger
+  // fonts, the dialog grows rather than squeezing its buttons.
+  const wxSize needed = ClientToWindowSize(GetSizer()->CalcMin());
+  wxSize size = GetSize();
+  if (needed.x > size.x || needed.y > size.y) {
+    size.IncTo(needed);
+    SetSize(size);
+  }
   Layout();
 }
 
@@ -84,6 +108,8 @@ void UpdatesForm::OnHyperlinkClick(wxHyperlinkEvent& event) {
 }
 
 void UpdatesForm::OnRemindLaterButtonClicked(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+void UpdatesForm::OnCloseButtonClicked(wxCommandEvent&) { EndModal(wxID_CANCEL); }
 
 void UpdatesForm::OnSkipVersionButtonClicked(wxCommandEvent&) {
   m_service->appendSkippedVersions(m_service->foundVersion().code);
@@ -101,11 +127,20 @@ void useUpdatesForm(UpdateService& service) {
   service.setBlockingRunner(runWhileResponsive);
 }
 
-void runWhileResponsive(const std::function<void()>& request) {
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
+namespace {
+
+// Workers still running: only those left behind by a skip are not joined.
+std::atomic<int> runningWorkers{0};
+
+// Runs `request` on a worker and spins the event loop, dispatching `categories`,
+// until it returns or `stopWaiting` says so. True when the request has finished.
+bool runOnWorker(const std::function<void()>& request, long categories, const std::function<bool()>& stopWaiting) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  ++runningWorkers;
+  std::thread worker([request, done] {
     request();
-    done = true;
+    *done = true;
+    --runningWorkers;
   });
   // At start-up no loop runs yet: a temporary one does the painting.
   std::unique_ptr<wxEventLoopBase> temporary;
@@ -114,11 +149,32 @@ void runWhileResponsive(const std::function<void()>& request) {
     temporary = std::make_unique<wxGUIEventLoop>();
     activator = std::make_unique<wxEventLoopActivator>(temporary.get());
   }
-  while (!done) {
-    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
+  while (!*done && !(stopWaiting && stopWaiting())) {
+    wxEventLoopBase::GetActive()->YieldFor(categories);
     wxMilliSleep(15);
   }
-  worker.join();
+  if (*done) {
+    worker.join();
+    return true;
+  }
+  worker.detach();
+  return false;
+}
+
+}  // namespace
+
+void runWhileResponsive(const std::function<void()>& request) {
+  runOnWorker(request, wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER, {});
+}
+
+bool runUntilStopped(const std::function<void()>& request, const std::function<bool()>& stopWaiting) {
+  return runOnWorker(request, wxEVT_CATEGORY_ALL, stopWaiting);
+}
+
+void waitForSkippedRequests() {
+  while (runningWorkers > 0) {
+    wxMilliSleep(20);
+  }
 }
 
 }  // namespace Updates

@@ -31,9 +31,11 @@ class UpdatesForm : public UiUpdatesForm {
   void OnHyperlinkClick(wxHyperlinkEvent& event) override;
   void OnRemindLaterButtonClicked(wxCommandEvent& event) override;
   void OnSkipVersionButtonClicked(wxCommandEvent& event) override;
+  void OnCloseButtonClicked(wxCommandEvent& event) override;
 
  private:
   void runManualCheck();
+  void growToFitContent();
 
   FormMode m_mode;
   bool m_checking = false;
@@ -57,5 +59,15 @@ void useUpdatesForm(UpdateService& service);
 // painted and timers running (no user input is handled meanwhile). Works
 // before the application's main loop has started, too.
 void runWhileResponsive(const std::function<void()>& request);
+
+// As runWhileResponsive, but the user's input is handled too, so that a window
+// shown meanwhile can offer to stop waiting: once `stopWaiting` returns true
+// this returns at once and leaves the request to finish on its worker (it must
+// own what it writes). True when the request has finished.
+bool runUntilStopped(const std::function<void()>& request, const std::function<bool()>& stopWaiting);
+
+// Waits for the requests runUntilStopped left running; each ends within its
+// own time limit. Called before the process ends, so none is cut mid-way.
+void waitForSkippedRequests();
 
 }  // namespace Updates

@@ -86,28 +86,44 @@ bool Version::operator<=(const Version& other) const {
 
 wxString MacOSCode::toString() const { return wxString::Format("%d.%d", major, minor); }
 
+wxString MacOSCode::describe() const {
+  return (name.empty() ? wxString("Linux") : wxString::FromUTF8(name)) + " " + toString();
+}
+
 namespace {
 
 // os-release is a few hundred bytes.
 constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
 
+// A value as os-release writes it: shell quoting with " or ', usually around the whole value.
+std::string unquoted(std::string value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
 MacOSCode codeFromOsRelease(const std::string& text) {
   MacOSCode code;
   std::istringstream in(text);
   std::string line;
+  bool versionSeen = false;
   while (std::getline(in, line)) {
-    static const std::string key = "VERSION_ID=";
-    if (line.compare(0, key.size(), key) != 0) {
-      continue;
+    static const std::string versionKey = "VERSION_ID=";
+    static const std::string nameKey = "NAME=";
+    if (!versionSeen && line.compare(0, versionKey.size(), versionKey) == 0) {
+      std::int32_t* parts[] = {&code.major, &code.minor};
+      scanDotted(unquoted(line.substr(versionKey.size())), parts, 2);
+      versionSeen = true;
+    } else if (code.name.empty() && line.compare(0, nameKey.size(), nameKey) == 0) {
+      code.name = unquoted(line.substr(nameKey.size()));
+      // Debian calls itself "Debian GNU/Linux"; the user knows it as Debian.
+      static const std::string gnuLinux = " GNU/Linux";
+      if (code.name.size() > gnuLinux.size() &&
+          code.name.compare(code.name.size() - gnuLinux.size(), gnuLinux.size(), gnuLinux) == 0) {
+        code.name.resize(code.name.size() - gnuLinux.size());
+      }
     }
-    std::string value = line.substr(key.size());
-    // The value may be quoted with " or ' (os-release follows shell quoting).
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
-    }
-    std::int32_t* parts[] = {&code.major, &code.minor};
-    scanDotted(value, parts, 2);
-    break;
   }
   return code;
 }

@@ -34,15 +34,20 @@ struct Version {
   bool operator==(const Version& other) const = default;
 };
 
-// The operating-system version the feed's "os-codes" are matched against, shown "%d.%d".
+// The operating-system version the feed's "os-codes" are matched against, shown "%d.%d",
+// with the system's name for the user.
 struct MacOSCode {
   std::int32_t major = 0;
   std::int32_t minor = 0;
+  // "Debian", "Ubuntu", "Fedora Linux": os-release's NAME without " GNU/Linux"; empty when unknown.
+  std::string name = {};
 
   wxString toString() const;
+  // What the user reads: "Debian 12.0"; "Linux 0.0" when the system does not name itself.
+  wxString describe() const;
 
   // Major and minor of VERSION_ID in an os-release file: VERSION_ID="12" gives 12.0,
-  // "22.04" gives 22.4. A missing file or key gives 0.0.
+  // "22.04" gives 22.4. A missing file or key gives 0.0. NAME gives the name.
   static MacOSCode fromOsRelease(const std::string& path);
 
   // The running system: /etc/os-release, else /usr/lib/os-release.

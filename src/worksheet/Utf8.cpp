@@ -102,4 +102,42 @@ std::string repair(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Unicode's bidirectional formatting characters (UAX #9): marks, embeddings,
+// overrides and isolates.
+bool isBidiControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void appendEscape(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += prefix;
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+std::string visible(std::string_view bytes, bool keepLineFeeds) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> c = decode(bytes, pos);
+    if (!c) {
+      // The maximal ill-formed piece, byte by byte.
+      decodeOrReplace(bytes, pos);
+      for (std::size_t k = start; k < pos; ++k) appendEscape(out, "\\x", static_cast<unsigned char>(bytes[k]), 2);
+    } else if ((*c < 0x20 && !(keepLineFeeds && *c == '\n')) || *c == 0x7F) {
+      appendEscape(out, "\\x", static_cast<unsigned>(*c), 2);
+    } else if ((*c >= 0x80 && *c <= 0x9F) || isBidiControl(*c)) {
+      appendEscape(out, "\\u", static_cast<unsigned>(*c), 4);
+    } else {
+      out.append(bytes.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
 }  // namespace utf8

@@ -42,4 +42,13 @@ std::size_t firstInvalid(std::string_view bytes);
 // ill-formed subpart replaced by U+FFFD.
 std::string repair(std::string_view bytes);
 
+// Text from a file or a server as a terminal may show it: every control
+// character (C0, DEL, C1) and every bidirectional formatting character written
+// out as an escape, C0 and DEL as "\x1b", the others as "\u202e", and each
+// byte of an ill-formed piece as "\xff". Such text can then neither move the
+// cursor, clear the screen, retitle the window nor reorder what follows it.
+// With `keepLineFeeds`, line feeds stay (the program's own messages of
+// several lines that quote such text).
+std::string visible(std::string_view bytes, bool keepLineFeeds = false);
+
 }  // namespace utf8

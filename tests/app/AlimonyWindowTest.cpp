@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include "Alerts.h"
 #include "AlimonyFile.h"
@@ -71,12 +74,19 @@ class AlimonyWindowTest : public ::testing::Test {
     dir = pattern;
     setAlertHandler(
         [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
+    // A test that expects the question sets the answer; any other question fails it.
+    setReplaceQuestionHandler([this](const std::string& name, const std::string& folder) {
+      replaceQuestions.push_back(name + " in " + folder);
+      if (!replaceAnswer) ADD_FAILURE() << "unexpected question: replace " << name << " in " << folder;
+      return replaceAnswer.value_or(false);
+    });
   }
   void TearDown() override {
     delegate().CloseCalculateAlimonyWindow();
     if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
     wxTheApp->ProcessIdle();
     setAlertHandler({});
+    setReplaceQuestionHandler({});
     std::error_code ec;
     fs::remove_all(dir, ec);
     ::alarm(0);
@@ -144,6 +154,8 @@ class AlimonyWindowTest : public ::testing::Test {
   fs::path dir;
   std::vector<std::string> alerts;
   std::vector<std::string> browserUrls;
+  std::vector<std::string> replaceQuestions;
+  std::optional<bool> replaceAnswer;
 };
 
 // ---- the page ----------------------------------------------------------------
@@ -350,11 +362,11 @@ TEST_F(AlimonyWindowTest, ResetAfterOpenReturnsEveryFieldToThePagesStart) {
 
 TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
   openCalculator();
-  // A dot in a folder's name breaks the one-dot rule; Save into it still works.
+  // A dot in a folder's name breaks the one-dot rule (the window no longer
+  // saves there; the file is put there as a copy made by hand would be).
   const fs::path dotted = dir / "my.cases";
   fs::create_directories(dotted);
-  enter("CaseNumber", "C-42");
-  ASSERT_TRUE(page()->saveToFolder(dotted));
+  ASSERT_FALSE(casefile::saveAlimonyFile(dotted, {{"CaseNumber", "C-42"}}));
   // A worksheet case file, written by the worksheet's own writer.
   const fs::path worksheet = dir / "child_support.cml";
   worksheet::CaseRecord record;
@@ -398,6 +410,81 @@ TEST_F(AlimonyWindowTest, SaveThatCannotWriteSaysSo) {
   EXPECT_EQ(readFile(dir / "a-file"), "keep");
 }
 
+// The file name never changes, so a second client saved into the same folder
+// meets the first one's file.
+TEST_F(AlimonyWindowTest, SaveAsksBeforeReplacingAnotherClientsFile) {
+  openCalculator();
+  const fs::path file = dir / "Cal-Alominy.cml";
+  enter("PlentifName", "First Client");
+  ASSERT_TRUE(page()->saveToFolder(dir));
+  EXPECT_TRUE(replaceQuestions.empty()) << "nothing to replace yet";
+  const std::string first = readFile(file);
+  ASSERT_NE(first.find("\"First Client\""), std::string::npos) << first;
+
+  enter("PlentifName", "Second Client");
+  const struct {
+    bool replace;
+    const char* holds;  // the plaintiff the file holds afterwards
+  } cases[] = {{false, "First Client"}, {true, "Second Client"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replace ? "Replace" : "Cancel");
+    replaceQuestions.clear();
+    replaceAnswer = c.replace;
+    EXPECT_EQ(page()->saveToFolder(dir), c.replace);
+    EXPECT_EQ(replaceQuestions, std::vector<std::string>{"Cal-Alominy.cml in " + dir.string()});
+    const std::string now = readFile(file);
+    EXPECT_NE(now.find(std::string("PlentifName = \"") + c.holds + "\";"), std::string::npos) << now;
+    if (!c.replace) {
+      EXPECT_EQ(now, first) << "Cancel leaves the first client's file as it was";
+    }
+  }
+  // Only the one file: no copy or temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+// Open takes a path whose only dot is that of ".cml"; Save says so before it
+// writes a file that could not be opened again.
+TEST_F(AlimonyWindowTest, SaveRefusesAFolderWithADotAndWritesNothing) {
+  openCalculator();
+  enter("CaseNumber", "C-7");
+  const struct {
+    fs::path folder;
+    const char* dotted;  // the folder the alert names
+  } cases[] = {
+      {dir / "jane.doe", "jane.doe"},
+      {dir / "jane.doe" / "cases", "jane.doe"},
+      {dir / ".private", ".private"},
+  };
+  for (const auto& c : cases) fs::create_directories(c.folder);
+  // Another client's file in one of them is neither asked about nor touched.
+  std::ofstream(dir / ".private" / "Cal-Alominy.cml") << "another client";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    alerts.clear();
+    EXPECT_FALSE(page()->saveToFolder(c.folder));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "TESK Zizo: The alimony calculation was not saved to \u201C" + c.folder.string() +
+                             "/Cal-Alominy.cml\u201D.\nThe calculator opens a file only when its path has no dot "
+                             "besides the one in \u201C.cml\u201D. The folder \u201C" +
+                             c.dotted +
+                             "\u201D has one in its name, so the file could not be opened again. Choose a folder "
+                             "whose path has no dot.");
+  }
+  EXPECT_TRUE(replaceQuestions.empty());
+  EXPECT_EQ(readFile(dir / ".private" / "Cal-Alominy.cml"), "another client");
+  for (const fs::path& folder : {dir / "jane.doe", dir / "jane.doe" / "cases", dir / ".private"}) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = folder.filename() == "jane.doe" ? std::vector<std::string>{"cases"}
+                                              : folder.filename() == ".private"
+                                                  ? std::vector<std::string>{"Cal-Alominy.cml"}
+                                                  : std::vector<std::string>{};
+    EXPECT_EQ(names, expected) << folder;
+  }
+}
+
 // ---- Print --------------------------------------------------------------------
 
 TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
@@ -427,6 +514,74 @@ TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
   }
 }
 
+struct PdfWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+// The words of the first page with their boxes (points from the top left), in reading order.
+std::vector<PdfWord> pdfWords(const fs::path& pdf) {
+  const std::string html = run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -");
+  static const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
+    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  return words;
+}
+
+TEST_F(AlimonyWindowTest, PrintsALongDefendantNameInFullInsideItsOwnBox) {
+  openCalculator();
+  const std::string defendant =
+      "Maximilian Alexander Bartholomew Featherstonehaugh-Worthington, Jr., Personal Representative of the Estate "
+      "of Theodora Featherstonehaugh";
+  const std::string plaintiff = "\u0141ukasz Nguy\u1EC5n-Wi\u015Bniewski";
+  enterAll({{"CaseNumber", "CAL-2024-0117"},
+            {"PlentifName", plaintiff},
+            {"DefedantName", defendant},
+            {"YearsMrg", "12"},
+            {"PayorsAnualIncom", "100000"}});
+  const fs::path pdf = dir / "printed.pdf";
+  ASSERT_TRUE(page()->printToPdf(pdf.string()));
+  const std::vector<PdfWord> words = pdfWords(pdf);
+  auto find = [&words](const std::string& text) {
+    return std::find_if(words.begin(), words.end(), [&text](const PdfWord& w) { return w.text == text; });
+  };
+  const auto label = find("Defendant");
+  const auto marriage = find("Marriage");
+  ASSERT_NE(label, words.end());
+  ASSERT_NE(marriage, words.end());
+
+  // Every word of the name, in order, right of its caption and inside the
+  // page's half-inch margin, going down from the caption's line.
+  std::istringstream expected(defendant);
+  auto at = std::next(label);
+  std::vector<PdfWord> name;
+  for (std::string part; expected >> part;) {
+    at = std::find_if(at, words.end(), [&part](const PdfWord& w) { return w.text == part; });
+    ASSERT_TRUE(at != words.end()) << "\u201C" << part << "\u201D is missing from the paper";
+    name.push_back(*at++);
+  }
+  for (const PdfWord& w : name) {
+    EXPECT_GT(w.xMin, label->xMax) << w.text;
+    EXPECT_LE(w.xMax, 612 - 36 + 0.5) << w.text;
+    EXPECT_GE(w.yMin, label->yMin - 2) << w.text;
+    EXPECT_LT(w.yMax, marriage->yMin) << w.text << " runs into the next section";
+  }
+  EXPECT_NEAR(name.front().yMin, label->yMin, 2) << "the name starts on its caption's line";
+  EXPECT_GT(name.back().yMin, name.front().yMax) << "a name this long wraps downward";
+  // The plaintiff keeps to the left half, beside the defendant's box.
+  for (const char* part : {"\u0141ukasz", "Nguy\u1EC5n-Wi\u015Bniewski"}) {
+    const auto w = find(part);
+    ASSERT_NE(w, words.end()) << part;
+    EXPECT_LT(w->xMax, label->xMin) << part;
+  }
+  if (std::getenv("TESK_KEEP_PRINTS")) {
+    const fs::path kept = fs::temp_directory_path() / "tesk-alimony-long-name.pdf";
+    fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing);
+    std::printf("the print is kept as %s\n", kept.c_str());
+  }
+}
+
 // ---- the web view shows the page and nothing else -------------------------------
 
 TEST_F(AlimonyWindowTest, LinksGoToTheBrowserAndOtherPagesAreRefused) {
@@ -443,6 +598,38 @@ TEST_F(AlimonyWindowTest, LinksGoToTheBrowserAndOtherPagesAreRefused) {
   EXPECT_EQ(page()->webViewHtml()->GetCurrentURL(), ours);
   EXPECT_EQ(value("CaseNumber"), "still here");
   EXPECT_EQ(browserUrls.size(), 1u);
+}
+
+// No page script can take the program down or open a window of its own:
+// new-window requests (window.open with and without window features, a form
+// posted to a new window) are refused, and the page goes on.
+TEST_F(AlimonyWindowTest, ScriptsOpeningWindowsAreRefusedAndThePageGoesOn) {
+  openCalculator();
+  const wxString ours = page()->webViewHtml()->GetCurrentURL();
+  enter("CaseNumber", "still here");
+  const std::size_t windowsBefore = wxTopLevelWindows.GetCount();
+  const struct {
+    const char* note;
+    const char* script;
+  } cases[] = {
+      {"a blank window", "window.open(); 'ok'"},
+      {"a page of ours", "window.open(location.href); 'ok'"},
+      {"a window with features", "window.open('about:blank', 'x', 'width=300,height=200,left=10,top=10'); 'ok'"},
+      {"a popup of a web page", "window.open('https://example.org/', '_blank', 'popup'); 'ok'"},
+      {"a local file", "window.open('file:///etc/hostname', 'y', 'noopener'); 'ok'"},
+      {"a form posted to a new window",
+       "var f = document.createElement('form'); f.action = 'https://example.org/post'; f.target = '_blank';"
+       " f.method = 'post'; document.body.appendChild(f); f.submit(); 'ok'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(js(c.script), "ok") << c.note;
+    waitUntil([] { return false; }, 300);  // time for a window that must not open
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore) << c.note;
+    EXPECT_EQ(page()->webViewHtml()->GetCurrentURL(), ours) << c.note;
+    EXPECT_EQ(value("CaseNumber"), "still here") << c.note;
+  }
+  // What a script opens never reaches the browser; only the user's links do.
+  EXPECT_TRUE(browserUrls.empty()) << browserUrls.front();
 }
 
 // ---- the window in the application -----------------------------------------------
@@ -467,19 +654,32 @@ TEST_F(AlimonyWindowTest, ToolsMenuOpensTheWindowAndDoneClosesIt) {
   EXPECT_LE(size.x, std::min(area.width, 1366));
   EXPECT_LE(size.y, std::min(area.height, 768));
 
-  // A second open replaces the controller and its window.
+  // A second open brings the same window to the front with what is typed in it.
+  ASSERT_TRUE(waitUntil([this] { return page()->pageLoaded(); }, kPageLoadMs));
+  enterAll({{"CaseNumber", "CAL-2024-0117"}, {"YearsMrg", "12"}, {"PayorsAnualIncom", "100000"}});
+  wxFrame* window = first->window();
+  window->Hide();
   chooseMenu();
-  ASSERT_NE(delegate().objCalculate(), nullptr);
-  EXPECT_NE(delegate().objCalculate()->window(), nullptr);
+  EXPECT_EQ(delegate().objCalculate(), first);
+  EXPECT_EQ(first->window(), window);
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_TRUE(page()->pageLoaded()) << "the page was not loaded again";
   wxTheApp->ProcessIdle();
   int open = 0;
   for (wxWindow* w : wxTopLevelWindows)
     if (w->GetName() == "CalculateWindowController") ++open;
   EXPECT_EQ(open, 1);
+  EXPECT_EQ(value("CaseNumber"), "CAL-2024-0117");
+  EXPECT_EQ(value("ChkAAMLa"), "$30,000.00");
 
   page()->DoneClick();
   ASSERT_NE(delegate().objCalculate(), nullptr) << "the controller stays until the next open";
   EXPECT_EQ(delegate().objCalculate()->window(), nullptr);
+  // Once closed, the next open starts from a fresh page.
+  chooseMenu();
+  ASSERT_NE(page(), nullptr);
+  ASSERT_TRUE(waitUntil([this] { return page()->pageLoaded(); }, kPageLoadMs));
+  EXPECT_EQ(value("CaseNumber"), "");
   EXPECT_TRUE(alerts.empty());
 }
 

@@ -196,6 +196,49 @@ TEST_F(EditingKeysTest, TheNewerRulesControlsAreInTheTabWalk) {
   EXPECT_EQ(form().record()[Field::worksheet_comments], "First\nSecond");
 }
 
+// The mended fault: the window opened with the keyboard on the Circuit Court
+// button, with no mark to show it, and Tab stopped in every computed field.
+TEST_F(EditingKeysTest, TypingStartsInTheCaseNumberAndTabPassesComputedFields) {
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->GetName().utf8_string(), "tf_case_number");
+  sim.Text("CAL-7");
+  pump();
+  EXPECT_EQ(text("tf_case_number"), "CAL-7");
+
+  click(field("tf_father_alimony_awarded"));
+  std::vector<std::string> walk;
+  for (int i = 0; i < 19; ++i) {
+    focus = wxWindow::FindFocus();
+    walk.push_back(focus ? focus->GetName().utf8_string() : "(none)");
+    sim.Char(WXK_TAB);
+    pump(5);
+  }
+  // Adjusted incomes, recommended orders and combined incomes are skipped;
+  // the percentage buttons under cash medical support are stops of their own;
+  // the other children's counts wait, greyed, for the newer rules.
+  const std::vector<std::string> expected = {"tf_father_alimony_awarded",
+                                             "tf_mother_no_overnights",
+                                             "tf_father_no_overnights",
+                                             "tf_mother_wrk_rltd_expense",
+                                             "tf_father_wrk_rltd_expense",
+                                             "tf_mother_health_insurance_payment",
+                                             "tf_father_health_insurance_payment",
+                                             "tf_mother_extraordinary_medical_expense",
+                                             "tf_father_extraordinary_medical_expense",
+                                             "tf_mother_additional_expense",
+                                             "tf_father_additional_expense",
+                                             "tf_cash_medical_support",
+                                             "tf_father_cash_medical_support",
+                                             "btnMotherMed",
+                                             "btnFatherMed",
+                                             "worksheet_comments",
+                                             "tf_preparer",
+                                             "tf_date",
+                                             "btnCalendar"};
+  EXPECT_EQ(walk, expected);
+}
+
 TEST_F(EditingKeysTest, WarningsNeverTakeTheKeysBeingTyped) {
   form().setFieldText(Field::txtFldChild1, "");
   typeInto("tf_mother_monthly_income", "3100");

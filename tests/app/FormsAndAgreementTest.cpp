@@ -184,7 +184,11 @@ TEST_F(FormsMenuTest, TheAgreementIsSelectableScrollableTextWithinTheScreen) {
        {std::string("licence"), std::string("does not give legal advice"), std::string("The court decides"),
         std::string("\u201Cas is\u201D"), std::string("TeskCalc/client.pdf"), std::string("tesk-zizo.conf"),
         std::string("GET ") + Updates::UpdateService::feedPath + " HTTP/1.0",
-        std::string("Host: ") + Settings::updateHost.fallback, std::string("User-Agent: tesk-calc-mac-v1.0")})
+        std::string("Host: ") + Settings::updateHost.fallback, std::string("User-Agent: tesk-calc-mac-v1.0"),
+        // The update host may be named with https://; WebKit's folders for the alimony page.
+        std::string("https://"), std::string("~/.cache/tesk-zizo"), std::string("~/.local/share/tesk-zizo"),
+        std::to_string(Updates::UpdateService::startupTimeoutSeconds) + " seconds",
+        std::to_string(Updates::UpdateService::defaultTimeoutSeconds) + " seconds"})
     EXPECT_NE(text.find(said), std::string::npos) << said;
 
   view->SelectAll();

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Alerts.h"
+#include "AppDelegate.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     return form::FormView::SaveChoice::Cancel;
   });
   const int status = RUN_ALL_TESTS();
+  // As the program does before wxWidgets shuts down.
+  app::AppDelegate::shared().applicationWillTerminate();
   wxEntryCleanup();
   std::error_code ec;
   std::filesystem::remove_all(settings, ec);

@@ -13,6 +13,7 @@
 #include "WindowGeometry.h"
 #include "AppDelegate.h"
 #include "NotificationCenter.h"
+#include "PDF.h"
 #include "PdfFromPageWindowController.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
@@ -143,18 +144,27 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
   }
 }
 
-// Preview and Print under the newer rules never show the classic worksheet in their place.
-TEST_F(GuidelinesWindowTest, PreviewUnderTheNewerRulesSaysWhyAndWritesNothing) {
+// Preview under the newer rules shows their worksheet, never the classic one in its place.
+TEST_F(GuidelinesWindowTest, PreviewUnderTheNewerRulesShowsTheirWorksheet) {
   enter(Field::txtFldChild1, "Ann");
+  enter(Field::tf_mother_monthly_income, "6000");
+  enter(Field::tf_father_monthly_income, "4000");
+  enter(Field::tf_mother_no_overnights, "265");
   form().rulesDidSelect(Rules::Guidelines2020);
   delegate().openPreviewScreen();
-  EXPECT_EQ(delegate().objPdfFormPageWindow(), nullptr);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0], "TESK Zizo: " + *form().worksheetPdfUnavailable());
-  EXPECT_FALSE(std::filesystem::exists(dir / "client.pdf"));
-  delegate().printFormOption();
-  EXPECT_EQ(alerts.size(), 2u) << "Print says the same";
-  EXPECT_FALSE(std::filesystem::exists(dir / "client.pdf"));
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1) << "Worksheet B, no expenses: no Worksheet C";
+  EXPECT_TRUE(alerts.empty());
+  const auto writer = form().worksheetPdf((dir / "values.pdf").string());
+  EXPECT_EQ(writer->mode(), PDF::WorksheetB2020);
+  EXPECT_EQ(writer->getValue(L"ws_16_f"), L"289");
+
+  // An expense adds Worksheet C on a page of its own.
+  enter(Field::tf_mother_wrk_rltd_expense, "300");
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 2);
+  EXPECT_TRUE(alerts.empty());
 }
 
 }  // namespace

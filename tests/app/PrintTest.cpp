@@ -2,6 +2,7 @@
 // carries the form's current numbers, as text, on US Letter.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -86,6 +87,31 @@ TEST_F(PrintTest, PrintsTheCurrentWorksheetAsTextOnLetter) {
   EXPECT_NE(text.find("7321"), std::string::npos) << "combined income\n" << text;
   const std::string info = run("pdfinfo '" + printed.string() + "'");
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  EXPECT_TRUE(alerts.empty());
+  if (!HasFailure() && !std::getenv("TESK_KEEP_PRINTS")) fs::remove(printed);
+}
+
+// The Preview window's Print button prints the pages the window shows, even
+// when the form has changed since.
+TEST_F(PrintTest, PreviewsPrintButtonPrintsWhatItShows) {
+  enter(Field::txtFldChild1, "Ann");
+  enter(Field::tf_mother_monthly_income, "3000");
+  enter(Field::tf_father_monthly_income, "2000");
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  enter(Field::tf_father_monthly_income, "4321");
+  auto* print = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("printPdfFile", delegate().objPdfFormPageWindow()));
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->GetLabelText(), "Print...");
+  const auto before = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+  wxCommandEvent click(wxEVT_BUTTON, print->GetId());
+  click.SetEventObject(print);
+  print->GetEventHandler()->ProcessEvent(click);
+  const fs::path printed = nextPrintedFile(before);
+  ASSERT_FALSE(printed.empty()) << "nothing printed into " << outDir;
+  const std::string text = run("pdftotext -layout '" + printed.string() + "' -");
+  EXPECT_NE(text.find("5000"), std::string::npos) << "combined income as shown\n" << text;
+  EXPECT_EQ(text.find("4321"), std::string::npos) << text;
   EXPECT_TRUE(alerts.empty());
   if (!HasFailure() && !std::getenv("TESK_KEEP_PRINTS")) fs::remove(printed);
 }

@@ -1,7 +1,9 @@
 // Start-up: the program's command line, the case it names, and the icon.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -16,6 +18,9 @@
 #include "StartupArguments.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
+#include "LoopbackHttpServer.h"
+#include "UpdateService.h"
+#include "UpdatesForm.h"
 
 namespace app {
 namespace {
@@ -138,6 +143,63 @@ TEST_F(StartupTest, ABadFileOnTheCommandLineGivesOpensAlert) {
     EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath.empty()) << "an empty form stays";
     EXPECT_EQ(delegate().refTeskCalForm()->record()[worksheet::Field::tf_case_number], "");
   }
+}
+
+// With an update host that never answers (a firewall dropping packets), the
+// "Checking for updates" window lets the user start at once, by its Skip
+// button or by Escape; the splash and the worksheet follow without waiting.
+TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
+  testing_support::UnansweredConnectPort port;
+  Updates::UpdateService& service = Updates::updateService();
+  const wxString host = service.host();
+  service.setHost(port.hostAndPort());
+  delegate().runStartupUpdateCheck = true;
+  const struct {
+    const char* how;
+    std::function<void(wxWindow*)> skip;
+  } cases[] = {
+      {"Escape",
+       [](wxWindow* checking) {
+         wxKeyEvent key(wxEVT_CHAR_HOOK);
+         key.m_keyCode = WXK_ESCAPE;
+         key.SetEventObject(checking);
+         checking->GetEventHandler()->ProcessEvent(key);
+       }},
+      {"the Skip button",
+       [](wxWindow* checking) {
+         auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("skipUpdateCheck", checking));
+         ASSERT_NE(button, nullptr);
+         EXPECT_EQ(button->GetLabelText(), "Skip");
+         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+         click.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(click);
+       }},
+  };
+  for (const auto& c : cases) {
+    bool shown = false;
+    wxTimer skipper;
+    skipper.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      wxWindow* checking = wxWindow::FindWindowByName("checkingForUpdates");
+      if (!checking || !checking->IsShown() || wxTheApp->IsScheduledForDestruction(checking)) return;
+      skipper.Stop();
+      shown = true;
+      c.skip(checking);
+    });
+    skipper.Start(100);
+    const auto start = std::chrono::steady_clock::now();
+    delegate().applicationDidFinishLaunching();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    skipper.Stop();
+    EXPECT_TRUE(shown) << c.how;
+    EXPECT_LT(waited, 2.0) << c.how << ": the start waited for the check";
+    EXPECT_EQ(service.errorTitle(), "Update check skipped") << c.how;
+    EXPECT_NE(delegate().objRootWindow(), nullptr) << c.how << ": the splash comes next";
+    EXPECT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; })) << c.how;
+    delegate().objFormWindow()->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+  Updates::waitForSkippedRequests();
+  service.setHost(host);
 }
 
 TEST_F(StartupTest, EveryNewWindowGetsTheProgramsIcon) {

@@ -144,6 +144,89 @@ TEST_F(WorksheetWindowTest, CashMedicalPercentageList) {
   EXPECT_EQ(text("tf_cash_medical_support"), "60");
 }
 
+// Computed fields look computed and Tab passes them by; the fields to type in do not.
+TEST_F(WorksheetWindowTest, ComputedFieldsAreReadOnlyInLookAndOutOfTheTabOrder) {
+  const wxColour typed = find<wxTextCtrl>("tf_mother_monthly_income")->GetBackgroundColour();
+  for (const char* name :
+       {"tf_mother_adjusted_actual_income", "tf_father_adjusted_actual_income", "tf_mother_recomend_child_support",
+        "tf_father_recomend_child_support", "combinedIncome", "adjustedCombinedIncome"}) {
+    auto* field = find<wxTextCtrl>(name);
+    EXPECT_FALSE(field->IsEditable()) << name;
+    EXPECT_FALSE(field->AcceptsFocusFromKeyboard()) << name;
+    EXPECT_NE(field->GetBackgroundColour(), typed) << name;
+  }
+  for (const char* name : {"tf_case_number", "tf_mother_monthly_income", "tf_father_cash_medical_support", "tf_date"})
+    EXPECT_TRUE(find<wxTextCtrl>(name)->AcceptsFocusFromKeyboard()) << name;
+}
+
+// The mended fault: after File > New the overnights and the date were empty,
+// the last case's hints stayed in the message bar and the strip kept its words.
+TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  choose("popup_custody_type", worksheet::kCustodySoleMother);
+  type("tf_father_health_insurance_payment", "2500");
+  type("tf_father_extraordinary_medical_expense", "4.500");  // read in part (4.5): marked
+  type("tf_mother_no_overnights", "400");
+  // 400 - 0.6 x 2500 - 0.6 x 4: the father paid 1,102 beyond his share.
+  EXPECT_EQ(text("tf_mother_recomend_child_support"), "-1102");
+  EXPECT_EQ(find<wxStaticText>("lblResultMother")->GetLabel().utf8_string(),
+            "Mother (custodial) reimburses the father $1,102");
+  EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel().utf8_string(), "Father pays $0");
+  EXPECT_TRUE(find<NoticeBar>("noticeBar")->IsShown());
+  // Under the newer rules Worksheet A keeps line 9 in the father's field, and
+  // the strip still says the mother pays it back; New forgets the rules and
+  // what only they use.
+  choose("popup_guidelines", 0);
+  type("other_children_fther", "1");
+  type("worksheet_comments", "Benefits");
+  EXPECT_EQ(text("tf_mother_recomend_child_support"), "0");
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "-1103");
+  EXPECT_EQ(find<wxStaticText>("lblResultMother")->GetLabel().utf8_string(),
+            "Mother (custodial) reimburses the father $1,103");
+  EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel().utf8_string(), "Father pays $0");
+
+  const SaveQuestionHandler previous =
+      setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
+  window->commitEditing();
+  window->form().menuNewClick();
+  setSaveQuestionHandler(previous);
+
+  auto* fresh = new TeskCalFromWindow(nullptr, schedule, worksheet::Rules::Classic);
+  fresh->Show();
+  auto state = [](wxWindow* w) {
+    std::string all;
+    for (Field field : worksheet::allFields()) {
+      const wxString name = wxString::FromUTF8(std::string(worksheet::fieldName(field)));
+      auto* control = wxWindow::FindWindowByName(name, w);
+      if (!control) continue;
+      all += name.utf8_string() + " ";
+      if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+        all += "\"" + text->GetValue().utf8_string() + "\" " + std::to_string(text->IsEnabled()) + " " +
+               text->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+      else
+        all += "\"" + control->GetLabel().utf8_string() + "\"";
+      all += "\n";
+    }
+    for (const char* name : {"popup_custody_type", "countryPopUp", "popup_guidelines"})
+      all += std::string(name) + " " +
+             std::to_string(dynamic_cast<wxChoice*>(w->FindWindowByName(name, w))->GetSelection()) + "\n";
+    all += "circuit " +
+           std::to_string(dynamic_cast<wxRadioButton*>(w->FindWindowByName("btnCircuitRadio", w))->GetValue());
+    for (const char* name : {"lblResultTitle", "lblResultMother", "lblResultFather", "lblResultRules"})
+      all += std::string("\n") + name + " " + w->FindWindowByName(name, w)->GetLabel().utf8_string();
+    auto* bar = dynamic_cast<NoticeBar*>(w->FindWindowByName("noticeBar", w));
+    all += "\nnotices " + std::to_string(bar->IsShown()) + " " + bar->text().utf8_string();
+    all += "\ntitle " + dynamic_cast<wxFrame*>(w)->GetTitle().utf8_string();
+    return all;
+  };
+  EXPECT_EQ(state(window), state(fresh));
+  EXPECT_EQ(text("tf_mother_no_overnights"), "237");
+  EXPECT_FALSE(find<NoticeBar>("noticeBar")->IsShown());
+  fresh->Destroy();
+}
+
 }  // namespace
 }  // namespace app
 

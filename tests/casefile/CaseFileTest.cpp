@@ -50,17 +50,51 @@ casefile::FieldNotes sampleNotes() {
   return notes;
 }
 
-TEST(CaseFile, GoldenFileByteForByte) {
-  // golden/shared-case.cml was checked by hand against the format: keys in
-  // UTF-16 order, bare only for letters and digits, escapes, note maps at
-  // eight spaces, no line break after the last brace.
-  const casefile::FormData data = casefile::makeFormData(sampleRecord(), 1234.5f, sampleNotes());
-  if (std::getenv("TESK_WRITE_GOLDEN"))
-    std::ofstream("golden/shared-case.cml", std::ios::binary) << casefile::caseFileText(data);
-  const std::string expected = readFile("golden/shared-case.cml");
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(casefile::caseFileText(data), expected);
+// About 20 KB of notes, as a paralegal's case collects them: a comment on
+// every money field of both parents.
+casefile::FieldNotes longNotes() {
+  casefile::FieldNotes notes;
+  const std::string paragraph =
+      "Per the 2023 W-2 and the last three pay stubs (Exhibit 4), overtime varies by season; "
+      "counsel to confirm with the employer before the hearing. ";
+  for (int tag = 1001; tag <= 1024; ++tag)
+    for (int i = 0; i < 6; ++i) notes.dictCommentsNotes[std::to_string(tag)] += paragraph;
+  notes.dictFootNotes["1"] = "Case reopened after the modification motion of 02-11-2024.";
+  return notes;
 }
+
+struct GoldenCase {
+  const char* file;
+  casefile::FieldNotes (*notes)();
+};
+
+// golden/shared-case.cml was checked by hand against the format: the marker
+// first, then the keys in UTF-16 order, bare only for letters and digits,
+// escapes, note maps at eight spaces, no line break after the last brace.
+// golden/long-notes-case.cml is the same case with 20 KB of notes; the
+// install test shows that the desktop still takes it for a case file.
+const GoldenCase kGoldenCases[] = {
+    {"golden/shared-case.cml", sampleNotes},
+    {"golden/long-notes-case.cml", longNotes},
+};
+
+class GoldenFile : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenFile, ByteForByteWithTheMarkerOnTheFirstLine) {
+  const casefile::FormData data = casefile::makeFormData(sampleRecord(), 1234.5f, GetParam().notes());
+  const std::string text = casefile::caseFileText(data);
+  if (std::getenv("TESK_WRITE_GOLDEN")) std::ofstream(GetParam().file, std::ios::binary) << text;
+  const std::string expected = readFile(GetParam().file);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(text.rfind("{\n    teskcalFromValue = teskcalFromValue;\n    \"add_expens_fther\" = \"\";\n", 0), 0u);
+  const auto read = casefile::readPropertyList(text);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.value, casefile::formDataToPlist(data));
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, GoldenFile, testing::ValuesIn(kGoldenCases), [](const auto& info) {
+  return std::string(info.index == 0 ? "SharedCase" : "LongNotesCase");
+});
 
 TEST(CaseFile, RecordHasTheFiftyFourKeys) {
   const casefile::PlistValue plist =

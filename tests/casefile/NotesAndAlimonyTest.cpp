@@ -137,6 +137,37 @@ TEST_P(AlimonyOpenPath, FollowsTheOneDotRule) {
 }
 INSTANTIATE_TEST_SUITE_P(AlimonyFile, AlimonyOpenPath, testing::ValuesIn(kPathCases));
 
+// Save refuses the folders whose file Open would refuse, and names the folder with the dot.
+TEST(AlimonyFile, SaveFolderFollowsTheOpenRuleAndTheRefusalNamesTheDottedFolder) {
+  const struct {
+    const char* folder;
+    const char* dotted;  // nullptr: accepted
+  } cases[] = {
+      {"/home/jane", nullptr},
+      {"/home/jane/Cases 2024", nullptr},
+      {"/home/jane.doe", "jane.doe"},
+      {"/home/jane.doe/cases", "jane.doe"},
+      {"/home/jane/.local/share", ".local"},
+      {"/srv/v1.2/x.y", "v1.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(casefile::alimonySaveFolderAccepted(c.folder), c.dotted == nullptr);
+    EXPECT_EQ(casefile::alimonySaveFolderAccepted(c.folder),
+              casefile::alimonyOpenPathAccepted(std::string(c.folder) + "/Cal-Alominy.cml"));
+    if (!c.dotted) continue;
+    const std::string message = casefile::alimonySaveFolderRefusedMessage(c.folder);
+    EXPECT_EQ(
+        message.rfind(
+            "The alimony calculation was not saved to \u201C" + std::string(c.folder) + "/Cal-Alominy.cml\u201D.\n", 0),
+        0u)
+        << message;
+    EXPECT_NE(message.find("The folder \u201C" + std::string(c.dotted) + "\u201D has one in its name"),
+              std::string::npos)
+        << message;
+  }
+}
+
 TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
   TempDir dir;
   const auto path = dir.path() / "a.cml";

@@ -85,6 +85,20 @@ TEST(PlistWriter, DictionaryLayoutWithNestedAndEmptyMaps) {
   EXPECT_EQ(writeOldStylePropertyList(PlistValue(record)), expected);
 }
 
+// A leading key moves only that top-level entry; nested maps and the other
+// entries keep the sorted order, and a key the list lacks changes nothing.
+TEST(PlistWriter, LeadingKeyComesFirstAndTheRestStaySorted) {
+  const PlistDict record{
+      {"b", PlistValue(PlistDict{{"z", PlistValue("1")}, {"marker", PlistValue("2")}})},
+      {"marker", PlistValue("marker")},
+      {"a", PlistValue("3")},
+  };
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue(record), "marker"),
+            "{\n    marker = marker;\n    a = 3;\n    b =     {\n        marker = 2;\n        z = 1;\n    };\n}");
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue(record), "absent"), writeOldStylePropertyList(PlistValue(record)));
+  EXPECT_EQ(writeOldStylePropertyList(PlistValue("marker"), "marker"), "marker");
+}
+
 TEST(PlistWriter, SortsKeysByUtf16CodeUnitsNotCodePoints) {
   // U+FF5E sorts after U+1F600 by code point, before it by UTF-16 unit
   // (0xFF5E > 0xD83D).

@@ -11,53 +11,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "Feeds.h"
+#include "LoopbackHttpServer.h"
 #include "ReadFile.h"
+#include "RunCli.h"
 #include "TempDir.h"
-
-extern char** environ;
+#include "TestSupport.h"
+#include "Version.h"
 
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
-
+using namespace clitest;
 using testsupport::readFile;
-
-constexpr int kNotStarted = -2;
-
-// Runs the tool with `args` and the given descriptors and waits for it: its
-// exit status, -1 when it did not exit normally, kNotStarted when it could not start.
-int spawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
-  std::vector<std::string> all{TESK_CLI_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) return kNotStarted;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-CliRun runCli(const std::vector<std::string>& args) {
-  TempDir dir;
-  const std::string outPath = (dir.path() / "out").string(), errPath = (dir.path() / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  CliRun run;
-  run.status = spawnCli(args, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = readFile(outPath);
-  run.err = readFile(errPath);
-  return run;
-}
-
-std::string fixture(const char* name) { return std::string(TESK_CLI_FIXTURES) + "/" + name; }
 
 TEST(Cli, ComputeSoleCase) {
   const CliRun run = runCli({"compute", fixture("sole-mother.cml"), "--preparer", "J. Smith"});
@@ -236,6 +201,117 @@ TEST(Cli, PdfOfACaseWithoutChildrenPrintsItsAlerts) {
   EXPECT_EQ(run.err.rfind(warning + warning + warning, 0), 0u) << run.err;
 }
 
+// --- text from files and servers on the terminal ---------------------------------
+
+// What a terminal would act on: C0 controls other than the line feed, DEL,
+// C1 controls (as UTF-8) and the bidi formatting characters.
+bool actsOnTerminal(const std::string& text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return true;
+  for (const char* sequence : {"\xC2\x80", "\xC2\x85", "\xC2\x9B", "\xE2\x80\xAE", "\xE2\x80\xAD", "\xE2\x81\xA6"})
+    if (text.find(sequence) != std::string::npos) return true;
+  return false;
+}
+
+// A title-setting sequence, a screen clear, a carriage return, a forged line
+// and a right-to-left override, as an old-style property list writes them.
+constexpr const char* kHostileStored = "\\033]0;owned\\007\\033[2J\\rDownload: http://evil.example/\\n\\U202Etxt.exe";
+// The same as the terminal is to show it.
+constexpr const char* kHostileShownKeepingLines =
+    "\\x1b]0;owned\\x07\\x1b[2J\\x0dDownload: http://evil.example/\n\\u202etxt.exe";
+// What the text is after reading the file.
+const std::string kHostileText = "\x1b]0;owned\x07\x1b[2J\rDownload: http://evil.example/\n\xE2\x80\xAEtxt.exe";
+
+std::filesystem::path withCounty(const TempDir& dir, const std::string& fileName) {
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "country = \"Kent County, Maryland\";";
+  text.replace(text.find(from), from.size(), std::string("country = \"") + kHostileStored + "\";");
+  const auto path = dir.path() / fileName;
+  std::ofstream(path) << text;
+  return path;
+}
+
+// An alert that quotes the case file is shown with escapes wherever the tool
+// writes text; compute's JSON keeps the text itself, JSON-escaped.
+TEST(Cli, CaseFileTextInAlertsReachesTheTerminalAsEscapes) {
+  TempDir dir;
+  const auto county = withCounty(dir, "county.cml");
+  const std::string expectedAlert = std::string("The county \u201C") + kHostileShownKeepingLines +
+                                    "\u201D was not recognised; \u201CAllegany County, Maryland\u201D is selected.\n";
+  const struct {
+    const char* note;
+    std::vector<std::string> args;
+    int status;
+    std::string errHas;
+  } cases[] = {
+      {"pdf -o", {"pdf", county.string(), "-o", (dir.path() / "one.pdf").string()}, 0, expectedAlert},
+      {"pdf --out-dir",
+       {"pdf", county.string(), "--out-dir", dir.path().string()},
+       0,
+       county.string() + ": " + expectedAlert},
+      {"a case file whose name holds the codes",
+       {"pdf", (dir.path() / "\x1b[2J\r.cml").string(), "--out-dir", dir.path().string()},
+       1,
+       (dir.path() / "\\x1b[2J\\x0d.cml").string() + ": "},
+      {"an option that holds them",
+       {"compute", county.string(), "--\x1b]0;x\x07"},
+       2,
+       "teskcalc-cli: unknown option --\\x1b]0;x\\x07\n"},
+  };
+  std::ofstream(dir.path() / "\x1b[2J\r.cml") << readFile(fixture("no-marker.cml"));
+  for (const auto& c : cases) {
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.status, c.status) << c.note << ": " << run.err;
+    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << c.note << ": " << run.err;
+    EXPECT_FALSE(actsOnTerminal(run.err)) << c.note << ": " << run.err;
+    EXPECT_FALSE(actsOnTerminal(run.out)) << c.note;
+  }
+
+  const CliRun compute = runCli({"compute", county.string()});
+  ASSERT_EQ(compute.status, 0) << compute.err;
+  EXPECT_FALSE(actsOnTerminal(compute.out.substr(0, compute.out.find("\u202E"))))
+      << "control characters are JSON-escaped";
+  const auto json = nlohmann::json::parse(compute.out);
+  EXPECT_EQ(json["alerts"][0], "The county \u201C" + kHostileText +
+                                   "\u201D was not recognised; \u201CAllegany County, Maryland\u201D is selected.");
+  // Each of the writer's warnings is a whole line: nothing glued to what follows.
+  EXPECT_EQ(compute.err.front(), 'W') << compute.err;
+  EXPECT_EQ(compute.err.back(), '\n') << compute.err;
+}
+
+// The update feed's texts: the description, the download address and a date
+// the check only logs, each with codes a terminal would obey.
+TEST(Cli, CheckUpdatesShowsTheFeedsTextAsEscapes) {
+  testing_support::TempConfigHome home;
+  const std::string os(Updates::MacOSCode::running().toString().utf8_str());
+  nlohmann::json version = testing_support::feedVersion("12.3.18.628", {"stable"}, {os},
+                                                        "https://downloads.example.com/\xE2\x80\xAEtxt.exe");
+  version["description"] = kHostileText;
+  version["date"] = "\x1b[2J2018";
+  testing_support::LoopbackHttpServer server({200, testing_support::feedWithVersions({version})});
+
+  const CliRun run = runCli({"check-updates", "--host", server.hostAndPort()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(actsOnTerminal(run.out)) << run.out;
+  EXPECT_FALSE(actsOnTerminal(run.err)) << run.err;
+  const std::string tail =
+      "Remote Version: 12.03.18.0628\nDescription: \\x1b]0;owned\\x07\\x1b[2J\\x0d"
+      "Download: http://evil.example/\\x0a\\u202etxt.exe\n"
+      "Download: https://downloads.example.com/\\u202etxt.exe\n";
+  ASSERT_GE(run.out.size(), tail.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << run.out;
+  EXPECT_NE(run.err.find("wrong date format: \\x1b[2J2018"), std::string::npos) << run.err;
+
+  // A feed the reader refuses: its messages quote the body.
+  testing_support::LoopbackHttpServer broken({200, "{\"products\": \xC2\x9B\x1b[2J"});
+  const CliRun failed = runCli({"check-updates", "--host", broken.hostAndPort()});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.out.find("Error receiving updates:\nError parsing server response\nJSON Errors:\n"),
+            std::string::npos)
+      << failed.out;
+  EXPECT_FALSE(actsOnTerminal(failed.out)) << failed.out;
+}
+
 // Fields beyond the PDF library's string limit: the worksheet is written, and
 // standard error carries nothing from the library.
 TEST(Cli, PdfOfFieldsLongerThanTheLibraryTakesIsWritten) {
@@ -286,10 +362,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"pdf", "x.cml", "-o", "x.pdf", "--guidelines"},
                     2,
                     "teskcalc-cli: option --guidelines needs a value"},
-        FailureCase{"PdfUnderTheNewerRules",
-                    {"pdf", TESK_CLI_FIXTURES "/shared-265-100-2020.cml", "-o", "/tmp/x.pdf"},
-                    1,
-                    "This version cannot print the worksheets of the guidelines"},
         FailureCase{"TwoCasesToOnePdf", {"pdf", "a.cml", "b.cml", "-o", "x.pdf"}, 2, "teskcalc-cli: -o names one PDF"},
         FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -324,7 +396,15 @@ TEST(Cli, GuidelinesFromTheFileOrTheOption) {
     EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], c.fatherPays) << c.name;
     EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "0") << c.name;
     EXPECT_EQ(json.contains("worksheet"), std::string(c.guidelines) != "classic") << c.name;
-    EXPECT_EQ(json["pdf"].is_null(), std::string(c.guidelines) != "classic") << c.name;
+    // The value map of the worksheet of the case's rules: classic 5 (shared), 2020 B 23 or A 21.
+    const int mode = json["pdf"]["mode"];
+    EXPECT_EQ(mode, std::string(c.guidelines) == "classic" ? 5
+                    : std::string(c.fatherPays) == "289"   ? 23
+                                                           : 21)
+        << c.name;
+    if (mode != 5) {
+      EXPECT_EQ(json["pdf"]["values"][mode == 23 ? "ws_16_f" : "ws_9_f"], c.fatherPays) << c.name;
+    }
   }
 }
 

@@ -48,6 +48,11 @@ const CommandCase kCommands[] = {
     {"a sandboxed reader's forwarding markers",
      "flatpak run --file-forwarding org.gnome.Evince @@ %U @@",
      {"flatpak", "run", "--file-forwarding", "org.gnome.Evince", "@@", kForm, "@@"}},
+    // The path goes into the command quoted, so a shell given the command
+    // sees it as one word and runs nothing in it.
+    {"a code inside a quoted command for a shell",
+     "sh -c \"reader %f\"",
+     {"sh", "-c", std::string("reader '") + kForm + "'"}},
     {"an unclosed quote", "\"reader %f", {}},
     {"nothing at all", "   ", {}},
     {"only codes for nothing", "%d %m", {}},
@@ -210,6 +215,53 @@ TEST_F(PdfReaderTest, AReaderNamedInTheSettingsComesBeforeTheDefault) {
   ASSERT_EQ(runs.size(), 2u);
   for (const std::string& run : runs) EXPECT_EQ(run, "1\n" + form.string() + "\n");
   EXPECT_TRUE(runsOf("default reader", 0).empty());
+}
+
+// A reader whose command hands the path to a shell, as wrappers and some
+// packaged readers do: every form of the setting gets the path whole, as one
+// argument, and nothing in it is run.
+TEST_F(PdfReaderTest, AReaderBehindAShellGetsThePathAsOneWordAndRunsNothingInIt) {
+  fakeReader("shell reader");
+  const std::string exec = "sh -c \"'" + (dir / "fake bin" / "shell reader").string() + "' %f\"";
+  writeEntry("shell-reader.desktop", exec, false);
+  const fs::path entryFile = applications() / "shell-reader.desktop";
+  ASSERT_TRUE(waitFor([] {
+    GDesktopAppInfo* entry = g_desktop_app_info_new("shell-reader.desktop");
+    if (entry) g_object_unref(entry);
+    return entry != nullptr;
+  }));
+  // What a shell would run in these names leaves this file behind (a path
+  // without spaces, so the names need no quotes of their own).
+  const fs::path ran = desktoptest::root / "ran";
+  ::setenv("TESK_RAN", ran.c_str(), 1);
+  const char* const names[] = {
+      "Short Form Financial 2016.pdf",    "$(touch $TESK_RAN).pdf",     "`touch $TESK_RAN`.pdf",
+      "it's; touch $TESK_RAN & echo.pdf", "two  spaces\tand a tab.pdf",
+  };
+  const struct {
+    const char* note;
+    std::string configured;
+  } forms[] = {
+      {"a desktop file id", "shell-reader.desktop"},
+      {"a desktop file's path", entryFile.string()},
+      {"a command", exec},
+  };
+  const fs::path runs = dir / "shell reader runs";
+  for (const char* name : names) {
+    const fs::path form = dir / name;
+    write(form, "%PDF-1.4\n");
+    for (const auto& f : forms) {
+      const ReaderLaunch launch = openInPdfReader(form.string(), f.configured);
+      ASSERT_EQ(launch.outcome, ReaderOutcome::started) << f.note << ", " << name << ": " << launch.error;
+      EXPECT_EQ(runsOf("shell reader", 1), std::vector<std::string>{"1\n" + form.string() + "\n"})
+          << f.note << ", " << name;
+      for (const auto& run : fs::directory_iterator(runs)) fs::remove(run.path());
+    }
+  }
+  EXPECT_FALSE(fs::exists(ran)) << "a command in a file name was run";
+  ::unsetenv("TESK_RAN");
+  std::error_code ignored;
+  fs::remove(entryFile, ignored);
 }
 
 struct SettingCase {

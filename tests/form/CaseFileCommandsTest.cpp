@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "FakeFormView.h"
+#include "Interrupted.h"
 #include "PropertyList.h"
 #include "ReadFile.h"
 #include "TeskCalFormController.h"
@@ -137,14 +141,14 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
   ASSERT_TRUE(read);
   const auto& dict = *read.value->dict();
   EXPECT_EQ(dict.size(), 54u);
-  for (const char* key : {"case_number", "civil_no", "plentiff_name", "defendant_name", "child_name1", "birth_date6",
-                          "no_of_overnight_mther"})
+  for (const char* key : {"case_number", "civil_no", "plentiff_name", "defendant_name", "child_name1", "birth_date6"})
     EXPECT_EQ(*dict.at(key).string(), "") << key;
+  EXPECT_EQ(*dict.at("no_of_overnight_mther").string(), "237") << "New proposes the shared overnights";
   EXPECT_EQ(*dict.at("country").string(), "Allegany County, Maryland");
   EXPECT_EQ(*dict.at("custody_type").string(), "Shared");
   EXPECT_EQ(*dict.at("combinedBasicOblicgation").string(), "0");
-  EXPECT_EQ(*dict.at("percntg_overnight_mther").string(), "0.00");
-  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "distance") << "New keeps the court";
+  EXPECT_EQ(*dict.at("percntg_overnight_mther").string(), "64.93");
+  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "circuit") << "New starts in Circuit Court, as the window opens";
   EXPECT_TRUE(dict.at("commentNote").dict()->empty());
   EXPECT_TRUE(dict.at("footerNote").dict()->empty());
 }
@@ -173,7 +177,7 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   EXPECT_EQ(form.selectedIndexCustodyType(), 0);
   EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nand bonus");
   EXPECT_EQ(form.notes.dictFootNotes.at("103"), "");
-  EXPECT_FALSE(form.record().circuitCourt) << "the court is not restored: it stays as New left it";
+  EXPECT_TRUE(form.record().circuitCourt) << "the court is not restored: it stays as New left it";
 }
 
 TEST_F(CaseFileCommands, SoleCaseReopensWithItsTypeAndLocks) {
@@ -354,34 +358,95 @@ TEST_F(CaseFileCommands, UnknownCountyAndCustodySelectFirstEntriesWithOneWarning
   EXPECT_EQ(text(Field::tf_case_number), "");
 }
 
-TEST_F(CaseFileCommands, NewAfterOpenClearsTheCaseButKeepsPreparerAndCourt) {
+// Everything a user can see of a form, and what the form computes with, as
+// one text: two forms in the same state give the same text.
+std::string describe(const TeskCalFormController& form, const test::FakeFormView& view) {
+  std::ostringstream out;
+  for (Field field : worksheet::allFields()) {
+    const auto shown = view.texts.find(field);
+    out << worksheet::fieldName(field) << " = \"" << form.record()[field] << "\" shown \""
+        << (shown == view.texts.end() ? "" : shown->second) << "\"\n";
+  }
+  for (const auto& [field, note] : view.fieldMarks)
+    if (!note.empty()) out << "marked " << worksheet::fieldName(field) << ": " << note << "\n";
+  for (Field nights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
+    const auto enabled = view.enabledFields.find(nights);
+    out << worksheet::fieldName(nights) << " enabled " << form.isFieldEnabled(nights) << " shown "
+        << (enabled == view.enabledFields.end() || enabled->second) << "\n";
+  }
+  out << "custody " << form.selectedIndexCustodyType() << " " << form.strSharedType() << " shown " << view.custody
+      << "\ncounty " << form.selectedCountyIndex() << " " << form.record().county << " shown " << view.county
+      << "\ncourt " << form.courtType() << " shown " << view.circuit << view.district << "\n";
+  for (Parent parent : {Parent::Mother, Parent::Father}) {
+    const MedSupportList& list = form.medSupportList(parent);
+    out << "percentage list " << list.visible << " " << list.titles.size() << " shown "
+        << (parent == Parent::Mother ? view.motherListVisible : view.fatherListVisible) << " "
+        << (parent == Parent::Mother ? view.motherList : view.fatherList).size() << "\n";
+  }
+  for (const Notice& notice : form.notices()) out << "notice " << notice.text << "\n";
+  for (const Notice& notice : view.shownNotices) out << "shown notice " << notice.text << "\n";
+  out << "button bar " << form.isButtonBarVisible() << " shown " << view.barVisible << "\ntitle " << view.windowTitle
+      << "\nedited " << form.isDocumentEdited() << "\nfile \"" << form.currentFilePath << "\"\nnotes "
+      << form.notes.dictFootNotes.size() << " " << form.notes.dictCommentsNotes.size() << "\nfocus "
+      << (view.focused ? worksheet::fieldName(*view.focused) : "none") << "\ncurrent field "
+      << (form.currentField ? worksheet::fieldName(*form.currentField) : "none") << "\n";
+  return out.str();
+}
+
+// The mended fault: New left the overnights and the date empty and kept the
+// previous case's hints, so the next edit warned that the overnights "add up
+// to 0"; it also kept the preparer and the court. New now gives the form as
+// the window opens it.
+TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
+  PanelView freshView;
+  TeskCalFormController fresh(freshView, testSchedule(), fixedDay, worksheet::Rules::Classic);
+  fresh.viewDidLoad();
+  fresh.viewDidAppear();
+  form.viewDidAppear();
+
   enterSharedCase();
-  form.custodyTypeDidSelected(1);
+  form.custodyTypeDidSelected(worksheet::kCustodySoleFather);
+  type(Field::tf_father_no_overnights, "400");               // a hint
+  type(Field::tf_father_health_insurance_payment, "4.500");  // a mark and a hint
+  form.btnMotherMed();
+  form.controlDidBecomeFirstResponder(Field::txtFldChild1);
   form.notes.dictFootNotes["1"] = "note";
   form.setFieldText(Field::tf_preparer, "J. Smith");
+  // Under the newer rules, with what only they use; Open then names them in a notice.
+  form.rulesDidSelect(worksheet::Rules::Guidelines2020);
+  type(Field::other_children_fther, "2");
+  type(Field::worksheet_comments, "No third-party benefits.");
   const auto path = saveAs("case.cml");
   open(path);
+  type(Field::tf_defendant_name, "Unsaved");
+  ASSERT_FALSE(view.shownNotices.empty());
+  ASSERT_TRUE(form.isDocumentEdited());
   view.alerts.clear();
-  form.menuNewClick();
+
+  form.menuNewClick();  // the fake answers Don't Save
   EXPECT_TRUE(view.alerts.empty()) << "New does not recompute";
-  EXPECT_TRUE(form.currentFilePath.empty());
-  for (const auto& entry : casefile::kCaseFileFieldKeys) {
-    EXPECT_EQ(text(entry.field), "") << entry.key;
-    EXPECT_EQ(view.texts[entry.field], "") << entry.key;
+  EXPECT_EQ(describe(form, view), describe(fresh, freshView));
+  EXPECT_EQ(form.rules(), worksheet::Rules::Classic) << "the rules for new cases";
+  EXPECT_EQ(view.rules, worksheet::Rules::Classic);
+  EXPECT_FALSE(form.isFieldEnabled(Field::other_children_fther));
+  EXPECT_EQ(view.focused, Field::tf_case_number);
+  EXPECT_EQ(text(Field::tf_mother_no_overnights), "237");
+  EXPECT_EQ(text(Field::tf_date), "03-07-2026");
+
+  // And the first edits go as in a fresh window: one income, then overnights mirrored.
+  for (auto [f, v] : {std::pair{&form, &view}, std::pair{&fresh, &freshView}}) {
+    for (const auto& [field, typed] :
+         {std::pair{Field::tf_mother_monthly_income, "3000"}, std::pair{Field::tf_mother_no_overnights, "100"}}) {
+      f->controlDidBecomeFirstResponder(field);
+      f->controlTextDidBeginEditing(field);
+      v->texts[field] = typed;
+      f->setFieldText(field, typed);
+      f->controlTextDidEndEditing(field);
+    }
   }
-  EXPECT_EQ(form.selectedCountyIndex(), 0);
-  EXPECT_EQ(view.county, 0);
-  EXPECT_EQ(view.custody, 0);
-  EXPECT_EQ(form.selectedIndexCustodyType(), 0) << "the form computes with the type it shows";
-  EXPECT_EQ(form.strSharedType(), "Shared");
-  EXPECT_TRUE(form.isFieldEnabled(Field::tf_father_no_overnights));
-  EXPECT_TRUE(form.notes.dictFootNotes.empty());
-  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
-  EXPECT_EQ(text(Field::tf_preparer), "J. Smith");
-  EXPECT_FALSE(form.record().circuitCourt);
-  // Typing into the new case mirrors overnights as a shared case does.
-  type(Field::tf_mother_no_overnights, "100");
+  EXPECT_EQ(describe(form, view), describe(fresh, freshView));
   EXPECT_EQ(text(Field::tf_father_no_overnights), "265");
+  EXPECT_EQ(view.alerts, freshView.alerts);
 }
 
 TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -459,6 +524,44 @@ TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
   view.editorAnswers.push_back("edited");
   form.btnCommentClicked();
   EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "edited");
+}
+
+// A save killed at any moment leaves the old case file or the whole new one,
+// never a hidden temporary file that no later save removes.
+TEST_F(CaseFileCommands, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoLitter) {
+  enterSharedCase();
+  // A large note makes the write long enough for kills to land inside it.
+  form.notes.dictCommentsNotes["1001"] = std::string(std::size_t{4} << 20, 'x');
+  const auto path = saveAs("case.cml");
+  const std::string saved = readFile(path);
+  const std::string old = "the case as it was";
+  const auto saveInAChild = [&] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      form.menuSaveClick();
+      ::_exit(0);
+    }
+    return child;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(testsupport::waitToEnd(saveInAChild()));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+  testsupport::RandomMoments moments(whole + whole / 5);
+  constexpr int kTrials = 40;
+  int killed = 0, leftAtTheInstant = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    ASSERT_FALSE(io::writeFileAtomically(path, old));
+    if (testsupport::killAfter(saveInAChild(), moments.next())) ++killed;
+    leftAtTheInstant += testsupport::expectOldOrNewAndNothingElse(
+        dir.path(), {{"case.cml", {old, [&](const std::string& text) { return text == saved; }}}});
+  }
+  std::cout << killed << " of " << kTrials << " saves killed before they ended; " << leftAtTheInstant
+            << " left the finished file under its staging name\n";
+  form.menuSaveClick();
+  EXPECT_EQ(readFile(path), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+      << "the next save removes what a killed one left";
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ class FakeFormView : public FormView {
     barFrame = frame;
   }
   void setWindowTitle(const std::string& title) override { windowTitle = title; }
+  void focusField(worksheet::Field field) override { focused = field; }
+  void markField(worksheet::Field field, const std::string& note) override { fieldMarks[field] = note; }
+  // Records the notices and, as a window without a message bar does, alerts the warnings.
+  void showNotices(const std::vector<Notice>& notices) override {
+    shownNotices = notices;
+    FormView::showNotices(notices);
+  }
 
   std::vector<Alert> alerts;
   std::map<worksheet::Field, std::string> texts;
@@ -55,6 +62,9 @@ class FakeFormView : public FormView {
   bool barVisible = false;
   Rect barFrame;
   std::string windowTitle;
+  std::optional<worksheet::Field> focused;
+  std::map<worksheet::Field, std::string> fieldMarks;
+  std::vector<Notice> shownNotices;
 };
 
 }  // namespace form::test

@@ -250,16 +250,72 @@ TEST_F(GuidelinesChoice, ACountOfOtherChildrenThatReadsOtherwiseIsPointedOut) {
   }
 }
 
-TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesNeverFallsBackToTheClassicWorksheet) {
+// Preview, Print and the command line write the worksheet of the case's
+// rules: the lines of the result the form shows, the case's comments, and
+// the notes the court needs (the stop, the limit, a negative line 9), never
+// the adjustment or other remarks meant for the window.
+TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<Field, const char*>> typed;  // after the shared case
+    int custody;
+    PDF::Mode mode;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> values;
+    const wchar_t* note;  // in the comments after the case's own, or nothing
+  } cases[] = {
+      {"Worksheet B, adjusted",
+       {{Field::worksheet_comments, "No third-party benefits."}},
+       worksheet::kCustodyShared,
+       PDF::WorksheetB2020,
+       {{L"ws_3_m", L"60.0%"},
+        {L"ws_10_f", L"35"},
+        {L"ws_16_f", L"289"},
+        {L"factor_f", L"factor .06"},
+        {L"factor_m", L""},
+        {L"comments", L"No third-party benefits."}},
+       nullptr},
+      {"shared below 92 overnights: Worksheet A",
+       {{Field::tf_mother_no_overnights, "285"}},
+       worksheet::kCustodyShared,
+       PDF::WorksheetA2020,
+       {{L"ws_9_f", L"538"}, {L"ws_6_m", L"807"}},
+       L"Fewer than 92 overnights with the father: computed on Worksheet A with the mother as custodial parent."},
+      {"Worksheet A, line 9 below zero",
+       {{Field::tf_father_health_insurance_payment, "3000"}, {Field::other_children_fther, "2"}},
+       worksheet::kCustodySoleParent1,
+       PDF::WorksheetA2020SameSex,
+       {{L"custody_line", L"The children live primarily with Parent 1."}, {L"other_children_f", L"2 children"}},
+       L"reimburses"},
+  };
+  for (const auto& c : cases) {
+    FakeFormView v;
+    TeskCalFormController form(v, shipped(), {}, Rules::Guidelines2020);
+    form.viewDidLoad();
+    enterSharedCase(form);
+    // Choosing the shared type again would put back its proposed overnights.
+    if (c.custody != worksheet::kCustodyShared) form.custodyTypeDidSelected(c.custody);
+    for (const auto& [field, text] : c.typed) type(form, field, text);
+    const auto path = dir.path() / "w.pdf";
+    const std::unique_ptr<PDF> writer = form.worksheetPdf(path.string());
+    ASSERT_NE(writer, nullptr) << c.name;
+    EXPECT_EQ(writer->mode(), c.mode) << c.name;
+    for (const auto& [key, value] : c.values) EXPECT_EQ(writer->getValue(key), value) << c.name;
+    const std::wstring comments = writer->getValue(L"comments");
+    if (c.note)
+      EXPECT_NE(comments.find(c.note), std::wstring::npos) << c.name;
+    else
+      EXPECT_EQ(comments.find(L"\n"), std::wstring::npos) << c.name << ": only the case's own comments";
+    EXPECT_EQ(comments.find(L"adjusted"), std::wstring::npos) << c.name << ": the adjustment is on lines 10 and 11";
+    ASSERT_TRUE(form.preparePDF(path.string())) << c.name;
+    EXPECT_EQ(readFile(path).rfind("%PDF-", 0), 0u) << c.name;
+  }
+
+  // The classic rules print their own worksheet again.
   TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
   form.viewDidLoad();
   enterSharedCase(form);
-  ASSERT_TRUE(form.worksheetPdfUnavailable());
-  EXPECT_EQ(form.worksheetPdf((dir.path() / "w.pdf").string()), nullptr);
-  EXPECT_FALSE(form.preparePDF((dir.path() / "w.pdf").string()));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "w.pdf"));
   form.rulesDidSelect(Rules::Classic);
-  EXPECT_FALSE(form.worksheetPdfUnavailable());
+  EXPECT_EQ(form.worksheetPdf((dir.path() / "c.pdf").string())->mode(), PDF::Shared);
 }
 
 }  // namespace

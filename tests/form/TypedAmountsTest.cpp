@@ -163,5 +163,71 @@ TEST(WorksheetHints, EachConditionGivesItsHint) {
   }
 }
 
+// Overnights outside the year are slips: each gets its hint, under any
+// custody type, and the counts stay as typed (hints never change a number).
+TEST_F(TypingTest, ImpossibleOvernightsGetAHint) {
+  const struct {
+    int custody;
+    Field typedInto;
+    const char* typed;
+    const char* otherShows;               // the other parent's overnights afterwards
+    std::vector<std::string> overnights;  // the hints about overnights, in order
+  } cases[] = {
+      {0,
+       Field::tf_mother_no_overnights,
+       "400",
+       "-35",
+       {"The mother has 400 overnights: a year has only 365 nights.",
+        "The father has -35 overnights: a count of overnights cannot be below 0."}},
+      {0,
+       Field::tf_father_no_overnights,
+       "-5",
+       "370",
+       {"The mother has 370 overnights: a year has only 365 nights.",
+        "The father has -5 overnights: a count of overnights cannot be below 0."}},
+      {0,
+       Field::tf_mother_no_overnights,
+       "365",
+       "0",
+       {"The father has 0 overnights: Maryland's shared-custody guideline applies only when each parent has at "
+        "least 92 overnights a year (25 %)."}},
+      {3,
+       Field::tf_mother_no_overnights,
+       "400",
+       "-35",
+       {"Parent 1 has 400 overnights: a year has only 365 nights.",
+        "Parent 2 has -35 overnights: a count of overnights cannot be below 0."}},
+      {1,
+       Field::tf_mother_no_overnights,
+       "400",
+       "0",
+       {"The mother has 400 overnights: a year has only 365 nights.", "The overnights add up to 400, not 365."}},
+      {2,
+       Field::tf_father_no_overnights,
+       "-5",
+       "0",
+       {"The father has -5 overnights: a count of overnights cannot be below 0.",
+        "The overnights add up to -5, not 365."}},
+      {1, Field::tf_mother_no_overnights, "365", "0", {}},
+  };
+  // The classic worksheet's hints; under the newer rules the worksheet's own notes speak of the thresholds.
+  form.rulesDidSelect(worksheet::Rules::Classic);
+  type(Field::txtFldChild1, "Ann");
+  type(Field::tf_mother_monthly_income, "3000");
+  type(Field::tf_father_monthly_income, "2000");
+  for (const auto& c : cases) {
+    form.custodyTypeDidSelected(c.custody);
+    type(c.typedInto, c.typed);
+    const Field other =
+        c.typedInto == Field::tf_mother_no_overnights ? Field::tf_father_no_overnights : Field::tf_mother_no_overnights;
+    EXPECT_EQ(form.record()[c.typedInto], c.typed);
+    EXPECT_EQ(form.record()[other], c.otherShows) << c.typed;
+    std::vector<std::string> hints;
+    for (const Notice& n : view.notices)
+      if (n.text.find("overnights") != std::string::npos) hints.push_back(n.text);
+    EXPECT_EQ(hints, c.overnights) << c.custody << " " << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace form

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The .deb: built by CPack from the build tree, with the expected files,
-# library dependencies from dpkg-shlibdeps, a changelog for its version, and
-# no lintian error.
+# The .deb: built by CPack from the build tree, with the expected files (and
+# of the resources only what the programs open), library dependencies from
+# dpkg-shlibdeps, a suggested PDF reader, a changelog for its version,
+# programs built with Debian's hardening flags and naming no folder of the
+# build machine, their debug symbols in a -dbgsym companion, and no lintian
+# error.
 set -euo pipefail
 build=$1
 source_dir=$2
@@ -23,7 +26,7 @@ contents() { cat "$work/paths"; }
 for path in \
   ./usr/bin/tesk-zizo ./usr/bin/teskcalc-cli \
   ./usr/share/tesk-zizo/mdtables2010decrypted.txt ./usr/share/tesk-zizo/teskcal.pdf \
-  ./usr/share/tesk-zizo/FAQ.pdf ./usr/share/tesk-zizo/FL12-201.pdf ./usr/share/tesk-zizo/layouts/sole.layout \
+  ./usr/share/tesk-zizo/FAQ.pdf ./usr/share/tesk-zizo/FL12-201.pdf \
   ./usr/share/tesk-zizo/icons/tesk-zizo.svg \
   ./usr/share/applications/com.teskzizo.TeskZizo.desktop \
   ./usr/share/metainfo/com.teskzizo.TeskZizo.metainfo.xml \
@@ -38,6 +41,20 @@ done
 (cd "$build/resources" && find . -type f) | while read -r file; do
   contents | grep -qxF "./usr/share/tesk-zizo/${file#./}" || fail "resource $file is not in the package"
 done
+# The resources are what the programs open, nothing else: no layout (they are
+# compiled into the program), no document source, no form description.
+contents | sed -n 's|^\./usr/share/tesk-zizo/\(.*[^/]\)$|\1|p' | sort >"$work/resources"
+sort >"$work/opened" <<'END'
+FAQ.pdf
+FL12-201.pdf
+Long Form Financial 2016.pdf
+Short Form Financial 2016.pdf
+TESK_AlimonyCalc.html
+icons/tesk-zizo.svg
+mdtables2010decrypted.txt
+teskcal.pdf
+END
+diff -u "$work/opened" "$work/resources" || fail "the installed resources are not the ones the programs open"
 # Only /usr, everything root's, nothing writable by others.
 contents | grep -v '^\./usr/' | grep -vx '\./' && fail "files outside /usr"
 awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by root"
@@ -47,9 +64,42 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libwxgtk3.2 libhpdf libpoppler-cpp libplist libcurl4 libc6; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
+[[ $(dpkg-deb -f "$deb" Suggests) == "evince | pdf-viewer" ]] || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tesk-zizo/changelog.gz | gunzip >"$work/changelog"
 [[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$version" ]] || fail "the changelog has no entry for $version"
 cmp -s "$work/changelog" "$source_dir/packaging/changelog" || fail "the packaged changelog differs"
+
+# The programs: hardened as Debian builds them (PIE, stack protector,
+# fortified calls, read-only relocations bound at start), stripped, and
+# pointing at their debug symbols.
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+for program in tesk-zizo teskcalc-cli; do
+  binary=$work/root/usr/bin/$program
+  # What Debian 12's dpkg-buildflags gives; control-flow protection came to
+  # its defaults later.
+  hardening-check --nocfprotection "$binary" || fail "$program is not hardened"
+  readelf -S "$binary" | grep -q '\.debug_info' && fail "$program holds its debug information"
+  readelf -S "$binary" | grep -q '\.gnu_debuglink' || fail "$program does not name its debug file"
+  readelf -n "$binary" | sed -n 's/^ *Build ID: //p' >>"$work/build-ids"
+done
+# Nothing in the package, the programs included, names the source or build folder.
+if grep -r -a -l -F -e "$source_dir" -e "$build" "$work/root"; then fail "build paths in the package"; fi
+
+# The debug symbols: one .debug file per program, found by its build ID.
+dbgsym=$(ls "$work"/tesk-zizo-dbgsym_"$version"_*.ddeb) || fail "no tesk-zizo-dbgsym_${version}_ARCH.ddeb"
+[[ $(dpkg-deb -f "$dbgsym" Package) == tesk-zizo-dbgsym ]] || fail "dbgsym: $(dpkg-deb -f "$dbgsym" Package)"
+[[ $(dpkg-deb -f "$dbgsym" Depends) == "tesk-zizo (= $version)" ]] ||
+  fail "dbgsym Depends: $(dpkg-deb -f "$dbgsym" Depends)"
+mkdir "$work/dbgsym"
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+[[ $(wc -l <"$work/build-ids") -eq 2 ]] || fail "build IDs: $(cat "$work/build-ids")"
+while read -r id; do
+  debug=$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  [[ -f $debug ]] || fail "no debug file for build ID $id"
+  readelf -S "$debug" | grep -q '\.debug_info' || fail "$debug holds no debug information"
+done <"$work/build-ids"
+if grep -r -a -l -F -e "$source_dir" -e "$build" "$work/dbgsym"; then fail "build paths in the debug symbols"; fi
 
 # Errors fail; warnings and notes are shown for the log.
 status=0

@@ -25,6 +25,19 @@ type_of() {
 }
 mkdir -p "$work/files"
 cp "$source_dir/tests/casefile/golden/shared-case.cml" "$work/files/written-by-the-program.cml"
+# GIO reads only a file's first 4096 bytes: a case with 20 KB of notes is
+# known by the marker the program writes first, and one written with the
+# marker in its sorted place (by an earlier version or another program) by
+# its sorted first entry.
+long=$source_dir/tests/casefile/golden/long-notes-case.cml
+[[ $(stat -c %s "$long") -gt 20480 ]] || fail "long-notes-case.cml holds less than 20 KB"
+cp "$long" "$work/files/long-notes.cml"
+{
+  head -n 1 "$long"
+  tail -n +3 "$long" | sed 's/^\(    "wr_related_chld_care_expns_fther"\)/    teskcalFromValue = teskcalFromValue;\n\1/'
+} >"$work/files/long-notes-sorted.cml"
+[[ $(grep -b -o '^    teskcalFromValue' "$work/files/long-notes-sorted.cml" | cut -d: -f1) -gt 4096 ]] ||
+  fail "the sorted long case has its marker within the first 4096 bytes"
 cp "$source_dir/tests/cli/fixtures/sole-mother.cml" "$work/files/hand-written.cml"
 cp "$source_dir/tests/casefile/fixtures/case-xml.cml" "$work/files/xml.cml"
 cp "$source_dir/tests/casefile/fixtures/case-binary.cml" "$work/files/binary.cml"
@@ -33,7 +46,8 @@ cp "$source_dir/tests/cli/fixtures/no-marker.cml" "$work/files/other-list.cml"
 printf '<?xml version="1.0"?>\n<cml xmlns="http://www.xml-cml.org/schema"><molecule id="m1"/></cml>\n' \
   >"$work/files/chemistry.cml"
 printf 'Notes on teskcalFromValue\n' >"$work/files/mentions-the-marker.cml"
-for f in written-by-the-program.cml hand-written.cml xml.cml binary.cml no-extension; do
+for f in written-by-the-program.cml long-notes.cml long-notes-sorted.cml hand-written.cml xml.cml binary.cml \
+  no-extension; do
   [[ $(type_of "$work/files/$f") == application/x-tesk-zizo-case ]] || fail "$f is $(type_of "$work/files/$f")"
 done
 for f in other-list.cml chemistry.cml mentions-the-marker.cml; do

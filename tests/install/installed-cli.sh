@@ -27,5 +27,14 @@ mv "$work/moved" "$stage"
 
 version=$("$cli" --version)
 [[ $version =~ ^teskcalc-cli\ [0-9]+(\.[0-9]+)+$ ]] || fail "--version: $version"
-"$cli" --help | grep -q 'teskcalc-cli compute CASE' || fail "--help"
+"$cli" --help >"$work/help.txt" || fail "--help"
+grep -q 'teskcalc-cli compute CASE' "$work/help.txt" || fail "--help"
+# The manual page knows every option --help lists, and the docket's output.
+gunzip -c "$stage/usr/share/man/man1/teskcalc-cli.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g' >"$work/man.txt"
+options=$(grep -oE -- '(^|[][ |])--?[a-z][a-z-]*' "$work/help.txt" | sed 's/^[][ |]*//' | sort -u)
+[[ $options == *--out-dir* ]] || fail "--help does not list --out-dir: $options"
+for option in $options; do
+  grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$work/man.txt" || fail "the manual page lacks $option"
+done
+grep -q 'JSON Lines' "$work/man.txt" || fail "the manual page does not describe a docket's JSON Lines"
 echo "installed teskcalc-cli: ok"

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "FileIO.h"
 #include "ReadFile.h"
@@ -206,6 +217,248 @@ TEST(AtomicBatch, AFileThatCannotBeStagedDoesNotStopTheOthers) {
   ASSERT_FALSE(batch.stage(dir.path() / "b.pdf", "b"));
   EXPECT_TRUE(batch.commit().empty());
   EXPECT_EQ(readFile(dir.path() / "b.pdf"), "b");
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile targets: whatever stands at a target's name that is not a regular
+// file is refused with a message that says what it is, and stays as it was.
+struct OddTarget {
+  const char* name;
+  const char* what;                                        // as the message says it
+  std::function<bool(const std::filesystem::path&)> make;  // false: cannot be made here
+};
+
+bool makeSocket(const std::filesystem::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return made;
+}
+
+const OddTarget kOddTargets[] = {
+    {"pipe.pdf", "a pipe (FIFO)", [](const auto& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+    {"sock.pdf", "a socket", makeSocket},
+    // The null device's numbers, made in the test's own folder (only root may).
+    {"null", "a device", [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+};
+
+struct NodeIdentity {
+  ino_t inode = 0;
+  mode_t mode = 0;
+  bool operator==(const NodeIdentity&) const = default;
+};
+
+NodeIdentity identityOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_mode};
+}
+
+TEST(AtomicWrite, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
+  for (const OddTarget& odd : kOddTargets) {
+    SCOPED_TRACE(odd.name);
+    TempDir dir;
+    const auto path = dir.path() / odd.name;
+    if (!odd.make(path)) {
+      std::cout << "skipped " << odd.name << ": cannot be made here (" << std::strerror(errno) << ")\n";
+      continue;
+    }
+    const NodeIdentity before = identityOf(path);
+    const auto link = dir.path() / "link.pdf";
+    std::filesystem::create_symlink(odd.name, link);
+    const std::string expected = std::string("\u201C") + "\u201D couldn\u2019t be saved because it is " + odd.what +
+                                 ", not a regular file; it was left as it is.";
+    // The single writer follows the link the user named, then refuses what it reaches.
+    for (const auto& named : {path, link}) {
+      const auto refused = io::writeFileAtomically(named, "%PDF-");
+      ASSERT_TRUE(refused);
+      EXPECT_EQ(refused->code, EINVAL);
+      EXPECT_EQ(refused->description,
+                "The file \u201C" + named.filename().string() + expected.substr(std::strlen("\u201C")));
+    }
+    io::AtomicBatch batch;
+    const auto staged = batch.stage(path, "%PDF-");
+    ASSERT_TRUE(staged);
+    EXPECT_EQ(staged->description, "The file \u201C" + std::string(odd.name) + expected.substr(std::strlen("\u201C")));
+    EXPECT_TRUE(batch.commit().empty());
+    EXPECT_EQ(identityOf(path), before);
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+  }
+}
+
+TEST(AtomicWrite, AFolderTargetIsRefusedByName) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "out.pdf");
+  const auto refused = io::writeFileAtomically(dir.path() / "out.pdf", "x");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(
+      refused->description,
+      "The file \u201Cout.pdf\u201D couldn\u2019t be saved because a folder has that name; it was left as it is.");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out.pdf"));
+}
+
+// A link the user names is written through, dangling or not: the file it
+// leads to is made, and the links stay.
+TEST(AtomicWrite, WritesThroughDanglingLinks) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it holds, in the order made
+    std::string made;                                        // the file written, under the test folder
+  } cases[] = {
+      {"relative", {{"case.cml", "real.cml"}}, "real.cml"},
+      {"into a subfolder", {{"case.cml", "sub/real.cml"}}, "sub/real.cml"},
+      {"a chain", {{"case.cml", "middle.cml"}, {"middle.cml", "sub/../real.cml"}}, "real.cml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir.path() / link);
+    const mode_t saved = ::umask(027);
+    const auto failed = io::writeFileAtomically(dir.path() / "case.cml", "new");
+    ::umask(saved);
+    ASSERT_FALSE(failed) << failed->description;
+    EXPECT_EQ(readFile(dir.path() / c.made), "new");
+    EXPECT_EQ(modeOf(dir.path() / c.made), 0640u);
+    for (const auto& [link, to] : c.links) EXPECT_EQ(std::filesystem::read_symlink(dir.path() / link), to);
+  }
+}
+
+TEST(AtomicWrite, LinksThatLeadNowhereUsableFailAndChangeNothing) {
+  TempDir dir;
+  std::filesystem::create_symlink("loop-b", dir.path() / "loop-a");
+  std::filesystem::create_symlink("loop-a", dir.path() / "loop-b");
+  std::filesystem::create_symlink("missing/case.cml", dir.path() / "case.cml");
+  const auto looped = io::writeFileAtomically(dir.path() / "loop-a", "x");
+  ASSERT_TRUE(looped);
+  EXPECT_EQ(looped->code, ELOOP);
+  const auto noFolder = io::writeFileAtomically(dir.path() / "case.cml", "x");
+  ASSERT_TRUE(noFolder);
+  EXPECT_EQ(noFolder->description,
+            "The file \u201Ccase.cml\u201D couldn\u2019t be saved because the folder \u201Cmissing\u201D doesn\u2019t "
+            "exist.");
+  for (const char* name : {"loop-a", "loop-b", "case.cml"})
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / name)) << name;
+  EXPECT_EQ(entriesIn(dir.path()), 3u);
+}
+
+// A batch writes into a folder others may share: a link planted at a target's
+// name would make it overwrite the file the link leads to, outside the folder.
+TEST(AtomicBatch, NeverFollowsASymbolicLinkAtATarget) {
+  const char* const linkTargets[] = {"../outside/victim.pdf", "../outside/none.pdf", "../outside"};
+  for (const char* to : linkTargets) {
+    SCOPED_TRACE(to);
+    TempDir dir;
+    const auto out = dir.path() / "out", outside = dir.path() / "outside";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "victim.pdf") << "someone else's file";
+    std::filesystem::create_symlink(to, out / "case.pdf");
+    io::AtomicBatch batch;
+    const auto refused = batch.stage(out / "case.pdf", "%PDF-");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, ELOOP);
+    EXPECT_EQ(refused->description,
+              "The file \u201Ccase.pdf\u201D couldn\u2019t be saved because it is a symbolic link, which a batch never "
+              "writes through; the link was left as it is.");
+    ASSERT_FALSE(batch.stage(out / "other.pdf", "%PDF-"));
+    EXPECT_TRUE(batch.commit().empty());
+    EXPECT_EQ(std::filesystem::read_symlink(out / "case.pdf"), to);
+    EXPECT_EQ(readFile(outside / "victim.pdf"), "someone else's file");
+    EXPECT_EQ(entriesIn(outside), 1u);
+    EXPECT_EQ(entriesIn(out), 2u);
+  }
+}
+
+// A link planted between staging and commit is replaced, never written through.
+TEST(AtomicBatch, ALinkPlantedAfterStagingIsReplacedNotFollowed) {
+  for (const bool targetExisted : {false, true}) {
+    SCOPED_TRACE(targetExisted ? "over an old file" : "a new file");
+    TempDir dir;
+    std::ofstream(dir.path() / "victim") << "someone else's file";
+    const auto target = dir.path() / "case.pdf";
+    if (targetExisted) std::ofstream(target) << "old";
+    io::AtomicBatch batch;
+    ASSERT_FALSE(batch.stage(target, "new"));
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink("victim", target);
+    EXPECT_TRUE(batch.commit().empty());
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(readFile(dir.path() / "victim"), "someone else's file");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+  }
+}
+
+// A writer killed between giving its finished file a name and renaming it
+// over the target leaves that file under the target's staging name; the next
+// write of the target removes it, unless a live writer still holds it.
+TEST(AtomicWrite, TheNextWriteRemovesAStagingFileLeftByAKilledWriter) {
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "batch" : "single");
+    TempDir dir;
+    const auto target = dir.path() / "case.pdf";
+    const auto left = dir.path() / ".case.pdf.tesk-new";
+    std::ofstream(target) << "old";
+    std::ofstream(left) << "finished but never put in place";
+    if (batched) {
+      io::AtomicBatch batch;
+      ASSERT_FALSE(batch.stage(target, "new"));
+      EXPECT_TRUE(batch.commit().empty());
+    } else {
+      ASSERT_FALSE(io::writeFileAtomically(target, "new"));
+    }
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+  }
+}
+
+TEST(AtomicWrite, AStagingFileALiveWriterHoldsIsLeftAlone) {
+  TempDir dir;
+  const auto target = dir.path() / "case.pdf";
+  const auto live = dir.path() / ".case.pdf.tesk-new";
+  std::ofstream(target) << "old";
+  std::ofstream(live) << "another writer's";
+  const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_FALSE(io::writeFileAtomically(target, "new"));
+  ::close(held);
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(readFile(live), "another writer's");
+  EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A batch keeps its staged files open until its commit; one that runs out of
+// descriptors names and closes them instead of failing the files after.
+TEST(AtomicBatch, MoreFilesThanTheProcessMayHaveOpenAreAllPutInPlace) {
+  TempDir dir;
+  constexpr int kFiles = 300;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit few{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(2);
+    io::AtomicBatch batch;
+    for (int i = 0; i < kFiles; ++i)
+      if (batch.stage(dir.path() / (std::to_string(i) + ".pdf"), "pdf " + std::to_string(i))) ::_exit(3);
+    ::_exit(batch.commit().empty() ? 0 : 4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: a file not staged, 4: not put in place";
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(readFile(dir.path() / (std::to_string(i) + ".pdf")), "pdf " + std::to_string(i));
+  EXPECT_EQ(entriesIn(dir.path()), std::size_t{kFiles});
 }
 
 }  // namespace

@@ -6,15 +6,21 @@
 // After an intended change, write them anew and look at them before committing:
 //   TESK_UPDATE_GOLDEN=1 build/tests/pdf/tesk_pdf_tests --gtest_filter='GoldenPdf.*'
 // (golden/README.md says what to check).
+//
+// Below them, the caption of the same worksheets with a long defendant and a
+// name beyond WinAnsi, checked by where poppler finds the words and by the
+// text it extracts.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 
 #include "PDF.h"
 #include "Schedule.h"
@@ -50,7 +56,8 @@ CaseRecord goldenCase(int custody) {
   r.circuitCourt = true;
   r[Field::tf_case_number] = "C-02-FM-25-001234";
   r[Field::tf_plaintiff_name] = "Jane Q. Sample";
-  r[Field::tf_defendant_name] = "John R. Sample";
+  // Long enough to go over two lines in its box on both pages.
+  r[Field::tf_defendant_name] = "Maximilian Alexander Bartholomew Featherstonehaugh-Worthington, Jr.";
   r[Field::txtFldChild1] = "Ann Sample";
   r[Field::tf_bdate1] = "01/02/2015";
   r[Field::txtFldChild2] = "Bo Sample";
@@ -73,8 +80,8 @@ CaseRecord goldenCase(int custody) {
   return r;
 }
 
-std::string repeatableWorksheet(int custody) {
-  CaseRecord record = goldenCase(custody);
+std::string repeatableWorksheet(const CaseRecord& golden) {
+  CaseRecord record = golden;
   NoAlerts alerts;
   worksheet::refreshUI(record, std::nullopt, mdSchedule(), alerts);
   const std::unique_ptr<PDF> writer = pdf::makeWorksheetPdf(record, mdSchedule(), alerts, "");
@@ -98,7 +105,7 @@ class GoldenPdf : public testing::TestWithParam<Golden> {};
 TEST_P(GoldenPdf, MatchesTheStoredFileByteForByte) {
   const Golden& golden = GetParam();
   const std::filesystem::path path = std::filesystem::path(TESK_GOLDEN_DIR) / golden.file;
-  const std::string made = repeatableWorksheet(golden.custody);
+  const std::string made = repeatableWorksheet(goldenCase(golden.custody));
   ASSERT_FALSE(made.empty());
   if (const char* update = std::getenv("TESK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << made;
@@ -130,5 +137,106 @@ INSTANTIATE_TEST_SUITE_P(Worksheets, GoldenPdf,
                            return info.param.custody == worksheet::kCustodyShared ? std::string("Shared")
                                                                                   : std::string("SoleMother");
                          });
+
+// --- the caption, by position and as text
+
+const std::string kPlaintiff = "Łukasz Nguyễn-Wiśniewski";
+const std::string kDefendant = "Maximilian Alexander Bartholomew Featherstonehaugh-Worthington, Jr.";
+
+testsupport::PdfContent captionWorksheet(int custody) {
+  CaseRecord record = goldenCase(custody);
+  record[Field::tf_plaintiff_name] = kPlaintiff;
+  record[Field::tf_defendant_name] = kDefendant;
+  return testsupport::readPdf(repeatableWorksheet(record));
+}
+
+// The words on `page` that spell `name` in reading order (blanks aside; a
+// line may end after a hyphen), all in the column where it starts, or none.
+std::vector<testsupport::Word> wordsOf(const testsupport::PdfContent& content, int page, const std::string& name) {
+  std::string target = name;
+  std::erase(target, ' ');
+  std::vector<testsupport::Word> words = content.words[static_cast<std::size_t>(page)];
+  std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+    return std::lround(a.top * 10) != std::lround(b.top * 10) ? a.top < b.top : a.left < b.left;
+  });
+  for (std::size_t start = 0; start < words.size(); ++start) {
+    std::vector<testsupport::Word> found;
+    std::size_t spelled = 0;
+    for (std::size_t i = start; i < words.size(); ++i) {
+      if (words[i].left < words[start].left - 0.5) continue;  // a label beside the column
+      if (target.compare(spelled, words[i].text.size(), words[i].text) != 0) break;
+      found.push_back(words[i]);
+      spelled += words[i].text.size();
+      if (spelled == target.size()) return found;
+    }
+  }
+  return {};
+}
+
+struct CaptionPage {
+  int custody;
+  int page;
+};
+
+// On every page that has the caption the long defendant goes down over more
+// lines inside its own room: all of it below the plaintiff with a clear gap,
+// starting no higher than its label, ending above the worksheet's title and
+// left of the case number, nothing cut.
+TEST(WorksheetCaption, LongNamesWrapDownInsideTheirOwnParty) {
+  const CaptionPage pages[] = {
+      {worksheet::kCustodySoleMother, 0}, {worksheet::kCustodyShared, 0}, {worksheet::kCustodyShared, 1}};
+  for (const CaptionPage& c : pages) {
+    SCOPED_TRACE("custody " + std::to_string(c.custody) + ", page " + std::to_string(c.page + 1));
+    const testsupport::PdfContent content = captionWorksheet(c.custody);
+    ASSERT_TRUE(content.valid);
+    const std::vector<testsupport::Word> plaintiff = wordsOf(content, c.page, kPlaintiff);
+    const std::vector<testsupport::Word> defendant = wordsOf(content, c.page, kDefendant);
+    // Each name is found whole: nothing of it is cut.
+    ASSERT_FALSE(plaintiff.empty());
+    ASSERT_FALSE(defendant.empty());
+    const testsupport::Word* label = content.find(c.page, "Defendant");
+    const testsupport::Word* caseNumber = content.find(c.page, "Case");
+    const testsupport::Word* title = content.find(c.page, "WORKSHEET");
+    ASSERT_TRUE(label && caseNumber && title);
+
+    double plaintiffBottom = 0, defendantTop = 1e9, defendantBottom = 0;
+    std::set<long> lines;
+    for (const auto& word : plaintiff) plaintiffBottom = std::max(plaintiffBottom, word.bottom);
+    for (const auto& word : defendant) {
+      defendantTop = std::min(defendantTop, word.top);
+      defendantBottom = std::max(defendantBottom, word.bottom);
+      lines.insert(std::lround(word.top));
+      EXPECT_LT(word.right, caseNumber->left) << word.text;
+    }
+    EXPECT_GT(defendantTop - plaintiffBottom, 4) << "the parties run together";
+    EXPECT_EQ(lines.size(), 2u) << "the defendant should take two lines";
+    EXPECT_GT(defendant.front().bottom, label->top) << "the name starts above its label";
+    EXPECT_LT(defendantBottom, title->top);
+  }
+}
+
+// A name beyond WinAnsi is set in the embedded face; its ToUnicode map lets
+// every reader extract it as typed, without a complaint about the map.
+TEST(WorksheetCaption, AUnicodeNameKeepsItsTextLayer) {
+  for (int custody : {worksheet::kCustodySoleMother, worksheet::kCustodyShared}) {
+    const testsupport::PdfContent content = captionWorksheet(custody);
+    ASSERT_TRUE(content.valid);
+    EXPECT_EQ(content.diagnostics, std::vector<std::string>{}) << custody;
+    for (int page = 0; page < content.pages; ++page) {
+      EXPECT_NE(content.texts[static_cast<std::size_t>(page)].find(kPlaintiff), std::string::npos)
+          << custody << " page " << page + 1 << ":\n"
+          << content.texts[static_cast<std::size_t>(page)];
+    }
+  }
+  // pdftotext, as a user's search or copy would, with its warnings.
+  CaseRecord record = goldenCase(worksheet::kCustodyShared);
+  record[Field::tf_plaintiff_name] = kPlaintiff;
+  const std::string path = testsupport::tempPath("unicode-caption.pdf");
+  std::ofstream(path, std::ios::binary) << repeatableWorksheet(record);
+  const std::string text = testsupport::runCommand("pdftotext '" + path + "' - 2>&1");
+  EXPECT_NE(text.find(kPlaintiff), std::string::npos) << text;
+  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+}
 
 }  // namespace

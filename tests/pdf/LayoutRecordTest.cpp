@@ -156,6 +156,16 @@ TEST(LayoutFit, AValueWithRoomAboveGoesOverMoreLines) {
       (Calls{"font Arial regular 10", "font Arial regular 6.89", "text 200.095 100 [aaaa bbbb cccc dddd eeee ffff]"}));
 }
 
+// Field 12 gives the room below the baseline instead: the first line stays
+// on the record's baseline, beside its label, and the others go down.
+TEST(LayoutFit, AValueWithRoomBelowGoesDownOverMoreLines) {
+  const std::wstring record = L"\"DT\",\"300\",\"100\",\"\",\"\",\"10\",\"\",\"100\",\"br\",\"d\",\"name\",\"\",\"14\"";
+  EXPECT_EQ(run(record, {{L"name", L"aaaa bbbb cccc dddd eeee ffff"}}),
+            (Calls{"font Arial regular 10", "text 205 100 [aaaa bbbb cccc dddd]", "text 255 111.5 [eeee ffff]"}));
+  // A short value keeps to its one line on the baseline.
+  EXPECT_EQ(run(record, {{L"name", L"aaaa"}}), (Calls{"font Arial regular 10", "text 280 100 [aaaa]"}));
+}
+
 struct CheckCase {
   const wchar_t* record;
   const char* problem;  // nullptr: the record is good
@@ -192,6 +202,13 @@ TEST(LayoutCheck, RefusesWhatWouldDrawWrongly) {
        "field 11 (fit height) must be empty or a positive number"},
       {L"\"DT\",\"40\",\"86\",\"\",\"\",\"11\",\"\",\"\",\"\",\"d\",\"plaintiff\",\"28\"",
        "field 11 (fit height) needs a fit width in field 7"},
+      {L"\"DT\",\"46\",\"81\",\"\",\"\",\"11\",\"\",\"280\",\"\",\"d\",\"plaintiff\",\"\",\"17\"", nullptr},
+      {L"\"DT\",\"46\",\"81\",\"\",\"\",\"11\",\"\",\"280\",\"\",\"d\",\"plaintiff\",\"\",\"-17\"",
+       "field 12 (fit depth) must be empty or a positive number"},
+      {L"\"DT\",\"46\",\"81\",\"\",\"\",\"11\",\"\",\"\",\"\",\"d\",\"plaintiff\",\"\",\"17\"",
+       "field 12 (fit depth) needs a fit width in field 7"},
+      {L"\"DT\",\"46\",\"81\",\"\",\"\",\"11\",\"\",\"280\",\"\",\"d\",\"plaintiff\",\"20\",\"17\"",
+       "field 12 (fit depth) and field 11 (fit height) exclude each other"},
   };
   for (const CheckCase& c : cases) {
     const auto problem = pdf::checkLayoutRecord(c.record);

@@ -89,7 +89,7 @@ TEST(PdfValues, UnknownKeyIsReportedAndStoredAllTheSame) {
   pdf.addValue("line4_ca", "300");
   pdf.addValue("line4_ca", "301");  // known by now: no second warning
   pdf.addValue("plaintiff", "José Núñez");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nWARNING!!! PDFDocument: trying to add unknown field: line4_ca");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_ca\n");
   EXPECT_EQ(pdf.getValue(L"line4_ca"), L"301");
   EXPECT_EQ(pdf.getValue(L"plaintiff"), L"José Núñez");
   EXPECT_EQ(pdf.getValue(L"no_such_key"), L"");
@@ -272,7 +272,10 @@ class DrawnPage : public testing::Test {
     const std::string path = testsupport::tempPath("drawn.pdf");
     EXPECT_TRUE(surface.saveAsFile(path));
     testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
-    return readPdf(testsupport::readFile(path));
+    testsupport::PdfContent content = readPdf(testsupport::readFile(path));
+    // Fonts, maps and streams all read without a complaint.
+    EXPECT_EQ(content.diagnostics, std::vector<std::string>{});
+    return content;
   }
   std::map<std::wstring, std::wstring> values;
 };
@@ -330,6 +333,20 @@ TEST_F(DrawnPage, TextPrintsAsTypedInTheFaceThatHoldsIt) {
     }
     EXPECT_EQ(words, c.words) << testsupport::utf8(c.value);
   }
+}
+
+// The embedded face's ToUnicode map holds every character drawn: more lone
+// characters than one block of the map takes (100), and a run across a high
+// byte (þÿĀā), all read back as typed.
+TEST_F(DrawnPage, EveryCharacterOfTheUnicodeFaceReadsBack) {
+  std::wstring text = L"\u00FE\u00FF\u0100\u0101";
+  for (wchar_t c = 0x0102; c < 0x0180; c += 2) text += c;
+  for (wchar_t c = 0x0410; c < 0x0450; c += 2) text += std::wstring{L' ', c};
+  values[L"plaintiff"] = text;
+  const auto content = draw({L"\"DT\",\"40\",\"100\",\"\",\"\",\"6\",\"\",\"\",\"\",\"d\",\"plaintiff\""});
+  std::string words;
+  for (const auto& word : content.words[0]) words += (words.empty() ? "" : " ") + word.text;
+  EXPECT_EQ(words, testsupport::utf8(text));
 }
 
 // Regular and bold values outside WinAnsi in one document: each style gets its face.

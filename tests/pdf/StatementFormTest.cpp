@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <poppler.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "CaseRecord.h"
 #include "StatementForm.h"
 #include "StatementFormPdf.h"
 #include "TestSupport.h"
@@ -57,6 +61,16 @@ const BadDescription kBadDescriptions[] = {
     {"unknown column kind", "title T\ntable t 3 Things | date d Day",
      "t.form:2: unknown column kind \"date\" (text, amount or check)"},
     {"checks without a box", "title T\nchecks You are", "t.form:2: checks needs a label and at least one box"},
+    {"a choice of one answer", "title T\nchoice role You are | plaintiff Plaintiff",
+     "t.form:2: a choice needs at least two answers"},
+    {"a choice without its question", "title T\nchoice role | a A | b B", "t.form:2: the choice role needs a label"},
+    {"an answer given twice", "title T\nchoice role You are | a A | a B",
+     "t.form:2: the choice role has the answer a twice"},
+    {"an answer without a label", "title T\nchoice role You are | a A | b", "t.form:2: the answer b needs a label"},
+    {"an answer's name in capitals", "title T\nchoice role You are | Yes Yes | no No",
+     "t.form:2: \"Yes\" is not an answer's name (a-z, 0-9, _)"},
+    {"a choice named like a field", "title T\namount role Role\nchoice role You are | a A | b B",
+     "t.form:3: the field name role is used twice"},
     {"text the core font cannot print", "title T\ntext \xC5\x81\xC3\xB3\x64\xC5\xBA",
      "t.form:2: \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" has a character the form's font cannot print"},
     {"a line that is not UTF-8", "title T\ntext caf\xE9", "t.form:2: the line is not UTF-8"},
@@ -81,6 +95,7 @@ TEST(StatementDescription, IncludesAndTablesGiveEveryFieldInPageOrder) {
       "include you.part\n"
       "table asset 2 Assets | text what:3 What | check you You | amount value:2 Value\n"
       "checks You are | plaintiff Plaintiff | defendant Defendant\n"
+      "choice role In this case you are the | plaintiff Plaintiff | defendant Defendant\n"
       "signature True and complete.\n",
       {{"you.part", "section 1. You\nfields name:3 Your name | phone Telephone\namount wages Wages\n"}});
   ASSERT_TRUE(r.errors.empty()) << r.errors.front();
@@ -88,11 +103,18 @@ TEST(StatementDescription, IncludesAndTablesGiveEveryFieldInPageOrder) {
   for (const FieldSpec& f : allFields(r.description)) names.push_back(f.name);
   EXPECT_EQ(names, (std::vector<std::string>{"name", "phone", "wages", "asset_1_what", "asset_1_you", "asset_1_value",
                                              "asset_2_what", "asset_2_you", "asset_2_value", "plaintiff", "defendant",
-                                             "signature_name", "signature_date"}));
-  ASSERT_EQ(r.description.elements.size(), 6u);
+                                             "role", "role", "signature_name", "signature_date"}));
+  ASSERT_EQ(r.description.elements.size(), 7u);
   EXPECT_EQ(r.description.elements[0].source, "you.part:1");  // included lines keep their own file and line
   EXPECT_EQ(r.description.elements[1].fields[0].weight, 3);
   EXPECT_EQ(r.description.elements[3].text, "Assets");
+  // A choice's buttons share its name and stand each for one answer.
+  const Element& choice = r.description.elements[5];
+  EXPECT_EQ(choice.type, Element::Type::choice);
+  EXPECT_EQ(choice.text, "In this case you are the");
+  ASSERT_EQ(choice.fields.size(), 2u);
+  EXPECT_EQ(choice.fields[1].value, "defendant");
+  EXPECT_EQ(choice.fields[1].label, "Defendant");
 }
 
 // --- the two forms the build writes ------------------------------------------
@@ -110,18 +132,20 @@ const FormCase kForms[] = {
     {"Short Form Financial 2016",
      "short-financial.form",
      2,
-     {"party_name", "case_number", "child_1_name", "income_wages", "income_self_employment", "income_total",
-      "adjust_child_support", "child_care", "child_health_insurance", "child_extraordinary_medical", "child_school",
-      "child_transportation", "party_plaintiff", "signature_name", "signature_date"},
-     {"housing_rent", "asset_1_value", "liability_1_balance"}},
+     {"party_name", "case_number", "child_1_name", "child_6_name", "child_6_birth", "income_wages",
+      "income_self_employment", "income_total", "adjust_child_support", "child_care", "child_health_insurance",
+      "child_extraordinary_medical", "child_school", "child_transportation", "party_role", "party_relation",
+      "signature_name", "signature_date"},
+     {"housing_rent", "asset_1_value", "liability_1_balance", "child_7_name", "party_plaintiff", "party_mother"}},
     {"Long Form Financial 2016",
      "long-financial.form",
      5,
      {"party_name",        "income_wages",   "child_care",          "housing_rent",          "utility_electricity",
       "food_groceries",    "transport_fuel", "insurance_life",      "medical_prescriptions", "children_clothing",
       "debt_credit_cards", "expenses_total", "asset_1_description", "asset_1_you",           "asset_1_other",
-      "asset_1_both",      "asset_10_value", "liability_8_balance", "liability_8_payment",   "signature_date"},
-     {}},
+      "asset_1_both",      "asset_10_value", "liability_8_balance", "liability_8_payment",   "signature_date",
+      "child_6_name",      "party_role"},
+     {"child_7_name"}},
 };
 
 void PrintTo(const FormCase& form, std::ostream* out) { *out << form.resource; }
@@ -189,21 +213,31 @@ std::vector<SeenField> fieldsOf(PopplerDocument* doc) {
   return seen;
 }
 
-// The field of that full name (a reference the caller releases), or nullptr.
-PopplerFormField* fieldNamed(PopplerDocument* doc, const std::string& name) {
-  PopplerFormField* found = nullptr;
-  for (int i = 0; i < poppler_document_get_n_pages(doc) && !found; ++i) {
+// The widgets of the field of that full name, in page order: one, or a
+// choice's buttons.
+std::vector<std::unique_ptr<GObjectPtr<PopplerFormField>>> widgetsNamed(PopplerDocument* doc, const std::string& name) {
+  std::vector<std::unique_ptr<GObjectPtr<PopplerFormField>>> found;
+  for (int i = 0; i < poppler_document_get_n_pages(doc); ++i) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(doc, i));
     GList* mapping = poppler_page_get_form_field_mapping(page.get());
-    for (GList* l = mapping; l && !found; l = l->next) {
+    const std::size_t first = found.size();
+    for (GList* l = mapping; l; l = l->next) {
       auto* m = static_cast<PopplerFormFieldMapping*>(l->data);
       gchar* fieldName = poppler_form_field_get_name(m->field);
-      if (fieldName && name == fieldName) found = POPPLER_FORM_FIELD(g_object_ref(m->field));
+      if (fieldName && name == fieldName)
+        found.push_back(std::make_unique<GObjectPtr<PopplerFormField>>(POPPLER_FORM_FIELD(g_object_ref(m->field))));
       g_free(fieldName);
     }
     poppler_page_free_form_field_mapping(mapping);
+    std::reverse(found.begin() + static_cast<std::ptrdiff_t>(first), found.end());  // last first, as above
   }
   return found;
+}
+
+// The field of that full name (a reference the caller releases), or nullptr.
+PopplerFormField* fieldNamed(PopplerDocument* doc, const std::string& name) {
+  auto widgets = widgetsNamed(doc, name);
+  return widgets.empty() ? nullptr : POPPLER_FORM_FIELD(g_object_ref(widgets.front()->get()));
 }
 
 class BuiltForm : public ::testing::TestWithParam<FormCase> {};
@@ -229,7 +263,8 @@ TEST_P(BuiltForm, ListsEveryDescribedFieldOnLetterPagesInReadingOrder) {
   ASSERT_EQ(seen.size(), described.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].name, described[i].name);
-    const auto expected = described[i].kind == FieldKind::check ? POPPLER_FORM_FIELD_BUTTON : POPPLER_FORM_FIELD_TEXT;
+    const bool button = described[i].kind == FieldKind::check || described[i].kind == FieldKind::choice;
+    const auto expected = button ? POPPLER_FORM_FIELD_BUTTON : POPPLER_FORM_FIELD_TEXT;
     EXPECT_EQ(seen[i].type, expected) << seen[i].name;
     EXPECT_FALSE(seen[i].tooltip.empty()) << seen[i].name;
   }
@@ -279,10 +314,10 @@ TEST_P(BuiltForm, FilledFieldsSurviveASaveAndARead) {
     poppler_form_field_text_set_text(field, value.c_str());
     g_object_unref(field);
   }
-  PopplerFormField* box = fieldNamed(doc.get(), "party_defendant");
-  ASSERT_NE(box, nullptr);
-  poppler_form_field_button_set_state(box, TRUE);
-  g_object_unref(box);
+  // The second answer of "In this case you are the": Defendant.
+  auto role = widgetsNamed(doc.get(), "party_role");
+  ASSERT_EQ(role.size(), 2u);
+  poppler_form_field_button_set_state(role[1]->get(), TRUE);
 
   const std::string saved = testsupport::tempPath(std::string("filled ") + form.resource + ".pdf");
   gchar* uri = g_filename_to_uri(saved.c_str(), nullptr, nullptr);
@@ -300,18 +335,73 @@ TEST_P(BuiltForm, FilledFieldsSurviveASaveAndARead) {
     g_free(text);
     g_object_unref(field);
   }
-  for (const auto& [name, checked] :
-       std::map<std::string, bool>{{"party_defendant", true}, {"party_plaintiff", false}}) {
-    PopplerFormField* field = fieldNamed(again.get(), name);
-    ASSERT_NE(field, nullptr) << name;
-    EXPECT_EQ(poppler_form_field_button_get_state(field), checked) << name;
-    g_object_unref(field);
-  }
+  role = widgetsNamed(again.get(), "party_role");
+  ASSERT_EQ(role.size(), 2u);
+  EXPECT_FALSE(poppler_form_field_button_get_state(role[0]->get())) << "Plaintiff";
+  EXPECT_TRUE(poppler_form_field_button_get_state(role[1]->get())) << "Defendant";
   // A second reader agrees, and the saved file is still sound.
   const std::string json = testsupport::runCommand("qpdf --json --json-key=acroform '" + saved + "'");
   EXPECT_NE(json.find("4,250.00\""), std::string::npos);  // poppler saves text as UTF-16: "u:4,250.00"
-  EXPECT_NE(json.find("\"value\": \"/Yes\""), std::string::npos);
+  EXPECT_NE(json.find("\"value\": \"/defendant\""), std::string::npos);
   testsupport::runCommand("qpdf --check '" + saved + "' >/dev/null");
+}
+
+// Every stream decodes: mutool says "premature end of data in flate filter"
+// for a stream marked as deflated that is not, which qpdf --check lets pass.
+TEST_P(BuiltForm, EveryStreamDecodesCleanly) {
+  const std::string decoded = testsupport::tempPath(std::string("decoded ") + GetParam().resource + ".pdf");
+  const std::string said =
+      testsupport::runCommand("mutool clean -d '" + formPath(GetParam()) + "' '" + decoded + "' 2>&1");
+  EXPECT_EQ(said, "");
+}
+
+// A choice is one radio button field: its buttons are the widgets of one
+// field, each with its own answer, and picking one clears the others.
+TEST_P(BuiltForm, EachChoiceIsOneRadioGroup) {
+  const ParseResult parsed = parseDescriptionFile(descriptionPath(GetParam()));
+  ASSERT_TRUE(parsed.errors.empty());
+  const auto json =
+      nlohmann::json::parse(testsupport::runCommand("qpdf --json --json-key=acroform '" + formPath(GetParam()) + "'"));
+  auto doc = openWithPoppler(formPath(GetParam()));
+  ASSERT_TRUE(doc);
+  int choices = 0;
+  for (const Element& e : parsed.description.elements) {
+    if (e.type != Element::Type::choice) continue;
+    ++choices;
+    const std::string& name = e.fields.front().name;
+    std::set<std::string> parents, states;
+    for (const auto& field : json["acroform"]["fields"]) {
+      if (field["fullname"] != name) continue;
+      EXPECT_TRUE(field["isradiobutton"].get<bool>()) << name;
+      EXPECT_EQ(field["value"], "/Off") << name;
+      parents.insert(field["parent"].is_null() ? "none" : field["parent"].get<std::string>());
+      states.insert(field["annotation"]["appearancestate"].get<std::string>());
+    }
+    EXPECT_EQ(parents.size(), 1u) << name << ": its buttons belong to one field";
+    EXPECT_FALSE(parents.count("none")) << name;
+    EXPECT_EQ(states, std::set<std::string>{"/Off"}) << name << ": nothing is picked in the blank form";
+
+    auto buttons = widgetsNamed(doc.get(), name);
+    ASSERT_EQ(buttons.size(), e.fields.size()) << name;
+    for (std::size_t picked = 0; picked < buttons.size(); ++picked) {
+      EXPECT_EQ(poppler_form_field_button_get_button_type(buttons[picked]->get()), POPPLER_FORM_BUTTON_RADIO);
+      poppler_form_field_button_set_state(buttons[picked]->get(), TRUE);
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(poppler_form_field_button_get_state(buttons[i]->get()), i == picked)
+            << name << ": " << e.fields[picked].label << " picked, " << e.fields[i].label;
+    }
+  }
+  EXPECT_EQ(choices, 2) << "plaintiff or defendant; mother, father, parent or guardian";
+}
+
+// The children's table has a row for each child the worksheet takes.
+TEST_P(BuiltForm, HasARowForEachChildOfTheWorksheet) {
+  const ParseResult parsed = parseDescriptionFile(descriptionPath(GetParam()));
+  ASSERT_TRUE(parsed.errors.empty());
+  const auto table = std::find_if(parsed.description.elements.begin(), parsed.description.elements.end(),
+                                  [](const Element& e) { return e.tableName == "child"; });
+  ASSERT_NE(table, parsed.description.elements.end());
+  EXPECT_EQ(static_cast<std::size_t>(table->rows), worksheet::kChildNameFields.size());
 }
 
 TEST_P(BuiltForm, TheSameDescriptionGivesTheSameBytes) {

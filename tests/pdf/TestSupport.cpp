@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
 
 #include <memory>
@@ -75,6 +76,19 @@ const Word* PdfContent::find(int page, std::string_view text) const {
 
 PdfContent readPdf(const std::string& bytes) {
   PdfContent content;
+  // Poppler reports through one process-wide function; it is ours while this
+  // document is read, and prints to standard error again afterwards.
+  poppler::set_debug_error_function(
+      [](const std::string& message, void* diagnostics) {
+        static_cast<std::vector<std::string>*>(diagnostics)->push_back(message);
+      },
+      &content.diagnostics);
+  struct Restore {
+    ~Restore() {
+      poppler::set_debug_error_function(
+          [](const std::string& message, void*) { std::fprintf(stderr, "poppler: %s\n", message.c_str()); }, nullptr);
+    }
+  } restore;
   std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
   if (!document) return content;
@@ -82,6 +96,8 @@ PdfContent readPdf(const std::string& bytes) {
   content.pages = document->pages();
   for (int i = 0; i < content.pages; ++i) {
     std::unique_ptr<poppler::page> page(document->create_page(i));
+    const poppler::byte_array text = page->text().to_utf8();
+    content.texts.emplace_back(text.begin(), text.end());
     std::vector<Word> words;
     for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
       const poppler::byte_array utf8 = box.text().to_utf8();

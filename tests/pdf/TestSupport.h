@@ -29,6 +29,10 @@ struct PdfContent {
   bool valid = false;
   int pages = 0;
   std::vector<std::vector<Word>> words;  // per page
+  std::vector<std::string> texts;        // per page, as poppler extracts it
+  // What poppler complained of while reading (a damaged ToUnicode map, a bad
+  // stream), each message as poppler words it.
+  std::vector<std::string> diagnostics;
   // The first word on `page` with this text, or nullptr.
   const Word* find(int page, std::string_view text) const;
 };

@@ -100,6 +100,30 @@ TEST(TextFitLines, RoomAboveTheBaseline) {
   for (const auto& [height, size, lines] : cases) EXPECT_EQ(pdf::linesThatFit(height, size), lines) << height;
 }
 
+TEST(TextFitLines, RoomBelowTheBaseline) {
+  // The first line sits on the baseline; each further one is 1.15 of the size
+  // lower, and the last one's descenders take 0.25 of the size.
+  const std::tuple<double, double, int> cases[] = {{0, 10, 1},    {13.9, 10, 1}, {14, 10, 2},   {17, 11, 2},
+                                                   {15.3, 11, 1}, {14, 6, 2},    {25.5, 10, 3}, {-5, 10, 1}};
+  for (const auto& [depth, size, lines] : cases) EXPECT_EQ(pdf::linesThatFitBelow(depth, size), lines) << depth;
+}
+
+// A box with room below holds as many lines as its depth does, and a depth
+// takes the place of any height: the lines are the same, only their place
+// differs (the layout runner's business).
+TEST(TextFitLines, DepthDecidesTheLinesWhenGiven) {
+  const std::wstring text = L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj";
+  const std::vector<double> widths(text.size(), kHalfEm);
+  // 14 points below hold two lines at 10 pt, too few for 50 characters at 20
+  // to a line; 25.5 hold three (where a height of 14 would hold one).
+  const pdf::FittedText two = pdf::fitText(text, widths, kHalfEm, 10, {100, 0, 14});
+  EXPECT_EQ(two.lines.size(), 2u);
+  EXPECT_LT(two.size, 10);
+  const pdf::FittedText three = pdf::fitText(text, widths, kHalfEm, 10, {100, 14, 25.5});
+  EXPECT_DOUBLE_EQ(three.size, 10);
+  EXPECT_EQ(utf8Lines(three), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh", "iiii jjjj"}));
+}
+
 // A value of any length is measured once and placed without measuring it
 // again: the box is filled, the end cut, and no line is wider than the box.
 TEST(TextFitLines, HugeValueFillsTheBoxAndIsCut) {

@@ -310,7 +310,7 @@ TEST(WorksheetValueMap, NoChildrenWarnsAndPrintsWithoutABasicObligation) {
 }
 
 // The five line-4 keys exist only for the sole worksheet; the writer reports
-// them as unknown and prints them all the same.
+// them as unknown, each on a whole line of its own, and prints them all the same.
 TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
   RecordingAlerts alerts;
   testing::internal::CaptureStderr();
@@ -320,7 +320,7 @@ TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
   EXPECT_TRUE(pdf::writeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
   std::string expected;
   for (const char* key : {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"}) {
-    expected += std::string("\nWARNING!!! PDFDocument: trying to add unknown field: ") + key;
+    expected += std::string("WARNING!!! PDFDocument: trying to add unknown field: ") + key + "\n";
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
 }
@@ -471,11 +471,11 @@ const PrintedValue kLongValues[] = {
     {Field::tf_plaintiff_name,
      "Maximiliana Wolfeschlegelsteinhausen-Bergerdorff de la Cruz, as next friend of Alexander "
      "Wolfeschlegelsteinhausen-Bergerdorff III",
-     {40, 55, 332, 90}},
+     {40, 70, 332, 100}},
     {Field::tf_defendant_name,
      "Jonathan Alexander Montgomery-Fitzgerald Jr., Esq., individually and as Trustee",
-     {40, 117, 332, 146}},
-    {Field::tf_case_number, "C-15-FM-24-001234 (consolidated with C-15-FM-23-009876)", {360, 55, 572, 90}},
+     {40, 134, 332, 164}},
+    {Field::tf_case_number, "C-15-FM-24-001234 (consolidated with C-15-FM-23-009876)", {360, 70, 572, 100}},
     {Field::txtFldChild1, "Alexander Montgomery Wolfeschlegel-Smith Jr.", {46, 230, 228, 244}},
     {Field::tf_bdate1, "September 23, 2015", {232, 230, 302, 244}},
     {Field::txtFldChild2, "\u0141ukasz Nguy\u1EC5n-Wi\u015Bniewski", {46, 244, 228, 258}},
@@ -505,14 +505,14 @@ TEST(PrintedWorksheet, RealisticLongValuesAreNeverCut) {
     }
     // Preparer and date: below the table of the sole worksheet, on page 2 of the shared one.
     const int last = content.pages - 1;
-    const double signatureLine = shared ? 471 : 661;
+    const double signatureLine = shared ? 487 : 661;
     EXPECT_EQ(textIn(content, last, {40, signatureLine - 36, 340, signatureLine}),
               withoutBlanks(r[Field::tf_preparer]));
     EXPECT_EQ(textIn(content, last, {380, signatureLine - 36, 572, signatureLine}), withoutBlanks(r[Field::tf_date]));
-    if (shared) {  // the caption again, smaller, at the head of page 2
-      EXPECT_EQ(textIn(content, 1, {128, 55, 368, 80}), withoutBlanks(r[Field::tf_plaintiff_name]));
-      EXPECT_EQ(textIn(content, 1, {128, 80, 368, 101}), withoutBlanks(r[Field::tf_defendant_name]));
-      EXPECT_EQ(textIn(content, 1, {430, 55, 572, 80}), withoutBlanks(r[Field::tf_case_number]));
+    if (shared) {  // the caption again, smaller, at the head of page 2, each party on its own rows
+      EXPECT_EQ(textIn(content, 1, {128, 60, 368, 92}), withoutBlanks(r[Field::tf_plaintiff_name]));
+      EXPECT_EQ(textIn(content, 1, {128, 92, 368, 122}), withoutBlanks(r[Field::tf_defendant_name]));
+      EXPECT_EQ(textIn(content, 1, {430, 60, 572, 92}), withoutBlanks(r[Field::tf_case_number]));
     }
     for (const auto& page : content.words) {
       for (const auto& word : page) EXPECT_EQ(word.text.find("\u2026"), std::string::npos) << word.text;

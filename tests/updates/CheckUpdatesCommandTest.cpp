@@ -36,7 +36,7 @@ CommandRun runCommand(std::string host, std::optional<std::string> channel = std
 
 std::string informationLines(const char* channel) {
   return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: " + std::string(channel) +
-         "\nmacOS Version: " + std::string(Updates::MacOSCode::running().toString().utf8_str()) + "\n";
+         "\nSystem: " + std::string(Updates::MacOSCode::running().describe().utf8_str()) + "\n";
 }
 
 TEST(CheckUpdatesCommandTest, PrintsWhatTheDialogWouldShow) {

@@ -42,6 +42,10 @@ const char* reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 206:
+      return "Partial Content";
+    case 301:
+      return "Moved Permanently";
     case 302:
       return "Found";
     case 404:

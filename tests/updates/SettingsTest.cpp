@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Settings.h"
 #include "TestSupport.h"
@@ -69,6 +74,112 @@ TEST(SettingsTest, ReadsAHandWrittenFile) {
   const Settings settings = Settings::user();
   EXPECT_EQ(settings.channel(), "beta");
   EXPECT_EQ(settings.host(), "127.0.0.1:8080");
+}
+
+// Counts the openings of one file, as the kernel reports them.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::filesystem::path& file) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes are watched too: inotify merges an event into an identical one
+    // still unread, so only alternating events count every opening.
+    ::inotify_add_watch(m_fd, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE);
+  }
+  ~OpenCounter() { ::close(m_fd); }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  // Openings since the last call.
+  int opened() {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) {
+          ++count;
+        }
+      }
+    }
+    return count;
+  }
+
+ private:
+  int m_fd;
+};
+
+std::string manyKeys(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "window-tool" + std::to_string(i) + "-width=" + std::to_string(400 + i % 500) + "\n";
+  }
+  return text;
+}
+
+// Start-up reads a dozen settings, each window its size: the file is parsed
+// once, and again only after it changed.
+TEST(SettingsTest, AFileOfManyKeysIsReadOnceUntilItChanges) {
+  testing_support::TempConfigHome home;
+  std::filesystem::create_directories(home.settingsFile().parent_path());
+  std::ofstream(home.settingsFile()) << manyKeys(5000) << "update-channel=beta\nupdate-host=127.0.0.1:8080\n";
+  ASSERT_LT(std::filesystem::file_size(home.settingsFile()), Settings::maxFileBytes);
+  OpenCounter counter(home.settingsFile());
+
+  for (int i = 0; i < 500; ++i) {
+    const Settings settings = Settings::user();
+    ASSERT_EQ(settings.channel(), "beta");
+    ASSERT_EQ(settings.host(), "127.0.0.1:8080");
+    ASSERT_EQ(settings.readRaw({"window-tool4999-width", ""}), "899");
+  }
+  EXPECT_EQ(counter.opened(), 1);
+
+  // Our own write is seen at the next read ...
+  ASSERT_TRUE(Settings::user().write(Settings::updateChannel, "gamma"));
+  EXPECT_EQ(Settings::user().channel(), "gamma");
+  EXPECT_EQ(Settings::user().readRaw({"window-tool4999-width", ""}), "899");
+  // ... and so is another program's, written in place or renamed over it.
+  std::ofstream(home.settingsFile()) << "update-channel=delta\n";
+  EXPECT_EQ(Settings::user().channel(), "delta");
+  EXPECT_EQ(Settings::user().host(), "updates.teskzizo.com");
+  const auto replacement = home.settingsFile().string() + ".new";
+  std::ofstream(replacement) << "update-channel=omega\n";
+  std::filesystem::rename(replacement, home.settingsFile());
+  EXPECT_EQ(Settings::user().channel(), "omega");
+}
+
+// A file too large to be settings, or one that is no file at all: the
+// defaults, a message on standard error once, and the file left alone.
+TEST(SettingsTest, AFileThatIsNotSettingsGivesTheDefaultsAndSaysSoOnce) {
+  testing_support::TempConfigHome home;
+  std::filesystem::create_directories(home.settingsFile().parent_path());
+  const std::string large = "update-channel=beta\n" + manyKeys(100'000);
+  ASSERT_GT(large.size(), Settings::maxFileBytes);
+  const std::string file = home.settingsFile().string();
+  const struct {
+    const char* note;
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {"100,000 keys", [&] { std::ofstream(file) << large; }, "is larger than 256 KiB"},
+      // A pipe that no one writes: reading it would never end.
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(file);
+    c.make();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Settings::user().channel(), "stable") << c.note;
+      EXPECT_EQ(Settings::user().skippedVersions(), "") << c.note;
+    }
+    EXPECT_FALSE(Settings::user().write(Settings::updateChannel, "gamma")) << c.note;
+    EXPECT_FALSE(Settings::user().removeSkippedVersions()) << c.note;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "The settings file \u201C" + file + "\u201D " + c.why + ": every setting has its default value.\n")
+        << c.note;
+  }
+  std::filesystem::remove(file);
+  std::ofstream(file) << large;
+  EXPECT_FALSE(Settings::user().write(Settings::updateChannel, "gamma"));
+  EXPECT_EQ(std::filesystem::file_size(file), large.size()) << "the file is left as it was";
 }
 
 }  // namespace

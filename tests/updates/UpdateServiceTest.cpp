@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "Feeds.h"
+#include "HttpGet.h"
 #include "LoopbackHttpServer.h"
 #include "ServiceFixture.h"
 #include "TestSupport.h"
@@ -279,9 +281,10 @@ TEST(UpdateServiceTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_LT(elapsed, 5.0);
 }
 
-// The start-up check against a host that never completes the connection costs
-// the connect time-out (10 seconds) and no more; it shows nothing.
-TEST(UpdateServiceTest, StartupCheckAgainstUnreachableHostIsBoundedByTheTimeout) {
+// The start-up check holds the program's start: against a host that never
+// completes the connection (a firewall dropping packets) it gives up after
+// 3 seconds and shows nothing. The manual check keeps its 10 seconds.
+TEST(UpdateServiceTest, StartupCheckAgainstUnreachableHostGivesUpAfterThreeSeconds) {
   testing_support::UnansweredConnectPort port;
   ServiceFixture fixture(port.hostAndPort());
   UpdateService service = fixture.service();
@@ -299,8 +302,9 @@ TEST(UpdateServiceTest, StartupCheckAgainstUnreachableHostIsBoundedByTheTimeout)
 
   EXPECT_EQ(service.errorTitle(), "Can't connect to update server");
   EXPECT_TRUE(log.contains("UpdateService::initialCheck: error: Can't connect to update server\n\n"));
-  EXPECT_GE(elapsed, 9.0);
-  EXPECT_LT(elapsed, 11.5);
+  EXPECT_GE(elapsed, 2.5);
+  EXPECT_LT(elapsed, 4.5);
+  EXPECT_EQ(service.timeoutSeconds(), 10) << "the manual check's limit is left as it was";
 }
 
 // The time limit covers the whole check. A host that trickles a valid feed a
@@ -324,6 +328,29 @@ TEST(UpdateServiceTest, TricklingServerIsCutAtTheDeadline) {
   EXPECT_EQ(service.errorDetails(), "");
   EXPECT_GE(elapsed, 0.9);
   EXPECT_LT(elapsed, 3.0);
+}
+
+// The user may stop waiting for the start-up check: its request then finishes
+// after the check has returned, so it must own everything it writes, and the
+// check fails as skipped. (Under AddressSanitizer a write into the finished
+// check's stack would show here.)
+TEST(UpdateServiceTest, SkippedRequestFailsTheCheckAndFinishesOnItsOwn) {
+  LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628")})});
+  ServiceFixture fixture(server.hostAndPort());
+  UpdateService service = fixture.service();
+  std::function<void()> left;
+  service.setBlockingRunner([&left](const std::function<void()>& request) { left = request; });
+
+  service.checkForUpdates(false);
+  EXPECT_TRUE(service.failed());
+  EXPECT_FALSE(service.updateAvailable());
+  EXPECT_EQ(service.errorTitle(), "Update check skipped");
+
+  service.setBlockingRunner({});
+  ASSERT_TRUE(left);
+  left();  // the worker, finishing late
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_FALSE(service.updateAvailable()) << "a late answer changes nothing";
 }
 
 struct HostileHeadCase {
@@ -422,7 +449,43 @@ TEST(UpdateServiceTest, HostSettingForms) {
   }
 }
 
-// A redirect is not followed: its (empty) body is what the check reads.
+// Only a 200 answer is a feed: the same feed, offering an update, in the body
+// of any other status is not read, and the check fails as for an error status.
+TEST(UpdateServiceTest, OnlyAWholeAnswerIsAFeed) {
+  const std::string feed = feedWithVersions({feedVersion("12.3.18.628")});
+  const struct {
+    int status;
+    bool offered;
+  } cases[] = {{200, true}, {206, false}, {301, false}, {302, false}, {404, false}};
+  for (const auto& c : cases) {
+    LoopbackHttpServer server({c.status, feed});
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+
+    service.checkForUpdates(true);
+
+    EXPECT_EQ(service.updateAvailable(), c.offered) << c.status;
+    EXPECT_EQ(service.failed(), !c.offered) << c.status;
+    EXPECT_EQ(service.errorTitle(), c.offered ? "" : "Can't read data from update server") << c.status;
+    EXPECT_EQ(server.requests().size(), 1u) << c.status;
+
+    const Updates::HttpGetResult answer =
+        Updates::httpGet("http://" + server.hostAndPort() + "/mac/update.json", {}, Updates::HttpGetLimits{});
+    if (c.offered) {
+      EXPECT_EQ(answer.outcome, Updates::HttpGetResult::Outcome::received);
+      EXPECT_EQ(answer.body, feed);
+    } else {
+      EXPECT_EQ(answer.outcome, Updates::HttpGetResult::Outcome::failed) << c.status;
+      EXPECT_EQ(answer.body, "") << c.status;
+      // 404 is refused by libcurl itself; the others by their status.
+      if (c.status != 404) {
+        EXPECT_EQ(answer.error, "the server answered with status " + std::to_string(c.status) + ", not 200");
+      }
+    }
+  }
+}
+
+// A redirect is not followed, and its body is not read as the feed.
 TEST(UpdateServiceTest, RedirectIsNotFollowed) {
   LoopbackHttpServer target({200, feedWithVersions({feedVersion("12.3.18.628")})});
   LoopbackHttpServer::Response redirect{302, ""};
@@ -434,7 +497,7 @@ TEST(UpdateServiceTest, RedirectIsNotFollowed) {
   service.checkForUpdates(false);
 
   EXPECT_TRUE(service.failed());
-  EXPECT_EQ(service.errorTitle(), "Error parsing server response");
+  EXPECT_EQ(service.errorTitle(), "Can't read data from update server");
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(target.requests().empty());
 }
@@ -468,7 +531,7 @@ TEST(UpdateServiceTest, FailureReplacesDetailsAndClearsTheUpdateFlag) {
 
 TEST(UpdateServiceTest, ReadsChannelHostAndSkipListAtConstruction) {
   ServiceFixture fixture("127.0.0.1:1234", "beta", "a;;b;");
-  const UpdateService service = fixture.service(MacOSCode{10, 13});
+  const UpdateService service = fixture.service(MacOSCode{10, 13, "Debian"});
   EXPECT_EQ(service.channel(), "beta");
   EXPECT_EQ(service.host(), "127.0.0.1:1234");
   EXPECT_EQ(service.skippedVersions(), (std::vector<wxString>{"a", "", "b"}));
@@ -480,7 +543,7 @@ TEST(UpdateServiceTest, ReadsChannelHostAndSkipListAtConstruction) {
   EXPECT_EQ(Updates::informationText(service),
             "Installed Version: Tesk-Zizo Professional v12.03.18.0627\n"
             "Update channel: beta\n"
-            "macOS Version: 10.13");
+            "System: Debian 10.13");
 }
 
 TEST(SkipListTest, AppendStoresTheWholeListAtOnce) {

@@ -37,9 +37,10 @@ class ProbedForm : public Updates::UpdatesForm {
   wxStaticText* message() const { return m_messageText; }
   wxButton* remindLater() const { return m_remindLaterButton; }
   wxButton* skipVersion() const { return m_skipVersionButton; }
+  wxButton* close() const { return m_closeButton; }
   std::vector<wxWindow*> controlsInOrder() const {
-    return {m_headingText, m_topLine,    m_infoText,          m_middleLine,       m_hyperlink,
-            m_messageText, m_bottomLine, m_remindLaterButton, m_skipVersionButton};
+    return {m_headingText, m_topLine,    m_infoText,          m_middleLine,        m_hyperlink,
+            m_messageText, m_bottomLine, m_remindLaterButton, m_skipVersionButton, m_closeButton};
   }
 };
 
@@ -91,8 +92,8 @@ void click(wxHyperlinkCtrl* link) {
 const char* const updateFound = "Remote Version: 12.03.18.0628\nDescription: Release 12.3.18.628";
 
 std::string info(const UpdateService& service) {
-  return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: stable\nmacOS Version: " +
-         std::string(service.osCode().toString().utf8_str());
+  return "Installed Version: Tesk-Zizo Professional v12.03.18.0627\nUpdate channel: stable\nSystem: " +
+         std::string(service.osCode().describe().utf8_str());
 }
 
 std::string feedWithUpdate(const std::string& url = "https://downloads.example.com/tesk-zizo") {
@@ -120,10 +121,13 @@ TEST(UpdatesFormTest, LayoutIsAsDesigned) {
   EXPECT_EQ(form.message()->GetLabel(), "No updates available\n");
   EXPECT_EQ(form.remindLater()->GetLabel(), "Remind me later");
   EXPECT_EQ(form.skipVersion()->GetLabel(), "Skip this version");
+  EXPECT_EQ(form.close()->GetLabelText(), "Close");
+  EXPECT_EQ(form.close()->GetId(), wxID_CANCEL);
   EXPECT_EQ(form.info()->GetSize().GetHeight(), 80);
   EXPECT_EQ(form.message()->GetSize().GetHeight(), 80);
   EXPECT_GE(form.remindLater()->GetSize().GetHeight(), 30);
   EXPECT_GE(form.skipVersion()->GetSize().GetHeight(), 30);
+  EXPECT_GE(form.close()->GetSize().GetHeight(), 30);
 
   // One column: every item proportion 0, full width, border 5 all round.
   const auto& items = form.GetSizer()->GetChildren();
@@ -237,7 +241,15 @@ TEST(UpdatesFormTest, ManualCheckOffersASkippedVersionWithoutButtons) {
 
   ProbedForm form(FormMode::manualCheck, &service, wxSize(400, 300));
   runModal(form, [&](ProbedForm& f) {
-    EXPECT_EQ(f.GetSize(), wxSize(400, 300));
+    // 400 x 300 at least; taller when the link and Close need the room.
+    EXPECT_EQ(f.GetSize().x, 400);
+    EXPECT_GE(f.GetSize().y, 300);
+    for (wxWindow* control : f.controlsInOrder()) {
+      if (!control->IsShown()) continue;
+      EXPECT_TRUE(wxRect(f.GetClientSize()).Contains(control->GetRect())) << control->GetClassInfo()->GetClassName();
+      EXPECT_GE(control->GetSize().y, control->GetMinSize().y) << control->GetClassInfo()->GetClassName();
+    }
+    EXPECT_TRUE(f.close()->IsShown());
     EXPECT_EQ(f.heading()->GetLabel(), "Remote update");
     EXPECT_EQ(f.info()->GetLabel(), info(service));
     EXPECT_EQ(f.message()->GetLabel(), updateFound);
@@ -278,6 +290,44 @@ TEST(UpdatesFormTest, ManualCheckShowsNoUpdateOrTheError) {
   }
 }
 
+// Escape closes the dialog in both modes, as its cancel button: Close after a
+// manual check, "Remind me later" on the start-up notice; neither stores anything.
+TEST(UpdatesFormTest, EscapeAndCloseEndTheDialogWithoutStoringAnything) {
+  LoopbackHttpServer server({200, feedWithUpdate()});
+  const auto escape = [](ProbedForm& f) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&f);
+    f.GetEventHandler()->ProcessEvent(key);
+  };
+  const struct {
+    const char* name;
+    FormMode mode;
+    std::function<void(ProbedForm&)> act;
+    bool closeShown;
+  } cases[] = {
+      {"Escape after a manual check", FormMode::manualCheck, escape, true},
+      {"Close after a manual check", FormMode::manualCheck, [](ProbedForm& f) { click(f.close()); }, true},
+      {"Escape on the start-up notice", FormMode::startupNotice, escape, false},
+  };
+  for (const auto& c : cases) {
+    ServiceFixture fixture(server.hostAndPort());
+    UpdateService service = fixture.service();
+    if (c.mode == FormMode::startupNotice) service.checkForUpdates(false);
+    ProbedForm form(c.mode, &service, c.mode == FormMode::startupNotice ? wxSize(400, 380) : wxSize(400, 300));
+    const int result = runModal(form, [&](ProbedForm& f) {
+      EXPECT_EQ(f.close()->IsShown(), c.closeShown) << c.name;
+      c.act(f);
+      if (f.IsModal()) {
+        ADD_FAILURE() << c.name << ": still open";
+        f.EndModal(-1);
+      }
+    });
+    EXPECT_EQ(result, wxID_CANCEL) << c.name;
+    EXPECT_EQ(fixture.settings.skippedVersions(), "") << c.name;
+  }
+}
+
 // With the server out of reach the manual check opens after the connect time-out.
 TEST(UpdatesFormTest, ManualCheckAgainstUnreachableHostOpensAfterTheTimeout) {
   testing_support::UnansweredConnectPort port;
@@ -314,13 +364,13 @@ TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes) {
   UpdateService service = fixture.service();
   Updates::useUpdatesForm(service);
 
-  // Close whatever dialog the service opens, noting its mode by its size.
-  std::vector<wxSize> sizes;
+  // Close whatever dialog the service opens, noting its mode and size.
+  std::vector<std::pair<FormMode, wxSize>> opened;
   wxTimer closer;
   closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* form = dynamic_cast<Updates::UpdatesForm*>(window); form != nullptr && form->IsModal()) {
-        sizes.push_back(form->GetSize());
+        opened.emplace_back(form->mode(), form->GetSize());
         form->EndModal(wxID_CANCEL);
       }
     }
@@ -329,7 +379,14 @@ TEST(UpdatesFormTest, ServiceOpensTheDialogInBothModes) {
   service.initialCheck();
   service.showUpdates();
   closer.Stop();
-  EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(400, 380), wxSize(400, 300)}));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].first, FormMode::startupNotice);
+  EXPECT_EQ(opened[0].second, wxSize(400, 380));
+  EXPECT_EQ(opened[1].first, FormMode::manualCheck);
+  // Given 400 x 300; taller only as far as the link and Close need.
+  EXPECT_EQ(opened[1].second.x, 400);
+  EXPECT_GE(opened[1].second.y, 300);
+  EXPECT_LT(opened[1].second.y, 380);
 }
 
 }  // namespace

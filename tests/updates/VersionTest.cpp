@@ -80,19 +80,25 @@ TEST(VersionTest, LessOrEqualIsComponentWise) {
 struct OsReleaseCase {
   const char* content;
   MacOSCode expected;
-  const char* shown;
+  const char* shown;      // what the feed's os-codes are matched against
+  const char* described;  // what the update dialog tells the user
 };
 
+// The first two are the files of Debian 12 and Ubuntu 22.04 as shipped, cut to the keys read.
 const OsReleaseCase osReleaseCases[] = {
-    {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\nID=debian\n", {12, 0}, "12.0"},
-    {"NAME=Ubuntu\nVERSION_ID=\"22.04\"\n", {22, 4}, "22.4"},
-    {"VERSION_ID='3.18.4'\n", {3, 18}, "3.18"},
-    {"VERSION_ID=39\n", {39, 0}, "39.0"},
-    {"ID=debian\nVERSION_CODENAME=trixie\n", {0, 0}, "0.0"},  // testing releases have no VERSION_ID
-    {"XVERSION_ID=7\n", {0, 0}, "0.0"},
+    {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nID=debian\n",
+     {12, 0, "Debian"},
+     "12.0",
+     "Debian 12.0"},
+    {"NAME=\"Ubuntu\"\nVERSION_ID=\"22.04\"\n", {22, 4, "Ubuntu"}, "22.4", "Ubuntu 22.4"},
+    {"VERSION_ID='3.18.4'\nNAME='Alpine Linux'\n", {3, 18, "Alpine Linux"}, "3.18", "Alpine Linux 3.18"},
+    {"NAME=\"Fedora Linux\"\nVERSION_ID=39\n", {39, 0, "Fedora Linux"}, "39.0", "Fedora Linux 39.0"},
+    // testing releases have no VERSION_ID
+    {"NAME=\"Debian GNU/Linux\"\nID=debian\nVERSION_CODENAME=trixie\n", {0, 0, "Debian"}, "0.0", "Debian 0.0"},
+    {"XVERSION_ID=7\nPRETTY_NAME=Something\n", {0, 0, ""}, "0.0", "Linux 0.0"},
 };
 
-TEST(MacOSCodeTest, ReadsVersionIdFromOsRelease) {
+TEST(MacOSCodeTest, ReadsVersionIdAndNameFromOsRelease) {
   testing_support::TempConfigHome dir;
   const auto file = dir.path() / "os-release";
   for (const auto& c : osReleaseCases) {
@@ -100,9 +106,11 @@ TEST(MacOSCodeTest, ReadsVersionIdFromOsRelease) {
     const MacOSCode code = MacOSCode::fromOsRelease(file.string());
     EXPECT_EQ(code.major, c.expected.major) << c.content;
     EXPECT_EQ(code.minor, c.expected.minor) << c.content;
+    EXPECT_EQ(code.name, c.expected.name) << c.content;
     EXPECT_EQ(code.toString(), c.shown) << c.content;
+    EXPECT_EQ(code.describe(), c.described) << c.content;
   }
-  EXPECT_EQ(MacOSCode::fromOsRelease((dir.path() / "missing").string()).toString(), "0.0");
+  EXPECT_EQ(MacOSCode::fromOsRelease((dir.path() / "missing").string()).describe(), "Linux 0.0");
 }
 
 struct SplitCase {

@@ -82,6 +82,38 @@ TEST(Utf8Append, WritesOnlyScalarValues) {
   EXPECT_EQ(out, "A" FFFD FFFD "\xF0\x9F\x98\x80");
 }
 
+// What may reach a terminal: controls and bidi formatting characters as
+// escapes, everything else as it was.
+TEST(Utf8Visible, WritesControlsAndBidiFormattingAsEscapes) {
+  const struct {
+    const char* note;
+    std::string bytes;
+    std::string shown;
+    std::string shownKeepingLines;
+  } cases[] = {
+      {"plain text and letters stay", "Kent County \xC3\xA9\xE2\x82\xAC", "Kent County \xC3\xA9\xE2\x82\xAC",
+       "Kent County \xC3\xA9\xE2\x82\xAC"},
+      {"a title-setting sequence", "\x1b]0;owned\x07", "\\x1b]0;owned\\x07", "\\x1b]0;owned\\x07"},
+      {"a screen clear", "\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H", "\\x1b[2J\\x1b[H"},
+      {"a carriage return and a forged line", "ok\r\nDownload: x", "ok\\x0d\\x0aDownload: x", "ok\\x0d\nDownload: x"},
+      {"tab, NUL and DEL", std::string("a\tb\0c\x7F", 6), "a\\x09b\\x00c\\x7f", "a\\x09b\\x00c\\x7f"},
+      // U+009B is CSI for a terminal that takes C1 controls.
+      {"C1 controls",
+       "\xC2\x9B"
+       "2J\xC2\x85",
+       "\\u009b2J\\u0085", "\\u009b2J\\u0085"},
+      {"bidi override and isolate",
+       "x\xE2\x80\xAE"
+       "fdp.exe\xE2\x81\xA6y\xE2\x80\x8F",
+       "x\\u202efdp.exe\\u2066y\\u200f", "x\\u202efdp.exe\\u2066y\\u200f"},
+      {"ill-formed bytes, one escape each", "a\x9B\xE2\x82z", "a\\x9b\\xe2\\x82z", "a\\x9b\\xe2\\x82z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8::visible(c.bytes), c.shown) << c.note;
+    EXPECT_EQ(utf8::visible(c.bytes, true), c.shownKeepingLines) << c.note;
+  }
+}
+
 #undef FFFD
 
 }  // namespace

@@ -1,37 +1,68 @@
 // Build-time tool: turns a help document written in plain text into the PDF
-// the document viewer shows.
+// the document viewer shows, and records where each section starts.
 //
-//   tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf
+//   tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES]
 //
-// Source lines: "# " title, "## " heading, "- " bullet, "@schedule" for the
-// schedule of basic obligations as a table, a blank line between paragraphs;
-// other lines join into the paragraph they belong to.
+// Source lines:
+//   "# " title, "## " heading, "### " subheading; a heading may end in
+//        "{#id}", the name the program opens the document at (else the
+//        heading's words in lower case joined by "-")
+//   "- " bullet, "1. " numbered step
+//   "| a | b |" table rows (the first row is the heading; a "|---|" row is skipped)
+//   "@image NAME.png Caption" a picture from the PICTURES folder, as wide as the
+//        text at most, with its caption
+//   "@fieldhelp ID" the worksheet form's help lines of section ID
+//   "@schedule" the schedule of basic obligations as a table
+//   "@example NAME" marks the table that follows as a worked example (tests
+//        compare it with the engine); prints nothing
+//   a blank line between paragraphs; other lines join into their paragraph.
+//
+// Besides OUT.pdf it writes OUT.sections: "id<TAB>page<TAB>top<TAB>title" per
+// heading, the page from 1 and top in points from the top of the page. The
+// PDF gets the same headings as bookmarks. A character WinAnsi cannot print, a
+// missing picture, an unknown directive or a repeated id stops the build.
 
 #include <hpdf.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FieldHelp.h"
 #include "PageSize.h"
 #include "TextCodec.h"
 
 namespace {
 
 constexpr float kPageWidth = pdf::kLetterWidth, kPageHeight = pdf::kLetterHeight, kMargin = 60;
+constexpr float kTextWidth = kPageWidth - 2 * kMargin;
+// Pictures are screenshots: one pixel is 1/96 inch on the screen they show.
+constexpr float kPointsPerPixel = 72.0f / 96.0f;
+
+struct Failure {
+  std::string message;
+};
 
 struct Writer {
   HPDF_Doc doc = nullptr;
   HPDF_Page page = nullptr;
-  HPDF_Font regular = nullptr, bold = nullptr;
+  HPDF_Font regular = nullptr, bold = nullptr, italic = nullptr;
+  HPDF_Encoder encoder = nullptr;
+  std::vector<HPDF_Page> pages;
   float y = 0;  // baseline of the next line, from the bottom
 
   void newPage() {
     page = HPDF_AddPage(doc);
     HPDF_Page_SetWidth(page, kPageWidth);
     HPDF_Page_SetHeight(page, kPageHeight);
+    pages.push_back(page);
     y = kPageHeight - kMargin;
   }
   void need(float height) {
@@ -44,34 +75,139 @@ struct Writer {
     HPDF_Page_EndText(page);
   }
   float width(const std::string& cp1252, HPDF_Font font, float size) {
+    if (!page) newPage();
     HPDF_Page_SetFontAndSize(page, font, size);
     return HPDF_Page_TextWidth(page, cp1252.c_str());
   }
-  // Words wrapped to the text column, starting at `indent`.
-  void paragraph(const std::string& utf8, HPDF_Font font, float size, float indent, float after) {
-    const std::string cp = pdf::toCp1252(pdf::fromUtf8(utf8));
+  // The words of `cp` in lines no wider than `limit`.
+  std::vector<std::string> wrap(const std::string& cp, HPDF_Font font, float size, float limit) {
     std::istringstream words(cp);
+    std::vector<std::string> lines;
     std::string word, line;
-    const float limit = kPageWidth - kMargin - (kMargin + indent);
-    need(size * 1.4f);
-    auto flush = [&] {
-      need(size * 1.4f);
-      text(kMargin + indent, line, font, size);
-      y -= size * 1.4f;
-      line.clear();
-    };
     while (words >> word) {
       const std::string candidate = line.empty() ? word : line + " " + word;
       if (!line.empty() && width(candidate, font, size) > limit) {
-        flush();
+        lines.push_back(line);
         line = word;
       } else {
         line = candidate;
       }
     }
-    if (!line.empty()) flush();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+  }
+  // Words wrapped to the text column, starting at `indent`; a `lead` (bullet,
+  // step number) hangs to the left of the first line.
+  void paragraph(const std::string& cp, HPDF_Font font, float size, float indent, float after,
+                 const std::string& lead = {}) {
+    const float step = size * 1.4f;
+    bool first = true;
+    for (const std::string& line : wrap(cp, font, size, kTextWidth - indent)) {
+      need(step);
+      if (first && !lead.empty()) text(kMargin + indent - width(lead, font, size) - 4, lead, font, size);
+      text(kMargin + indent, line, font, size);
+      y -= step;
+      first = false;
+    }
     y -= after;
   }
+
+  void table(const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    const float size = 9.5f, step = size * 1.3f, pad = 4;
+    std::size_t columns = 0;
+    for (const auto& row : rows) columns = std::max(columns, row.size());
+    // A column of amounts is set flush right, its heading too.
+    std::vector<bool> right(columns, true);
+    std::vector<float> natural(columns, 0);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        natural[c] = std::max(natural[c], width(rows[r][c], r == 0 ? bold : regular, size) + 2 * pad);
+        if (r > 0 && !rows[r][c].empty() && rows[r][c].find_first_not_of("0123456789,.-%$() ") != std::string::npos)
+          right[c] = false;
+      }
+    // Narrow columns keep their width; the wide ones share what is left, wrapping their words.
+    std::vector<float> widths = natural;
+    float total = 0;
+    for (float w : natural) total += w;
+    if (total > kTextWidth) {
+      float fixed = 0, flexible = 0;
+      const float fair = kTextWidth / static_cast<float>(columns);
+      for (float w : natural) (w <= fair ? fixed : flexible) += w;
+      for (std::size_t c = 0; c < columns; ++c)
+        if (natural[c] > fair) widths[c] = (kTextWidth - fixed) * natural[c] / flexible;
+    }
+    auto drawRow = [&](const std::vector<std::string>& row, HPDF_Font font) {
+      std::vector<std::vector<std::string>> cells;
+      std::size_t height = 1;
+      for (std::size_t c = 0; c < columns; ++c) {
+        cells.push_back(c < row.size() ? wrap(row[c], font, size, widths[c] - 2 * pad) : std::vector<std::string>{});
+        height = std::max(height, cells.back().size());
+      }
+      need(step * static_cast<float>(height) + 4);
+      const float top = y;
+      float x = kMargin;
+      for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t l = 0; l < cells[c].size(); ++l) {
+          const float lineWidth = width(cells[c][l], font, size);
+          const float at = right[c] ? x + widths[c] - pad - lineWidth : x + pad;
+          y = top - step * static_cast<float>(l);
+          text(at, cells[c][l], font, size);
+        }
+        x += widths[c];
+      }
+      y = top - step * static_cast<float>(height);
+      HPDF_Page_SetLineWidth(page, font == bold ? 0.8f : 0.3f);
+      HPDF_Page_MoveTo(page, kMargin, y + size * 0.8f);
+      HPDF_Page_LineTo(page, x, y + size * 0.8f);
+      HPDF_Page_Stroke(page);
+      y -= 3;
+    };
+    need(step * 3);
+    drawRow(rows.front(), bold);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      if (y - step * 2 < kMargin) {
+        newPage();
+        drawRow(rows.front(), bold);
+      }
+      drawRow(rows[r], regular);
+    }
+    y -= 8;
+  }
+
+  void image(const std::filesystem::path& file, const std::string& captionCp) {
+    HPDF_Image picture = HPDF_LoadPngImageFromFile(doc, file.string().c_str());
+    if (!picture) throw Failure{"cannot load the picture " + file.string()};
+    const float pixelsWide = static_cast<float>(HPDF_Image_GetWidth(picture));
+    const float pixelsHigh = static_cast<float>(HPDF_Image_GetHeight(picture));
+    // As on the screen, but never wider than the text nor taller than a page.
+    float w = std::min(kTextWidth, pixelsWide * kPointsPerPixel);
+    float h = w * pixelsHigh / pixelsWide;
+    const float tallest = kPageHeight - 2 * kMargin - 30;
+    if (h > tallest) {
+      w *= tallest / h;
+      h = tallest;
+    }
+    need(h + 28);
+    const float x = kMargin + (kTextWidth - w) / 2;
+    HPDF_Page_DrawImage(page, picture, x, y - h, w, h);
+    HPDF_Page_SetLineWidth(page, 0.5f);
+    HPDF_Page_SetRGBStroke(page, 0.6f, 0.6f, 0.6f);
+    HPDF_Page_Rectangle(page, x, y - h, w, h);
+    HPDF_Page_Stroke(page);
+    HPDF_Page_SetRGBStroke(page, 0, 0, 0);
+    y -= h + 14;
+    if (!captionCp.empty()) {
+      const float size = 9.5f;
+      for (const std::string& line : wrap(captionCp, italic, size, kTextWidth)) {
+        need(size * 1.4f);
+        text(kMargin + (kTextWidth - width(line, italic, size)) / 2, line, italic, size);
+        y -= size * 1.4f;
+      }
+    }
+    y -= 8;
+  }
+
   void schedule(const std::string& csvPath) {
     std::ifstream in(csvPath);
     std::vector<std::vector<std::string>> rows;
@@ -108,6 +244,16 @@ struct Writer {
     }
     y -= step;
   }
+
+  // Page numbers at the foot of every page but the first.
+  void footers() {
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+      page = pages[i];
+      y = kMargin / 2;
+      const std::string number = std::to_string(i + 1);
+      text(kMargin + (kTextWidth - width(number, regular, 9)) / 2, number, regular, 9);
+    }
+  }
 };
 
 void onError(HPDF_STATUS error, HPDF_STATUS detail, void*) {
@@ -115,56 +261,193 @@ void onError(HPDF_STATUS error, HPDF_STATUS detail, void*) {
                static_cast<unsigned>(detail));
 }
 
-}  // namespace
+std::string trim(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf\n", stderr);
-    return 2;
+// The heading's words and its id: "Title {#id}", or the words made into one.
+std::pair<std::string, std::string> headingAndId(const std::string& line) {
+  std::string words = trim(line);
+  if (const std::size_t open = words.rfind("{#"); open != std::string::npos && words.back() == '}') {
+    std::string id = words.substr(open + 2, words.size() - open - 3);
+    return {trim(words.substr(0, open)), id};
   }
-  std::ifstream source(argv[1]);
-  if (!source) {
-    std::fprintf(stderr, "tesk-document-pdf: cannot read %s\n", argv[1]);
-    return 1;
+  std::string id;
+  for (char c : words) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (!id.empty() && id.back() != '-')
+      id += '-';
   }
+  while (!id.empty() && id.back() == '-') id.pop_back();
+  return {words, id};
+}
+
+std::vector<std::string> tableCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string body = trim(line);
+  if (body.size() >= 2 && body.back() == '|') body.pop_back();
+  std::istringstream parts(body.substr(1));
+  for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(trim(cell));
+  return cells;
+}
+
+bool separatorRow(const std::vector<std::string>& cells) {
+  for (const std::string& cell : cells)
+    if (cell.empty() || cell.find_first_not_of("-: ") != std::string::npos) return false;
+  return !cells.empty();
+}
+
+int write(int argc, char** argv) {
+  const std::filesystem::path sourcePath = argv[1], outPath = argv[3];
+  const std::filesystem::path pictures = argc > 4 ? std::filesystem::path(argv[4]) : std::filesystem::path();
+  std::ifstream source(sourcePath);
+  if (!source) throw Failure{"cannot read " + sourcePath.string()};
+
   Writer w;
   w.doc = HPDF_New(onError, nullptr);
   HPDF_SetCompressionMode(w.doc, HPDF_COMP_ALL);
   w.regular = HPDF_GetFont(w.doc, "Helvetica", "WinAnsiEncoding");
   w.bold = HPDF_GetFont(w.doc, "Helvetica-Bold", "WinAnsiEncoding");
+  w.italic = HPDF_GetFont(w.doc, "Helvetica-Oblique", "WinAnsiEncoding");
+  w.encoder = HPDF_GetEncoder(w.doc, "WinAnsiEncoding");
   HPDF_SetInfoAttr(w.doc, HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+  HPDF_SetPageMode(w.doc, HPDF_PAGE_MODE_USE_OUTLINE);
+
+  std::ostringstream sections;
+  std::set<std::string> ids;
+  HPDF_Outline chapter = nullptr;
+  int lineNumber = 0;
+  auto where = [&] { return sourcePath.filename().string() + ":" + std::to_string(lineNumber) + ": "; };
+  // WinAnsi text for the core fonts; a character it cannot hold would print as "?".
+  auto cp = [&](const std::string& utf8) {
+    const std::wstring wide = pdf::fromUtf8(utf8);
+    for (wchar_t c : wide)
+      if (!pdf::cp1252Byte(c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
+        throw Failure{where() + "the character " + code + " cannot be printed in the document's font"};
+      }
+    return pdf::toCp1252(wide);
+  };
+  auto heading = [&](const std::string& rest, int level) {
+    const auto [words, id] = headingAndId(rest);
+    const float size = level == 1 ? 18.0f : level == 2 ? 13.0f : 11.5f;
+    // A heading starts a new page rather than end one.
+    w.need(size * 1.4f + 40);
+    if (level > 1) w.y -= level == 2 ? 6 : 3;
+    const float top = kPageHeight - (w.y + size);
+    if (!ids.insert(id).second) throw Failure{where() + "the section id \"" + id + "\" is used twice"};
+    sections << id << '\t' << w.pages.size() << '\t' << static_cast<int>(top) << '\t' << words << '\n';
+    const std::string title = cp(words);
+    if (level > 1) {
+      HPDF_Outline parent = level == 3 && chapter ? chapter : nullptr;  // null: the top level
+      HPDF_Outline entry = HPDF_CreateOutline(w.doc, parent, title.c_str(), w.encoder);
+      HPDF_Destination target = HPDF_Page_CreateDestination(w.page);
+      HPDF_Destination_SetFitH(target, w.y + size + 4);
+      HPDF_Outline_SetDestination(entry, target);
+      HPDF_Outline_SetOpened(entry, HPDF_FALSE);
+      if (level == 2) chapter = entry;
+    }
+    w.paragraph(title, w.bold, size, 0, level == 1 ? 10 : 4);
+  };
 
   std::string paragraph;
-  auto endParagraph = [&] {
-    if (!paragraph.empty()) w.paragraph(paragraph, w.regular, 11, 0, 8);
+  std::vector<std::vector<std::string>> table;
+  auto endBlock = [&] {
+    if (!paragraph.empty()) w.paragraph(cp(paragraph), w.regular, 11, 0, 8);
     paragraph.clear();
+    if (!table.empty()) w.table(table);
+    table.clear();
   };
   for (std::string line; std::getline(source, line);) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
     if (line.rfind("# ", 0) == 0) {
-      endParagraph();
-      w.paragraph(line.substr(2), w.bold, 18, 0, 10);
+      endBlock();
+      heading(line.substr(2), 1);
     } else if (line.rfind("## ", 0) == 0) {
-      endParagraph();
-      w.y -= 6;
-      w.paragraph(line.substr(3), w.bold, 13, 0, 4);
+      endBlock();
+      heading(line.substr(3), 2);
+    } else if (line.rfind("### ", 0) == 0) {
+      endBlock();
+      heading(line.substr(4), 3);
     } else if (line.rfind("- ", 0) == 0) {
-      endParagraph();
-      w.paragraph("\xE2\x80\xA2  " + line.substr(2), w.regular, 11, 12, 3);
+      endBlock();
+      w.paragraph(cp(line.substr(2)), w.regular, 11, 14, 3, "\x95");
+    } else if (digits > 0 && line.compare(digits, 2, ". ") == 0) {
+      endBlock();
+      w.paragraph(cp(line.substr(digits + 2)), w.regular, 11, 20, 4, line.substr(0, digits + 1));
+    } else if (line.rfind('|', 0) == 0) {
+      if (!paragraph.empty()) endBlock();
+      const std::vector<std::string> cells = tableCells(line);
+      if (!separatorRow(cells)) {
+        std::vector<std::string> row;
+        for (const std::string& cell : cells) row.push_back(cp(cell));
+        table.push_back(row);
+      }
+    } else if (line.rfind("@image ", 0) == 0) {
+      endBlock();
+      const std::string rest = trim(line.substr(7));
+      const std::string name = rest.substr(0, rest.find(' '));
+      const std::string caption = name.size() < rest.size() ? trim(rest.substr(name.size())) : std::string();
+      if (pictures.empty()) throw Failure{where() + "a picture, but no pictures folder was given"};
+      if (!std::filesystem::exists(pictures / name))
+        throw Failure{where() + "no picture " + (pictures / name).string()};
+      w.image(pictures / name, cp(caption));
+    } else if (line.rfind("@fieldhelp ", 0) == 0) {
+      endBlock();
+      const std::string section = trim(line.substr(11));
+      bool any = false;
+      for (const form::FieldHelp& help : form::fieldHelpTable()) {
+        if (help.section != section) continue;
+        any = true;
+        w.paragraph(cp(std::string(help.label) + ": " + std::string(help.tip) + "."), w.regular, 10.5f, 14, 3, "\x95");
+      }
+      if (!any) throw Failure{where() + "no field help for the section \"" + section + "\""};
+      w.y -= 5;
+    } else if (line.rfind("@example ", 0) == 0) {
+      endBlock();
     } else if (line == "@schedule") {
-      endParagraph();
+      endBlock();
       w.schedule(argv[2]);
-    } else if (line.empty()) {
-      endParagraph();
+    } else if (line.rfind('@', 0) == 0) {
+      throw Failure{where() + "unknown directive \"" + line.substr(0, line.find(' ')) + "\""};
+    } else if (trim(line).empty()) {
+      endBlock();
     } else {
-      paragraph += (paragraph.empty() ? "" : " ") + line;
+      if (!table.empty()) endBlock();
+      paragraph += (paragraph.empty() ? "" : " ") + trim(line);
     }
   }
-  endParagraph();
-  const HPDF_STATUS saved = HPDF_SaveToFile(w.doc, argv[3]);
+  endBlock();
+  w.footers();
+  const HPDF_STATUS saved = HPDF_SaveToFile(w.doc, outPath.string().c_str());
   HPDF_Free(w.doc);
-  if (saved != HPDF_OK) {
-    std::fprintf(stderr, "tesk-document-pdf: cannot write %s\n", argv[3]);
+  if (saved != HPDF_OK) throw Failure{"cannot write " + outPath.string()};
+  std::filesystem::path index = outPath;
+  index.replace_extension(".sections");
+  std::ofstream(index) << sections.str();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) {
+    std::fputs("usage: tesk-document-pdf SOURCE.txt SCHEDULE.csv OUT.pdf [PICTURES]\n", stderr);
+    return 2;
+  }
+  try {
+    return write(argc, argv);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "tesk-document-pdf: %s\n", failure.message.c_str());
+    std::error_code ec;
+    std::filesystem::remove(argv[3], ec);
     return 1;
   }
-  return 0;
 }

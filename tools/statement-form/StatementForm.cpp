@@ -125,8 +125,8 @@ class Reader {
       Element e = element(type, rest);
       if (type == T::signature) {
         // The printed name and the date beside the handwritten signature.
-        addField(e, {FieldKind::text, "signature_name", "Name (printed)", 2});
-        addField(e, {FieldKind::text, "signature_date", "Date", 1});
+        addField(e, {FieldKind::text, "signature_name", "Name (printed)", 2, {}});
+        addField(e, {FieldKind::text, "signature_date", "Date", 1, {}});
       }
       push(std::move(e));
     } else if (command == "fields") {
@@ -154,11 +154,35 @@ class Reader {
         addField(e, *wanted);
       }
       push(std::move(e));
+    } else if (command == "choice") {
+      readChoice(rest);
     } else if (command == "table") {
       readTable(rest);
     } else {
       error("unknown command \"" + command + "\"");
     }
+  }
+
+  // "choice NAME Label | VALUE Label | VALUE Label ...": one field, one button per answer.
+  void readChoice(const std::string& rest) {
+    const auto parts = splitBars(rest);
+    const auto [name, label] = firstWord(parts[0]);
+    if (!validName(name)) return error("\"" + name + "\" is not a field name (a-z, 0-9, _)");
+    if (label.empty()) return error("the choice " + name + " needs a label");
+    if (parts.size() < 3) return error("a choice needs at least two answers");
+    if (!printable(label)) return;
+    Element e = element(Element::Type::choice, label);
+    std::set<std::string> values;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      const auto [value, answer] = firstWord(parts[i]);
+      if (!validName(value)) return error("\"" + value + "\" is not an answer's name (a-z, 0-9, _)");
+      if (answer.empty()) return error("the answer " + value + " needs a label");
+      if (!values.insert(value).second) return error("the choice " + name + " has the answer " + value + " twice");
+      if (!printable(answer)) return;
+      e.fields.push_back({FieldKind::choice, name, answer, 1, value});
+    }
+    claimName(name);
+    push(std::move(e));
   }
 
   // "table NAME ROWS Caption | KIND COLUMN[:WEIGHT] Heading | ..."

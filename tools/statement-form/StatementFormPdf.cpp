@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "PageSize.h"
@@ -113,6 +114,14 @@ class Drawing {
     else
       HPDF_Page_Stroke(current_);
   }
+  // A circle inside the square at x, `top` (from the top of the page) of side `size`.
+  void circle(float x, float top, float size, const Rgb& fill, const Rgb& line, float lineWidth) {
+    HPDF_Page_SetLineWidth(current_, lineWidth);
+    HPDF_Page_SetRGBFill(current_, fill.r, fill.g, fill.b);
+    HPDF_Page_SetRGBStroke(current_, line.r, line.g, line.b);
+    HPDF_Page_Circle(current_, x + size / 2, kPageHeight - top - size / 2, size / 2);
+    HPDF_Page_FillStroke(current_);
+  }
   void rule(float x1, float y, float x2, float lineWidth, Rgb colour, bool dotted = false) {
     HPDF_Page_SetLineWidth(current_, lineWidth);
     HPDF_Page_SetRGBStroke(current_, colour.r, colour.g, colour.b);
@@ -206,6 +215,7 @@ class Layout {
         return 33;
       case Type::amount:
       case Type::checks:
+      case Type::choice:
         return 20;
       case Type::total:
         return 24;
@@ -283,6 +293,7 @@ class Layout {
         y_ += height(e);
         break;
       case Type::checks:
+      case Type::choice:
         checkGroup(e, y_);
         y_ += 20;
         break;
@@ -344,12 +355,18 @@ class Layout {
           total ? 1.0f : 0.6f);
   }
 
+  // Check boxes, or a choice's round buttons.
   void checkGroup(const Element& e, float top) {
     const float baseline = top + 13;
     d_.text(kLeft + 8, baseline, e.text, d_.regular(), 9.5f);
     float x = kLeft + 8 + d_.width(e.text, d_.regular(), 9.5f) + 14;
     for (const FieldSpec& f : e.fields) {
-      field(f, e.text + ": " + f.label, x, top + 4, kCheckSize, kCheckSize, &kWhite, 0.7f);
+      if (f.kind == FieldKind::choice) {
+        d_.circle(x, top + 4, kCheckSize, kWhite, kBoxLine, 0.7f);
+        place(f, e.text + ": " + f.label, x, top + 4, kCheckSize, kCheckSize).question = e.text;
+      } else {
+        field(f, e.text + ": " + f.label, x, top + 4, kCheckSize, kCheckSize, &kWhite, 0.7f);
+      }
       d_.text(x + kCheckSize + 4, baseline, f.label, d_.regular(), 9.5f);
       x += kCheckSize + 4 + d_.width(f.label, d_.regular(), 9.5f) + 18;
     }
@@ -389,7 +406,7 @@ class Layout {
 
   void signature(const Element& e, float top) {
     // A line for the handwritten signature, then the printed name and the date.
-    std::vector<FieldSpec> row = {{FieldKind::text, "", "Signature", 3}};
+    std::vector<FieldSpec> row = {{FieldKind::text, "", "Signature", 3, {}}};
     row.insert(row.end(), e.fields.begin(), e.fields.end());
     const auto widths = columnWidths(row, kContentWidth);
     float x = kLeft;
@@ -412,6 +429,10 @@ class Layout {
   void field(const FieldSpec& spec, const std::string& tooltip, float x, float top, float w, float h, const Rgb* fill,
              float lineWidth) {
     d_.box(x, top, w, h, fill, &kBoxLine, lineWidth);
+    place(spec, tooltip, x, top, w, h);
+  }
+
+  PlacedField& place(const FieldSpec& spec, const std::string& tooltip, float x, float top, float w, float h) {
     PlacedField placed;
     placed.spec = spec;
     placed.tooltip = tooltip;
@@ -420,7 +441,7 @@ class Layout {
     placed.y = kPageHeight - top - h;
     placed.width = w;
     placed.height = h;
-    result_.fields.push_back(std::move(placed));
+    return result_.fields.emplace_back(std::move(placed));
   }
 
   Drawing& d_;
@@ -431,6 +452,10 @@ class Layout {
 
 // qpdf: the fields, their appearances and the form dictionary.
 class FormBuilder {
+  // An "off" look that draws nothing. Not an empty stream: qpdf writes that
+  // as zero bytes marked as deflated, which is no valid deflate data.
+  static constexpr const char* kNothing = "q Q\n";
+
  public:
   explicit FormBuilder(QPDF& pdf) : pdf_(pdf) {
     helvetica_ = pdf_.makeIndirectObject(
@@ -449,8 +474,23 @@ class FormBuilder {
     std::vector<QPDFObjectHandle> annots(pages.size());
     for (auto& a : annots) a = QPDFObjectHandle::newArray();
     auto fields = QPDFObjectHandle::newArray();
+    std::map<std::string, QPDFObjectHandle> choices;
     for (const PlacedField& f : layout.fields) {
       auto page = pages.at(static_cast<std::size_t>(f.page)).getObjectHandle();
+      if (f.spec.kind == FieldKind::choice) {
+        // The buttons are the widgets of one field, which holds the answer.
+        auto [found, isNew] = choices.try_emplace(f.spec.name);
+        if (isNew) {
+          found->second = pdf_.makeIndirectObject(choiceField(f));
+          fields.appendItem(found->second);
+        }
+        auto widget = pdf_.makeIndirectObject(choiceButton(f));
+        widget.replaceKey("/P", page);
+        widget.replaceKey("/Parent", found->second);
+        found->second.getKey("/Kids").appendItem(widget);
+        annots[static_cast<std::size_t>(f.page)].appendItem(widget);
+        continue;
+      }
       auto widget = pdf_.makeIndirectObject(f.spec.kind == FieldKind::check ? checkBox(f) : textField(f));
       widget.replaceKey("/P", page);
       fields.appendItem(widget);
@@ -470,7 +510,7 @@ class FormBuilder {
   }
 
  private:
-  QPDFObjectHandle common(const PlacedField& f) {
+  static QPDFObjectHandle widget(const PlacedField& f) {
     auto w = QPDFObjectHandle::newDictionary();
     w.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
     w.replaceKey("/Subtype", QPDFObjectHandle::newName("/Widget"));
@@ -478,8 +518,15 @@ class FormBuilder {
     auto rect = QPDFObjectHandle::newArray();
     for (float v : {f.x, f.y, f.x + f.width, f.y + f.height}) rect.appendItem(QPDFObjectHandle::newReal(v, 2));
     w.replaceKey("/Rect", rect);
-    w.replaceKey("/T", QPDFObjectHandle::newUnicodeString(f.spec.name));
-    w.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(f.tooltip));
+    return w;
+  }
+  static void name(QPDFObjectHandle& field, const PlacedField& f) {
+    field.replaceKey("/T", QPDFObjectHandle::newUnicodeString(f.spec.name));
+    field.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(f.tooltip));
+  }
+  QPDFObjectHandle common(const PlacedField& f) {
+    auto w = widget(f);
+    name(w, f);
     return w;
   }
 
@@ -506,6 +553,47 @@ class FormBuilder {
     return w;
   }
 
+  // A radio button field: one answer at most, and a picked one stays picked
+  // (flags Radio and NoToggleToOff).
+  QPDFObjectHandle choiceField(const PlacedField& f) {
+    auto field = QPDFObjectHandle::newDictionary();
+    field.replaceKey("/T", QPDFObjectHandle::newUnicodeString(f.spec.name));
+    field.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(f.question));
+    field.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
+    field.replaceKey("/Ff", QPDFObjectHandle::newInteger((1 << 15) | (1 << 14)));
+    field.replaceKey("/V", QPDFObjectHandle::newName("/Off"));
+    field.replaceKey("/DA", QPDFObjectHandle::newString("/ZaDb 0 Tf 0 g"));
+    field.replaceKey("/Kids", QPDFObjectHandle::newArray());
+    return field;
+  }
+
+  // One answer's button: a dot in the round box the page draws. Its own
+  // tooltip names the answer too, for readers that look only at the button.
+  QPDFObjectHandle choiceButton(const PlacedField& f) {
+    auto w = widget(f);
+    w.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(f.tooltip));
+    w.replaceKey("/AS", QPDFObjectHandle::newName("/Off"));
+    auto mk = QPDFObjectHandle::newDictionary();
+    mk.replaceKey("/CA", QPDFObjectHandle::newString("l"));  // ZapfDingbats' dot
+    w.replaceKey("/MK", mk);
+    // The dot, 0.45 of the box across, as four Bezier arcs (k = 0.5523 of the radius).
+    const double r = static_cast<double>(f.width) * 0.225, k = r * 0.5523;
+    const double cx = static_cast<double>(f.width) / 2, cy = static_cast<double>(f.height) / 2;
+    char dot[400];
+    std::snprintf(dot, sizeof dot,
+                  "q 0 g %.3f %.3f m %.3f %.3f %.3f %.3f %.3f %.3f c %.3f %.3f %.3f %.3f %.3f %.3f c "
+                  "%.3f %.3f %.3f %.3f %.3f %.3f c %.3f %.3f %.3f %.3f %.3f %.3f c f Q\n",
+                  cx + r, cy, cx + r, cy + k, cx + k, cy + r, cx, cy + r, cx - k, cy + r, cx - r, cy + k, cx - r, cy,
+                  cx - r, cy - k, cx - k, cy - r, cx, cy - r, cx + k, cy - r, cx + r, cy - k, cx + r, cy);
+    auto normal = QPDFObjectHandle::newDictionary();
+    normal.replaceKey("/" + f.spec.value, appearance(f, dot));
+    normal.replaceKey("/Off", appearance(f, kNothing));
+    auto ap = QPDFObjectHandle::newDictionary();
+    ap.replaceKey("/N", normal);
+    w.replaceKey("/AP", ap);
+    return w;
+  }
+
   QPDFObjectHandle checkBox(const PlacedField& f) {
     auto w = common(f);
     w.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
@@ -522,7 +610,7 @@ class FormBuilder {
                   static_cast<double>((f.width - 0.846f * size) / 2), static_cast<double>(f.height * 0.2f));
     auto normal = QPDFObjectHandle::newDictionary();
     normal.replaceKey("/Yes", appearance(f, mark));
-    normal.replaceKey("/Off", appearance(f, ""));
+    normal.replaceKey("/Off", appearance(f, kNothing));
     auto ap = QPDFObjectHandle::newDictionary();
     ap.replaceKey("/N", normal);
     w.replaceKey("/AP", ap);

@@ -13,8 +13,9 @@ namespace statement {
 // A field where the page shows it, in PDF points from the page's bottom left.
 struct PlacedField {
   FieldSpec spec;
-  std::string tooltip;  // what a reader shows and speaks for the field
-  int page = 0;         // 0-based
+  std::string tooltip;   // what a reader shows and speaks for the field (a choice's button: question and answer)
+  std::string question;  // a choice's button: the question, the tooltip of the field its buttons share
+  int page = 0;          // 0-based
   float x = 0, y = 0, width = 0, height = 0;
 };
 

@@ -1,0 +1,189 @@
+#include "Worksheet2020ValueMap.h"
+
+#include <algorithm>
+
+#include "LayoutKeys.h"
+#include "Worksheet.h"
+
+namespace pdf {
+namespace {
+
+std::string money(std::int64_t amount) { return std::to_string(amount); }
+
+// Tenths of a percent as the form prints them: 600 is "60.0%".
+std::string percent(std::int64_t tenths) {
+  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  return std::string(tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10) +
+         "%";
+}
+
+bool isPercentLine(char form, const std::string& line) { return line == "3" || (form == 'B' && line == "7"); }
+
+bool isKnownLine(const std::string& line) {
+  const auto lines = worksheet2020Lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// As a sentence names the parent: "the Mother", "Parent 1".
+std::string parentLabel(const Worksheet2020Values& v, Parent2020 parent) {
+  if (parent == Parent2020::Mother) return v.sameSexParents ? "Parent 1" : "the Mother";
+  if (parent == Parent2020::Father) return v.sameSexParents ? "Parent 2" : "the Father";
+  return "";
+}
+
+Parent2020 otherParent(Parent2020 parent) {
+  if (parent == Parent2020::Mother) return Parent2020::Father;
+  if (parent == Parent2020::Father) return Parent2020::Mother;
+  return Parent2020::None;
+}
+
+// Worksheet A's line under the title: who has the children, and why a shared
+// custody type is on this worksheet.
+std::string custodyLine(const Worksheet2020Values& v) {
+  if (v.form != 'A' || v.custodial == Parent2020::None) return "";
+  std::string text = "The children live primarily with " + parentLabel(v, v.custodial) + ".";
+  if (v.redirected) {
+    text += " Shared custody does not apply: " + parentLabel(v, otherParent(v.custodial)) +
+            " has fewer than 92 overnights a year.";
+  }
+  return text;
+}
+
+std::string childrenText(int count) {
+  if (count <= 0) return "";
+  return count == 1 ? "1 child" : std::to_string(count) + " children";
+}
+
+// The factor of the adjustment for 92 to 109 overnights as the statute writes it: ".06".
+std::string factorText(int percent) {
+  if (percent <= 0 || percent > 99) return "";
+  const std::string digits = std::to_string(percent);
+  return "factor ." + std::string(digits.size() < 2 ? "0" : "") + digits;
+}
+
+bool anyBelowZero(const Worksheet2020Line& line) {
+  return line.mother.value_or(0) < 0 || line.father.value_or(0) < 0 || line.combined.value_or(0) < 0;
+}
+
+bool anyAmount(const Worksheet2020Line& line) {
+  return line.mother.value_or(0) != 0 || line.father.value_or(0) != 0 || line.combined.value_or(0) != 0;
+}
+
+// The note under the recommended order: a negative line 9 on A, the limit on B.
+std::string orderNote(const Worksheet2020Values& v) {
+  const auto found = v.lines.find(v.form == 'B' ? "16" : "9");
+  if (v.form == 'A' && found != v.lines.end() && anyBelowZero(found->second)) {
+    return "A negative amount: the custodial parent reimburses the other parent this much for direct payments.";
+  }
+  if (v.form == 'B' && v.capped) return "Limited to the amount that parent would owe on Worksheet A.";
+  return "";
+}
+
+// The case's comments with their line breaks as the paragraph takes them, then
+// one line per note.
+std::string commentsText(const Worksheet2020Values& v) {
+  std::string text;
+  for (std::size_t i = 0; i < v.comments.size(); ++i) {
+    const char c = v.comments[i];
+    if (c == '\r') {
+      text.push_back('\n');
+      if (i + 1 < v.comments.size() && v.comments[i + 1] == '\n') ++i;
+    } else {
+      text.push_back(c);
+    }
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  for (const std::string& note : v.notes) {
+    if (note.empty()) continue;
+    if (!text.empty()) text.push_back('\n');
+    text += note;
+  }
+  return text;
+}
+
+}  // namespace
+
+Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
+  using worksheet::Field;
+  Worksheet2020Values v;
+  const int custody = r.selectedIndexCustodyType;
+  v.sameSexParents = custody == worksheet::kCustodySharedSameSex || custody == worksheet::kCustodySoleParent1 ||
+                     custody == worksheet::kCustodySoleParent2;
+  v.courtType = pdfCourtType(r);
+  v.county = r.county;
+  v.caseNumber = r[Field::tf_case_number];
+  v.plaintiff = r[Field::tf_plaintiff_name];
+  v.defendant = r[Field::tf_defendant_name];
+  for (std::size_t i = 0; i < v.childNames.size(); ++i) {
+    v.childNames[i] = r[worksheet::kChildNameFields[i]];
+    v.birthDates[i] = r[worksheet::kBirthDateFields[i]];
+  }
+  v.numberOfChildren = worksheet::findNumberOfChild(r);
+  v.preparer = r[Field::tf_preparer];
+  v.date = r[Field::tf_date];
+  return v;
+}
+
+PDF::Mode pdfModeFor2020(const Worksheet2020Values& v) {
+  if (v.form == 'B') return v.sameSexParents ? PDF::WorksheetB2020SameSex : PDF::WorksheetB2020;
+  return v.sameSexParents ? PDF::WorksheetA2020SameSex : PDF::WorksheetA2020;
+}
+
+bool includesWorksheetC(const Worksheet2020Values& v) {
+  if (v.form != 'B') return false;
+  return std::any_of(v.lines.begin(), v.lines.end(), [](const auto& entry) {
+    const std::string& line = entry.first;
+    return line.size() == 3 && line.starts_with("13") && anyAmount(entry.second);
+  });
+}
+
+void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) {
+  add("court", v.county);
+  add("casenum", v.caseNumber);
+  add("plaintiff", v.plaintiff);
+  add("defendant", v.defendant);
+  for (std::size_t i = 0; i < v.childNames.size(); ++i) {
+    add("childn" + std::to_string(i + 1), v.childNames[i]);
+    add("bday" + std::to_string(i + 1), v.birthDates[i]);
+  }
+  add("children_count", std::to_string(v.numberOfChildren));
+  add("custody_line", custodyLine(v));
+
+  // Named, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+  for (const auto& entry : v.lines) {
+    const std::string& line = entry.first;
+    const Worksheet2020Line& columns = entry.second;
+    if (!isKnownLine(line)) continue;
+    const bool asPercent = isPercentLine(v.form, line);
+    const auto addColumn = [&](const char* suffix, const std::optional<std::int64_t>& value) {
+      if (value) add("ws_" + line + suffix, asPercent ? percent(*value) : money(*value));
+    };
+    addColumn("_m", columns.mother);
+    addColumn("_f", columns.father);
+    addColumn("_c", columns.combined);
+  }
+
+  add("other_children_m", childrenText(v.otherChildrenMother));
+  add("other_children_f", childrenText(v.otherChildrenFather));
+  if (v.form == 'B') {
+    add("factor_m", factorText(v.adjustmentFactorPercentMother));
+    add("factor_f", factorText(v.adjustmentFactorPercentFather));
+  }
+  add("order_note", orderNote(v));
+  add("preparer", v.preparer);
+  add("date", v.date);
+  add("comments", commentsText(v));
+}
+
+std::unique_ptr<PDF> makeWorksheet2020Pdf(const Worksheet2020Values& values, const std::string& path) {
+  auto pdf = std::make_unique<PDF>(pdfModeFor2020(values), values.courtType, path);
+  addWorksheet2020Values(values, [&pdf](std::string_view key, std::string_view value) { pdf->addValue(key, value); });
+  pdf->setWithWorksheetC(includesWorksheetC(values));
+  return pdf;
+}
+
+bool writeWorksheet2020Pdf(const Worksheet2020Values& values, const std::string& path) {
+  return makeWorksheet2020Pdf(values, path)->save();
+}
+
+}  // namespace pdf

@@ -1,0 +1,570 @@
+// The 2020 worksheets (cases filed on or after 1 October 2020): the values
+// the writer gets for Worksheets A, B and C, and the printed pages as a
+// reader sees them, each amount on its line and in its parent's column.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "LayoutRecord.h"
+#include "PDF.h"
+#include "Security.h"
+#include "TemplateKeys.h"
+#include "TestSupport.h"
+#include "Worksheet2020ValueMap.h"
+
+namespace {
+
+using pdf::Parent2020;
+using pdf::Worksheet2020Line;
+using pdf::Worksheet2020Values;
+
+Worksheet2020Values withCaption(char form) {
+  Worksheet2020Values v;
+  v.form = form;
+  v.county = "Anne Arundel County, Maryland";
+  v.caseNumber = "C-02-FM-25-001234";
+  v.plaintiff = "Jane Q. Sample";
+  v.defendant = "John R. Sample";
+  v.childNames = {"Ann Sample", "Bo Sample", "", "", "", ""};
+  v.birthDates = {"01/02/2015", "12/31/2018", "", "", "", ""};
+  v.numberOfChildren = 2;
+  v.preparer = "Alex Preparer, Esq.";
+  v.date = "03/15/2025";
+  return v;
+}
+
+// Worked by hand with the 2022 schedule: sole custody with the mother, two
+// children; incomes 4,000 and 5,000, the father with one other child at home
+// (1d: 924 for one child on 5,000 alone, x .75 = 693); child care 400 paid by
+// the mother, health insurance 150 by the father.
+Worksheet2020Values worksheetA() {
+  Worksheet2020Values v = withCaption('A');
+  v.custodial = Parent2020::Mother;
+  v.otherChildrenFather = 1;
+  v.lines = {
+      {"1", {4000, 5000, 9000}}, {"1a", {0, 0, {}}},        {"1b", {0, 0, {}}},      {"1c", {0, 0, {}}},
+      {"1d", {0, 693, {}}},      {"2", {4000, 4307, 8307}}, {"3", {482, 518, {}}},   {"4", {{}, {}, 1768}},
+      {"4a", {400, 0, 400}},     {"4b", {0, 150, 150}},     {"4c", {0, 0, 0}},       {"4d", {0, 0, 0}},
+      {"4e", {0, 0, 0}},         {"5", {{}, {}, 2318}},     {"6", {1117, 1201, {}}}, {"7", {400, 150, {}}},
+      {"8", {717, 1051, {}}},    {"9", {{}, 1051, {}}},
+  };
+  v.comments = "Third-party benefits: none.\r\nThe father's other child lives with him.";
+  v.notes = {"Line 1d: the multifamily allowance for the father's other child."};
+  return v;
+}
+
+// The measured case, one child: incomes 6,000 and 4,000, overnights
+// 265 and 100 (the father's adjustment .06), with child care 300 paid by the
+// mother and health insurance 100 by the father, which Worksheet C settles:
+// shares 180/120 and 60/40, paid beyond them 120 and 60, the father owes 60.
+Worksheet2020Values worksheetB() {
+  Worksheet2020Values v = withCaption('B');
+  v.childNames = {"Ann Sample", "", "", "", "", ""};
+  v.birthDates = {"01/02/2015", "", "", "", "", ""};
+  v.numberOfChildren = 1;
+  v.adjustmentFactorPercentFather = 6;
+  v.lines = {
+      {"1", {6000, 4000, 10000}}, {"2", {6000, 4000, 10000}}, {"3", {600, 400, {}}},  {"4", {{}, {}, 1345}},
+      {"5", {{}, {}, 2018}},      {"6", {265, 100, 365}},     {"7", {726, 274, {}}},  {"8", {1211, 807, {}}},
+      {"9", {332, 586, {}}},      {"10", {{}, 35, {}}},       {"11", {{}, 621, {}}},  {"12", {{}, 289, {}}},
+      {"13a", {300, 0, 300}},     {"13b", {0, 100, 100}},     {"13c", {0, 0, 0}},     {"13d", {0, 0, 0}},
+      {"13e", {0, 0, 0}},         {"14", {{}, 60, {}}},       {"15", {{}, 289, {}}},  {"16", {{}, 349, {}}},
+      {"C.a", {180, 120, {}}},    {"C.b", {120, 0, {}}},      {"C.c", {60, 40, {}}},  {"C.d", {0, 60, {}}},
+      {"C.e", {0, 0, {}}},        {"C.f", {0, 0, {}}},        {"C.g", {0, 0, {}}},    {"C.h", {0, 0, {}}},
+      {"C.i", {0, 0, {}}},        {"C.j", {0, 0, {}}},        {"C.k", {120, 60, {}}}, {"C.l", {{}, 60, {}}},
+  };
+  return v;
+}
+
+std::map<std::string, std::string> valuesOf(const Worksheet2020Values& v) {
+  std::map<std::string, std::string> values;
+  pdf::addWorksheet2020Values(v, [&](std::string_view key, std::string_view value) {
+    EXPECT_FALSE(values.contains(std::string(key))) << "given twice: " << key;
+    values[std::string(key)] = value;
+  });
+  return values;
+}
+
+std::string written(const Worksheet2020Values& v, const std::string& name) {
+  const std::string path = testsupport::tempPath(name);
+  EXPECT_TRUE(pdf::writeWorksheet2020Pdf(v, path));
+  return path;
+}
+
+}  // namespace
+
+// ---- The values -------------------------------------------------------------
+
+struct FormatCase {
+  char form;
+  const char* line;
+  Worksheet2020Line value;
+  const char* key;
+  const char* expected;
+};
+
+// Money whole with a minus sign, percentages from tenths, overnights as counted.
+TEST(Worksheet2020Values, LinesPrintAsTheFormWritesThem) {
+  const FormatCase cases[] = {
+      {'A', "1", {4000, {}, {}}, "ws_1_m", "4000"},   {'A', "1c", {{}, -250, {}}, "ws_1c_f", "-250"},
+      {'A', "9", {{}, -120, {}}, "ws_9_f", "-120"},   {'A', "3", {482, {}, {}}, "ws_3_m", "48.2%"},
+      {'A', "3", {{}, 1000, {}}, "ws_3_f", "100.0%"}, {'A', "3", {0, {}, {}}, "ws_3_m", "0.0%"},
+      {'A', "7", {400, {}, {}}, "ws_7_m", "400"},  // direct payments on A, not a percentage
+      {'B', "7", {726, {}, {}}, "ws_7_m", "72.6%"},   {'B', "3", {{}, {}, 1000}, "ws_3_c", "100.0%"},
+      {'B', "6", {265, {}, 365}, "ws_6_c", "365"},    {'B', "13e", {{}, {}, 0}, "ws_13e_c", "0"},
+      {'B', "C.l", {{}, 60, {}}, "ws_C.l_f", "60"},
+  };
+  for (const FormatCase& c : cases) {
+    Worksheet2020Values v;
+    v.form = c.form;
+    v.lines[c.line] = c.value;
+    const auto values = valuesOf(v);
+    ASSERT_TRUE(values.contains(c.key)) << c.form << " " << c.line;
+    EXPECT_EQ(values.at(c.key), c.expected) << c.form << " " << c.line;
+  }
+}
+
+// A column the line does not have is not given at all, and a line of an
+// unknown name is left out rather than handed to the writer.
+TEST(Worksheet2020Values, OnlyTheColumnsAndLinesGiven) {
+  Worksheet2020Values v;
+  v.form = 'B';
+  v.lines = {{"16", {{}, 349, {}}}, {"17", {1, 2, 3}}, {"C.m", {1, 2, 3}}, {"4 ", {1, 2, 3}}};
+  const auto values = valuesOf(v);
+  EXPECT_EQ(values.at("ws_16_f"), "349");
+  std::set<std::string> lineKeys;
+  for (const auto& [key, value] : values) {
+    if (key.starts_with("ws_")) lineKeys.insert(key);
+  }
+  EXPECT_EQ(lineKeys, std::set<std::string>{"ws_16_f"});
+}
+
+TEST(Worksheet2020Values, ModeByFormAndParents) {
+  struct Case {
+    char form;
+    bool sameSex;
+    PDF::Mode mode;
+  };
+  const Case cases[] = {{'A', false, PDF::WorksheetA2020},
+                        {'A', true, PDF::WorksheetA2020SameSex},
+                        {'B', false, PDF::WorksheetB2020},
+                        {'B', true, PDF::WorksheetB2020SameSex}};
+  for (const Case& c : cases) {
+    Worksheet2020Values v;
+    v.form = c.form;
+    v.sameSexParents = c.sameSex;
+    EXPECT_EQ(pdf::pdfModeFor2020(v), c.mode) << c.form << c.sameSex;
+  }
+}
+
+// Worksheet C's page comes with Worksheet B only, when an expense was entered
+// in any column of lines 13a to 13e.
+TEST(Worksheet2020Values, WorksheetCOnlyWithExpensesOnB) {
+  struct Case {
+    char form;
+    const char* line;
+    Worksheet2020Line value;
+    bool withC;
+  };
+  const Case cases[] = {
+      {'B', "13a", {300, 0, 300}, true}, {'B', "13e", {{}, {}, 45}, true},   {'B', "13d", {0, 12, {}}, true},
+      {'B', "13c", {0, 0, 0}, false},    {'B', "12", {0, 289, {}}, false},   {'B', "C.a", {180, 120, {}}, false},
+      {'A', "4a", {400, 0, 400}, false}, {'A', "13a", {300, 0, 300}, false},
+  };
+  for (const Case& c : cases) {
+    Worksheet2020Values v;
+    v.form = c.form;
+    v.lines[c.line] = c.value;
+    EXPECT_EQ(pdf::includesWorksheetC(v), c.withC) << c.form << " " << c.line;
+    EXPECT_EQ(pdf::makeWorksheet2020Pdf(v, "")->withWorksheetC(), c.withC) << c.form << " " << c.line;
+  }
+}
+
+// The comments block: the case's own lines (any line ending), then each note
+// on a line of its own.
+TEST(Worksheet2020Values, CommentsThenTheProgramsNotes) {
+  struct Case {
+    const char* comments;
+    std::vector<std::string> notes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", {}, ""},
+      {"One\r\nTwo\rThree\n", {}, "One\nTwo\nThree"},
+      {"", {"Limited to the Worksheet A amount."}, "Limited to the Worksheet A amount."},
+      {"Benefits: $300 SSDI.\n\n", {"Note one.", "", "Note two."}, "Benefits: $300 SSDI.\nNote one.\nNote two."},
+  };
+  for (const Case& c : cases) {
+    Worksheet2020Values v;
+    v.comments = c.comments;
+    v.notes = c.notes;
+    EXPECT_EQ(valuesOf(v).at("comments"), c.expected) << c.comments;
+  }
+}
+
+// The texts around the lines: who has custody on A, the factor on B's line
+// 10, the other children of line 1d, and the note under the order.
+TEST(Worksheet2020Values, TextsAroundTheLines) {
+  Worksheet2020Values a;
+  a.custodial = Parent2020::Father;
+  a.otherChildrenMother = 2;
+  a.otherChildrenFather = 1;
+  a.lines["9"] = {-85, {}, {}};
+  auto values = valuesOf(a);
+  EXPECT_EQ(values.at("custody_line"), "The children live primarily with the Father.");
+  EXPECT_EQ(values.at("other_children_m"), "2 children");
+  EXPECT_EQ(values.at("other_children_f"), "1 child");
+  EXPECT_NE(values.at("order_note").find("custodial parent reimburses"), std::string::npos);
+
+  a.redirected = true;
+  a.custodial = Parent2020::Mother;
+  EXPECT_EQ(valuesOf(a).at("custody_line"),
+            "The children live primarily with the Mother. Shared custody does not apply: the Father has fewer than 92 "
+            "overnights a year.");
+  a.custodial = Parent2020::Father;
+  a.sameSexParents = true;
+  a.lines["9"] = {85, {}, {}};
+  values = valuesOf(a);
+  EXPECT_EQ(values.at("custody_line"),
+            "The children live primarily with Parent 2. Shared custody does not apply: Parent 1 has fewer than 92 "
+            "overnights a year.");
+  EXPECT_EQ(values.at("order_note"), "");
+
+  Worksheet2020Values b;
+  b.form = 'B';
+  b.adjustmentFactorPercentMother = 10;
+  b.capped = true;
+  values = valuesOf(b);
+  EXPECT_EQ(values.at("factor_m"), "factor .10");
+  EXPECT_EQ(values.at("factor_f"), "");
+  EXPECT_EQ(values.at("custody_line"), "");
+  EXPECT_EQ(values.at("order_note"), "Limited to the amount that parent would owe on Worksheet A.");
+  b.adjustmentFactorPercentMother = 0;
+  b.adjustmentFactorPercentFather = 2;
+  values = valuesOf(b);
+  EXPECT_EQ(values.at("factor_m"), "");
+  EXPECT_EQ(values.at("factor_f"), "factor .02");
+}
+
+TEST(Worksheet2020Values, CaseTextsFromTheRecord) {
+  using worksheet::Field;
+  worksheet::CaseRecord r;
+  r.selectedIndexCustodyType = worksheet::kCustodySoleParent2;
+  r.county = "St.Mary 's County, Maryland";
+  r.circuitCourt = false;
+  r[Field::tf_case_number] = "D-04-CV-25-000777";
+  r[Field::tf_plaintiff_name] = "Łukasz Nguyễn-Wiśniewski";
+  r[Field::tf_defendant_name] = "Robin Roe";
+  r[Field::txtFldChild1] = "Kim Roe";
+  r[Field::tf_bdate1] = "05/06/2017";
+  r[Field::txtFldChild3] = "Lee Roe";
+  r[Field::tf_preparer] = "P. Reparer";
+  r[Field::tf_date] = "04/01/2025";
+  const Worksheet2020Values v = pdf::caseTexts2020(r);
+  EXPECT_TRUE(v.sameSexParents);
+  EXPECT_EQ(v.courtType, PDF::DistrictCourt);
+  EXPECT_EQ(v.numberOfChildren, 2);
+  EXPECT_EQ(v.childNames[2], "Lee Roe");
+  EXPECT_EQ(v.birthDates[0], "05/06/2017");
+  const auto values = valuesOf(v);
+  EXPECT_EQ(values.at("court"), "St.Mary 's County, Maryland");  // the writer reads it as the court line
+  EXPECT_EQ(values.at("plaintiff"), "Łukasz Nguyễn-Wiśniewski");
+  EXPECT_EQ(values.at("casenum"), "D-04-CV-25-000777");
+  EXPECT_EQ(values.at("children_count"), "2");
+  EXPECT_EQ(values.at("preparer"), "P. Reparer");
+  EXPECT_EQ(values.at("date"), "04/01/2025");
+
+  const auto writer = pdf::makeWorksheet2020Pdf(v, "");
+  EXPECT_EQ(writer->getValue(L"court"), L"District Court of Maryland for St. Mary's County");
+  EXPECT_EQ(writer->getValue(L"parent1_m"), L"Parent 1");
+  EXPECT_EQ(writer->getValue(L"defendant_d"), L"Defendant (Parent 2)");
+}
+
+// ---- The layouts ------------------------------------------------------------
+
+namespace {
+
+std::set<std::string> valueKeysOf(const std::vector<std::wstring_view>& list) {
+  std::set<std::string> keys;
+  for (std::wstring_view stored : list) {
+    const auto fields = pdf::readLayoutFields(Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2));
+    if (fields.size() >= 11 && fields[9] == L"d") keys.insert(testsupport::utf8(fields[10]));
+  }
+  return keys;
+}
+
+std::set<std::string> lineKeys(std::initializer_list<const char*> lines) {
+  std::set<std::string> keys;
+  for (const char* line : lines) {
+    for (const char* column : {"_m", "_f", "_c"}) keys.insert(std::string("ws_") + line + column);
+  }
+  return keys;
+}
+
+}  // namespace
+
+// Every stored record deciphers to a good record, and each worksheet has a
+// place for every line and column of its form and for nothing else.
+TEST(Worksheet2020Layouts, EachFormPrintsItsLines) {
+  PDF pdf(PDF::WorksheetB2020, PDF::CircuitCourt, testsupport::tempPath("keys2020.pdf"));
+  for (const auto* list : {&pdf.worksheetATemplate(), &pdf.worksheetBTemplate(), &pdf.worksheetCTemplate()}) {
+    ASSERT_FALSE(list->empty());
+    for (std::wstring_view stored : *list) {
+      const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
+      ASSERT_FALSE(record.empty());
+      EXPECT_FALSE(pdf::checkLayoutRecord(record).has_value()) << testsupport::utf8(record);
+    }
+  }
+  const std::set<std::string> caption = {"court",       "casenum",     "plaintiff", "defendant",
+                                         "plaintiff_m", "defendant_d", "parent1_m", "parent2_d"};
+  std::set<std::string> page = caption;
+  for (int i = 1; i <= 6; ++i) page.insert({"childn" + std::to_string(i), "bday" + std::to_string(i)});
+  page.insert({"children_count", "other_children_m", "other_children_f", "order_note", "preparer", "date", "comments"});
+
+  std::set<std::string> a = page;
+  a.insert("custody_line");
+  a.merge(lineKeys({"1", "1a", "1b", "1c", "1d", "2", "3", "4", "4a", "4b", "4c", "4d", "4e", "5", "6", "7", "8"}));
+  a.insert({"ws_9_m", "ws_9_f"});
+  EXPECT_EQ(valueKeysOf(pdf.worksheetATemplate()), a);
+
+  std::set<std::string> b = page;
+  b.insert({"factor_m", "factor_f"});
+  b.merge(lineKeys({"1", "1a", "1b", "1c", "1d",  "2",   "3",   "4",   "5",   "6",  "7", "8",
+                    "9", "10", "11", "12", "13a", "13b", "13c", "13d", "13e", "14", "15"}));
+  b.insert({"ws_16_m", "ws_16_f"});
+  EXPECT_EQ(valueKeysOf(pdf.worksheetBTemplate()), b);
+
+  std::set<std::string> c = caption;
+  for (const char* line : {"C.a", "C.b", "C.c", "C.d", "C.e", "C.f", "C.g", "C.h", "C.i", "C.j", "C.k", "C.l"}) {
+    c.insert({std::string("ws_") + line + "_m", std::string("ws_") + line + "_f"});
+  }
+  EXPECT_EQ(valueKeysOf(pdf.worksheetCTemplate()), c);
+}
+
+// ---- The pages --------------------------------------------------------------
+
+namespace {
+
+// What a reader finds on the row of one line, by column: the line's number
+// at the left edge, then every word on its baseline, by the column it is in.
+struct Row {
+  std::string line, label, frequency, mother, father, combined;
+};
+
+// The column edges of the tables: A and B have a combined column, C has not.
+struct Columns {
+  double frequency, mother, father, combined;
+};
+constexpr Columns kThreeColumns{326, 352, 425, 498};
+constexpr Columns kTwoColumns{400, 426, 499, 572};
+
+Row rowOf(const testsupport::PdfContent& content, int page, const std::string& line, const Columns& columns) {
+  Row row;
+  const testsupport::Word* number = nullptr;
+  for (const testsupport::Word& word : content.words[static_cast<std::size_t>(page)]) {
+    if (word.text == line && word.left < 50) number = &word;
+  }
+  if (!number) return row;
+  row.line = line;
+  std::vector<testsupport::Word> words;
+  for (const testsupport::Word& word : content.words[static_cast<std::size_t>(page)]) {
+    if (&word != number && std::abs(word.bottom - number->bottom) < 2.5) words.push_back(word);
+  }
+  std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  for (const testsupport::Word& word : words) {
+    const double middle = (word.left + word.right) / 2;
+    std::string& cell = middle < columns.frequency  ? row.label
+                        : middle < columns.mother   ? row.frequency
+                        : middle < columns.father   ? row.mother
+                        : middle < columns.combined ? row.father
+                                                    : row.combined;
+    if (!cell.empty()) cell += " ";
+    cell += word.text;
+  }
+  return row;
+}
+
+void expectRows(const testsupport::PdfContent& content, int page, const Columns& columns,
+                std::initializer_list<Row> rows) {
+  for (const Row& expected : rows) {
+    const Row row = rowOf(content, page, expected.line, columns);
+    EXPECT_EQ(row.line, expected.line) << "no line " << expected.line << " on page " << page + 1;
+    EXPECT_TRUE(row.label.starts_with(expected.label)) << expected.line << ": " << row.label;
+    EXPECT_EQ(row.frequency, expected.frequency) << expected.line;
+    EXPECT_EQ(row.mother, expected.mother) << expected.line;
+    EXPECT_EQ(row.father, expected.father) << expected.line;
+    EXPECT_EQ(row.combined, expected.combined) << expected.line;
+  }
+}
+
+testsupport::PdfContent checkedPdf(const std::string& path) {
+  testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
+  return testsupport::readPdf(testsupport::readFile(path));
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// Worksheet A on one page: each line's label, frequency and amounts on its
+// row and in its parent's column, the form's title, rule and notice.
+TEST(Worksheet2020Pdf, WorksheetAOnePageEachAmountInItsPlace) {
+  const std::string path = written(worksheetA(), "worksheet-a.pdf");
+  const auto content = checkedPdf(path);
+  ASSERT_TRUE(content.valid);
+  EXPECT_EQ(content.pages, 1);
+  expectRows(content, 0, kThreeColumns,
+             {
+                 {"1", "Monthly actual income", "M", "4000", "5000", "9000"},
+                 {"1a", "Minus pre-existing child support", "M", "0", "0", ""},
+                 {"1d", "Minus multifamily allowance", "M", "0", "1 child 693", ""},
+                 {"2", "Monthly adjusted actual income", "M", "4000", "4307", "8307"},
+                 {"3", "Percentage share of income", "", "48.2%", "51.8%", ""},
+                 {"4", "Basic child support obligation", "M", "", "", "1768"},
+                 {"4a", "Work-related child care", "M", "400", "0", "400"},
+                 {"4b", "Health insurance", "M", "0", "150", "150"},
+                 {"4e", "Additional expenses", "M", "0", "0", "0"},
+                 {"5", "Total child support obligation", "M", "", "", "2318"},
+                 {"6", "Each parent's child support obligation", "M", "1117", "1201", ""},
+                 {"7", "Minus what each parent pays directly", "M", "400", "150", ""},
+                 {"8", "Each parent's obligation after direct payments", "M", "717", "1051", ""},
+                 {"9", "RECOMMENDED CHILD SUPPORT ORDER", "M", "", "1051", ""},
+             });
+  const std::string text = testsupport::pdfTextLayout(path);
+  for (const char* part :
+       {"WORKSHEET A: CHILD SUPPORT OBLIGATION", "Primary physical custody (Md. Rule 9-206)",
+        "cases filed on or after October 1, 2020", "restricted information", "(Md. Rule 20-201.1)",
+        "In the Circuit Court for Anne Arundel County, Maryland", "C-02-FM-25-001234", "Jane Q. Sample",
+        "John R. Sample", "Ann Sample", "12/31/2018", "Number of children in this case",
+        "The children live primarily with the Mother.", "Alex Preparer, Esq.", "03/15/2025",
+        "Third-party benefits: none.", "Line 1d: the multifamily allowance"}) {
+    EXPECT_TRUE(contains(text, part)) << part;
+  }
+  EXPECT_TRUE(contains(testsupport::lineWith(text, "Number of children in this case"), "Defendant"));
+}
+
+// Worksheet B on its page, then Worksheet C on the next one.
+TEST(Worksheet2020Pdf, WorksheetBThenWorksheetC) {
+  const std::string path = written(worksheetB(), "worksheet-bc.pdf");
+  const auto content = checkedPdf(path);
+  ASSERT_TRUE(content.valid);
+  ASSERT_EQ(content.pages, 2);
+  expectRows(content, 0, kThreeColumns,
+             {
+                 {"1", "Monthly actual income", "M", "6000", "4000", "10000"},
+                 {"3", "Percentage share of income", "", "60.0%", "40.0%", ""},
+                 {"5", "Shared custody basic obligation", "M", "", "", "2018"},
+                 {"6", "Overnights with each parent", "", "265", "100", "365"},
+                 {"7", "Percentage of the year", "", "72.6%", "27.4%", ""},
+                 {"9", "Obligation for the time with the other parent", "M", "332", "586", ""},
+                 {"10", "Adjustment for 92 to 109 overnights", "M", "", "factor .06 35", ""},
+                 {"11", "Adjusted obligation", "M", "", "621", ""},
+                 {"12", "Net basic obligation", "M", "", "289", ""},
+                 {"13", "Expenses paid by each parent", "", "", "", ""},
+                 {"13a", "Work-related child care", "M", "300", "0", "300"},
+                 {"13b", "Health insurance", "M", "0", "100", "100"},
+                 {"14", "Net adjustment for expenses", "M", "", "60", ""},
+                 {"15", "Net basic obligation", "M", "", "289", ""},
+                 {"16", "RECOMMENDED CHILD SUPPORT ORDER", "M", "", "349", ""},
+             });
+  expectRows(content, 1, kTwoColumns,
+             {
+                 {"a", "Work-related child care: each parent's share", "M", "180", "120", ""},
+                 {"b", "Child care paid beyond that share", "M", "120", "0", ""},
+                 {"d", "Health insurance paid beyond that share", "M", "0", "60", ""},
+                 {"k", "Total paid beyond the shares", "M", "120", "60", ""},
+                 {"l", "NET ADJUSTMENT FOR EXPENSES", "M", "", "60", ""},
+             });
+  const std::string text = testsupport::pdfTextLayout(path);
+  for (const char* part : {"WORKSHEET B: CHILD SUPPORT OBLIGATION", "Shared physical custody (Md. Rule 9-206)",
+                           "WORKSHEET C: ADJUSTMENT FOR EXPENSES", "Worksheet B, line 14"}) {
+    EXPECT_TRUE(contains(text, part)) << part;
+  }
+  EXPECT_NE(content.find(1, "C-02-FM-25-001234"), nullptr) << "Worksheet C carries the case number";
+}
+
+// Without expenses there is no Worksheet C: Worksheet B alone.
+TEST(Worksheet2020Pdf, WorksheetBWithoutExpensesHasNoWorksheetC) {
+  Worksheet2020Values v = worksheetB();
+  std::erase_if(v.lines, [](const auto& entry) { return entry.first.starts_with("13") || entry.first[0] == 'C'; });
+  v.lines["14"] = {};
+  v.lines["16"] = {{}, 289, {}};
+  const auto content = checkedPdf(written(v, "worksheet-b.pdf"));
+  ASSERT_TRUE(content.valid);
+  EXPECT_EQ(content.pages, 1);
+  EXPECT_EQ(rowOf(content, 0, "16", kThreeColumns).father, "289");
+}
+
+// Long comments run on to a page of their own; Worksheet C still follows them,
+// and the signature block stays on the worksheet's page.
+TEST(Worksheet2020Pdf, LongCommentsRunOnBeforeWorksheetC) {
+  Worksheet2020Values v = worksheetB();
+  for (int i = 1; i <= 12; ++i) v.comments += "Comment line " + std::to_string(i) + "\n";
+  v.notes = {"Limited to the Worksheet A amount.", "Father: 100 overnights, adjusted 6 %."};
+  const auto content = checkedPdf(written(v, "worksheet-bc-long.pdf"));
+  ASSERT_TRUE(content.valid);
+  ASSERT_EQ(content.pages, 3);
+  EXPECT_NE(content.find(0, "Preparer,"), nullptr);
+  EXPECT_NE(content.find(1, "Limited"), nullptr) << "the notes follow the comments";
+  EXPECT_NE(content.find(2, "ADJUSTMENT"), nullptr) << "Worksheet C comes last";
+  for (int page = 0; page < 2; ++page) {
+    for (const testsupport::Word& word : content.words[static_cast<std::size_t>(page)]) {
+      if (word.text.starts_with("Comment") || word.text == "Limited") {
+        EXPECT_LT(word.bottom, 738) << "a comment line over the signature block: " << word.text;
+      }
+    }
+  }
+}
+
+// A hard case to print: same-sex parents on Worksheet A after a shared type
+// with too few overnights, long names in other scripts, six children, a
+// written-out date and a negative order. Every typed value stays in its box.
+TEST(Worksheet2020Pdf, LongNamesStayInTheirBoxes) {
+  Worksheet2020Values v = worksheetA();
+  v.sameSexParents = true;
+  v.redirected = true;
+  v.courtType = PDF::DistrictCourt;
+  v.custodial = Parent2020::Mother;
+  v.plaintiff =
+      "Łukasz Nguyễn-Wiśniewski-Papadopoulou, also known as Łukasz Wiśniewski, "
+      "individually and as next friend of the minor children";
+  v.defendant = "Αλέξανδρος Παπαδόπουλος-Иванов Montgomery-Featherstonehaugh III";
+  v.caseNumber = "C-02-FM-25-001234-A-VERY-LONG-CASE-NUMBER-SUFFIX";
+  v.childNames = {"Anna-Maria Josefina Nguyễn-Wiśniewski-Papadopoulou",
+                  "Bo",
+                  "Christopher Alexander Montgomery-Featherstonehaugh",
+                  "Dee",
+                  "Émilie Zoë Ødegård",
+                  "Fay"};
+  v.birthDates = {"September 23, 2015", "01/02/2016", "12/31/2017", "02/02/2019", "03/03/2020", "04/04/2021"};
+  v.numberOfChildren = 6;
+  v.lines["9"] = {{}, -120, {}};
+  v.lines["8"] = {717, -120, {}};
+  const std::string path = written(v, "worksheet-a-hard.pdf");
+  const auto content = checkedPdf(path);
+  ASSERT_TRUE(content.valid);
+  EXPECT_EQ(content.pages, 1);
+  EXPECT_EQ(rowOf(content, 0, "9", kThreeColumns).father, "-120");
+  const std::string text = testsupport::pdfTextLayout(path);
+  EXPECT_TRUE(contains(text, "District Court of Maryland for Anne Arundel County"));
+  EXPECT_TRUE(contains(text, "Parent 1"));
+  EXPECT_TRUE(contains(text, "Parent 2 has fewer than 92 overnights"));
+  EXPECT_TRUE(contains(text, "the custodial parent reimburses"));
+  // Nothing of the caption runs into the case number's column or up into the court line.
+  for (const testsupport::Word& word : content.words[0]) {
+    if (word.top > 60 && word.bottom < 131 && word.left < 340) {
+      EXPECT_LT(word.right, 333) << word.text;
+    }
+    // The first column's dates (x 236, 66 wide) and the names beside them.
+    if (word.top > 218 && word.bottom < 262 && word.left >= 230 && word.left < 306) {
+      EXPECT_LT(word.right, 303) << word.text;
+    }
+    if (word.top > 218 && word.bottom < 262 && word.left < 230) {
+      EXPECT_LT(word.right, 225) << word.text;
+    }
+  }
+}
