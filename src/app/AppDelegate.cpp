@@ -170,7 +170,7 @@ void AppDelegate::closeRootWindow() {
 void AppDelegate::fromWindowController() {
   wxLogDebug("AppDelegate: FormWindowController");
   if (objFormWindow_) objFormWindow_->Destroy();
-  objFormWindow_ = new TeskCalFromWindow(this);
+  objFormWindow_ = new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules());
   MenuOptionsController::install(objFormWindow_);
   refTeskCalForm_ = &objFormWindow_->form();
   objFormWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -214,6 +214,14 @@ void AppDelegate::openCalendar() {
 }
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
+
+worksheet::Rules AppDelegate::newCaseRules() {
+  using Updates::Settings;
+  // A value the program does not know gives the default, the newer rules.
+  const wxString stored = Settings::user().read(Settings::defaultGuidelines);
+  return worksheet::rulesFromName(stored.utf8_string())
+      .value_or(*worksheet::rulesFromName(Settings::defaultGuidelines.fallback));
+}
 
 bool AppDelegate::terminateApplication() {
   if (objFormWindow_) {

@@ -95,6 +95,8 @@ class AppDelegate : public form::FormDelegate {
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
   void setClientPdfFilePath(std::string path) { clientPdfFilePath_ = std::move(path); }
+  // The rules of a new case, from the settings ("default-guidelines").
+  static worksheet::Rules newCaseRules();
 
   // A case file to open in the worksheet window once it appears after the
   // splash (the command line, a file opened from the desktop); emptied then.

@@ -4,14 +4,16 @@ namespace app {
 
 FocusableTextField::FocusableTextField(wxWindow* parent, worksheet::Field field, const Listener& listener, long style,
                                        const wxSize& size)
-    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, size, style | wxTE_PROCESS_ENTER),
+    // Enter ends the edit, except in a multi-line field, where it starts a new line.
+    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, size,
+                 style | ((style & wxTE_MULTILINE) ? 0 : wxTE_PROCESS_ENTER)),
       field_(field),
       listener_(listener) {
   SetName(wxString::FromUTF8(std::string(worksheet::fieldName(field))));
   Bind(wxEVT_SET_FOCUS, &FocusableTextField::onSetFocus, this);
   Bind(wxEVT_KILL_FOCUS, &FocusableTextField::onKillFocus, this);
   Bind(wxEVT_TEXT, &FocusableTextField::onText, this);
-  Bind(wxEVT_TEXT_ENTER, &FocusableTextField::onEnter, this);
+  if (!IsMultiLine()) Bind(wxEVT_TEXT_ENTER, &FocusableTextField::onEnter, this);
 }
 
 void FocusableTextField::showText(const std::string& text) {

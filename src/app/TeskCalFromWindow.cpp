@@ -24,6 +24,7 @@
 #include "MoneyText.h"
 #include "NoticeBar.h"
 #include "ResultStrip.h"
+#include "RulesSummary.h"
 #include "WindowGeometry.h"
 
 namespace app {
@@ -100,35 +101,45 @@ const FormCell kCourtCells[] = {
      .name = "btnCircuitRadio",
      .style = wxRB_GROUP},
     {.kind = Cell::Radio, .column = 2, .flags = kMiddle, .text = "District Court", .name = "btnDistanceRadio"},
-    {.kind = Cell::Choice, .row = 1, .column = 1, .columns = 2, .flags = wxEXPAND, .name = "countryPopUp"},
-    {.kind = Cell::Heading, .flags = kMiddle, .text = "Court"},
-    {.kind = Cell::Label, .row = 1, .flags = kMiddle, .text = "County"},
-    {.kind = Cell::Button,
+    // Beside the court: the rules the case is computed under.
+    {.kind = Cell::Choice,
      .row = 1,
+     .column = 1,
+     .columns = 3,
+     .flags = wxEXPAND,
+     .name = "popup_guidelines",
+     .tip = "Cases filed on or after October 1, 2020 use the newer guidelines (Worksheets A, B and C); the "
+            "classic worksheet computes as earlier versions of this program did"},
+    {.kind = Cell::Choice, .row = 2, .column = 1, .columns = 2, .flags = wxEXPAND, .name = "countryPopUp"},
+    {.kind = Cell::Heading, .flags = kMiddle, .text = "Court"},
+    {.kind = Cell::Label, .row = 1, .flags = kMiddle, .text = "Rules"},
+    {.kind = Cell::Label, .row = 2, .flags = kMiddle, .text = "County"},
+    {.kind = Cell::Button,
+     .row = 2,
      .column = 3,
      .text = "Schedule...",
      .name = "btnStatute",
      .tip = "The Maryland schedule of basic child support obligations",
      .action = &form::TeskCalFormController::statuteClicked},
-    {.kind = Cell::Label, .row = 2, .flags = kMiddle, .text = "Case number"},
+    {.kind = Cell::Label, .row = 3, .flags = kMiddle, .text = "Case number"},
     {.kind = Cell::Text,
-     .row = 2,
+     .row = 3,
      .column = 1,
      .columns = 2,
      .flags = wxEXPAND,
      .field = Field::tf_case_number,
      .width = 220},
-    {.kind = Cell::Label, .row = 3, .flags = kMiddle, .text = "Plaintiff"},
+    {.kind = Cell::Label, .row = 4, .flags = kMiddle, .text = "Plaintiff"},
     {.kind = Cell::Text,
-     .row = 3,
+     .row = 4,
      .column = 1,
      .columns = 3,
      .flags = wxEXPAND,
      .field = Field::tf_plaintiff_name,
      .width = 320},
-    {.kind = Cell::Label, .row = 4, .flags = kMiddle, .text = "Defendant"},
+    {.kind = Cell::Label, .row = 5, .flags = kMiddle, .text = "Defendant"},
     {.kind = Cell::Text,
-     .row = 4,
+     .row = 5,
      .column = 1,
      .columns = 3,
      .flags = wxEXPAND,
@@ -144,6 +155,9 @@ const FormCell kChildrenHeadCells[] = {
     {.kind = Cell::Label, .column = 3, .text = "Date of birth"},
 };
 const char* const kChildNumbers[] = {"1.", "2.", "3.", "4.", "5.", "6."};
+
+// The rules pop-up's entries, in its order: the newer rules first.
+constexpr worksheet::Rules kRulesChoices[] = {worksheet::Rules::Guidelines2020, worksheet::Rules::Classic};
 const FormCell kChildrenGutters[] = {
     {.kind = Cell::Gutter, .column = 2, .width = kBarGutter - 8},
     {.kind = Cell::Gutter, .column = 4, .width = kBarGutter - 8},
@@ -176,6 +190,13 @@ const FormCell kMoneyHeadCells[] = {
     {.kind = Cell::Gutter, .column = 4, .width = kBarGutter},
 };
 
+// The worksheet's comments block (printed on the worksheets of the newer rules).
+const FormCell kCommentsCells[] = {
+    {.kind = Cell::Label, .flags = wxALIGN_TOP | wxTOP, .border = 4, .text = "Comments"},
+    {.kind = Cell::Text, .column = 1, .field = Field::worksheet_comments, .width = 560, .style = wxTE_MULTILINE},
+    {.kind = Cell::Gutter, .column = 2, .width = kBarGutter},
+};
+
 const FormCell kFooterCells[] = {
     {.kind = Cell::Label, .flags = kMiddle, .text = "Prepared by"},
     {.kind = Cell::Text, .column = 1, .field = Field::tf_preparer, .width = 260},
@@ -200,6 +221,7 @@ const MoneyRow kMoneyRows[] = {
     {Row::Entry, "Alimony actually paid", Field::tf_mother_alimony_paid, Field::tf_father_alimony_paid},
     {Row::Entry, "Alimony awarded in this case (+/-)", Field::tf_mother_alimony_awarded,
      Field::tf_father_alimony_awarded},
+    {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
     {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
      Field::tf_father_adjusted_actual_income},
     {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
@@ -222,10 +244,12 @@ const MoneyRow kMoneyRows[] = {
 
 }  // namespace
 
-TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const worksheet::Schedule& schedule)
+TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const worksheet::Schedule& schedule,
+                                     worksheet::Rules newCaseRules)
     : wxFrame(nullptr, wxID_ANY, "Tesk-Zizo Professional", wxDefaultPosition, wxSize(960, 720)) {
   SetName("TeskCalFromWindow");
-  form_ = std::make_unique<form::TeskCalFormController>(*this, schedule);
+  form_ = std::make_unique<form::TeskCalFormController>(*this, schedule, form::TeskCalFormController::Clock{},
+                                                        newCaseRules);
   form_->setDelegate(delegate);
 
   listener_.becameFirstResponder = [this](Field f) {
@@ -241,7 +265,7 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   // The whole form when the screen allows; otherwise it scrolls up and down,
   // never sideways, with the order and the messages fixed below it.
   const wxSize content = scrlVwWindow_->GetSizer()->CalcMin();
-  const wxSize strips = resultsStrip_->GetBestSize();
+  const wxSize strips = resultsStrip_->GetBestSize() + wxSize(0, rulesStrip_->GetBestSize().y);
   SetMinClientSize(wxSize(std::max(kMinimumWidth, sideBySideWidth_ + 30), 420));
   const wxSize chrome = GetSize() - GetClientSize();
   placeInWorkArea(this, "worksheet",
@@ -272,7 +296,13 @@ void TeskCalFromWindow::commitEditing() {
 
 bool TeskCalFromWindow::canDiscardCase() { return form_->confirmDiscardingChanges(); }
 
-void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) { noticeBar_->setNotices(notices); }
+void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) {
+  noticeBar_->setNotices(notices);
+  // Every recomputation ends here: its order (under the newer rules the
+  // worksheet's, which the fields may not change with) and the worksheet it chose.
+  showResults();
+  showRulesInStrip();
+}
 
 void TeskCalFromWindow::markField(Field field, const std::string& note) {
   const auto it = fields_.find(field);
@@ -337,7 +367,9 @@ void TeskCalFromWindow::addCell(wxGridBagSizer* grid, wxWindow* parent, const Fo
       control = new wxStaticText(parent, wxID_ANY, cell.text);
       break;
     case Cell::Text:
-      control = addField(parent, cell.field, cell.width);
+      control = addField(parent, cell.field, cell.width, false, cell.style);
+      // A multi-line field shows a few lines at once.
+      if (cell.style & wxTE_MULTILINE) control->SetMinSize(wxSize(cell.width, control->GetCharHeight() * 4 + 10));
       break;
     case Cell::Radio:
       control = new wxRadioButton(parent, wxID_ANY, cell.text, wxDefaultPosition, wxDefaultSize, cell.style);
@@ -465,6 +497,7 @@ void TeskCalFromWindow::buildForm() {
   for (const MoneyRow& r : kMoneyRows) addMoneyRow(money, p, row++, r);
   page->Add(money, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
+  page->Add(grid(new wxGridBagSizer(4, 8), kCommentsCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
   page->Add(grid(new wxGridBagSizer(4, 8), kFooterCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   // The controls the form speaks to, found by the names the tables gave them.
@@ -480,6 +513,13 @@ void TeskCalFromWindow::buildForm() {
   countryPopUp_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->countyDidSelect(e.GetSelection()); });
   for (const std::string& title : worksheet::custodyTitles()) popupCustodyType_->Append(u8(title));
   popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
+  popupGuidelines_ = static_cast<wxChoice*>(named("popup_guidelines"));
+  for (worksheet::Rules rules : kRulesChoices) popupGuidelines_->Append(u8(form::rulesTitle(rules)));
+  popupGuidelines_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+    const int index = e.GetSelection();
+    if (index >= 0 && index < static_cast<int>(std::size(kRulesChoices)))
+      form_->rulesDidSelect(kRulesChoices[static_cast<std::size_t>(index)]);
+  });
 
   scrlVwWindow_->SetSizer(page);
   scrlVwWindow_->FitInside();
@@ -514,6 +554,7 @@ void TeskCalFromWindow::buildForm() {
   frameSizer->Add(scrlVwWindow_, 1, wxEXPAND);
   // Below the scrolling form, so the order and the warnings stay in view while any field is edited.
   frameSizer->Add(buildResultsStrip(), 0, wxEXPAND);
+  frameSizer->Add(buildRulesStrip(), 0, wxEXPAND);
   noticeBar_ = new NoticeBar(this);
   frameSizer->Add(noticeBar_, 0, wxEXPAND);
   SetSizer(frameSizer);
@@ -565,11 +606,42 @@ wxWindow* TeskCalFromWindow::buildResultsStrip() {
 
 void TeskCalFromWindow::showResults() {
   if (!resultsStrip_ || !form_) return;
-  const form::ResultStripTexts texts = form::resultStripTexts(form_->record());
+  const form::ResultStripTexts texts = form::resultStripTexts(form_->record(), form_->guidelines2020Result());
   lblResultTitle_->SetLabel(u8(texts.title));
   lblResultMother_->SetLabel(u8(texts.mother));
   lblResultFather_->SetLabel(u8(texts.father));
   resultsStrip_->Layout();
+}
+
+wxWindow* TeskCalFromWindow::buildRulesStrip() {
+  // A second line of the strip, in its colours: the rules and the worksheet they chose.
+  rulesStrip_ = new wxPanel(this, wxID_ANY);
+  rulesStrip_->SetName("rulesStrip");
+  rulesStrip_->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
+  lblResultRules_ =
+      new wxStaticText(rulesStrip_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+  lblResultRules_->SetName("lblResultRules");
+  lblResultRules_->SetForegroundColour(wxColour(0xD8, 0xE4, 0xF2));
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(lblResultRules_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  rulesStrip_->SetSizer(row);
+  return rulesStrip_;
+}
+
+void TeskCalFromWindow::showRulesInStrip() {
+  if (!lblResultRules_ || !form_) return;
+  const wxString text = u8(form::rulesSummary(form_->record(), form_->guidelines2020Result()));
+  if (lblResultRules_->GetLabel() == text) return;
+  lblResultRules_->SetLabel(text);
+  // The whole line stays readable where the strip cuts it short.
+  lblResultRules_->SetToolTip(text);
+  rulesStrip_->Layout();
+}
+
+void TeskCalFromWindow::selectRules(worksheet::Rules rules) {
+  for (std::size_t i = 0; i < std::size(kRulesChoices); ++i)
+    if (kRulesChoices[i] == rules) popupGuidelines_->SetSelection(static_cast<int>(i));
+  showRulesInStrip();
 }
 
 void TeskCalFromWindow::showAlert(const std::string& title, const std::string& message, const std::string& button) {

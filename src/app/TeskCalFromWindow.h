@@ -31,8 +31,10 @@ namespace app {
 
 class TeskCalFromWindow : public wxFrame, public form::FormView {
  public:
+  // newCaseRules: the rules of a fresh form and of File > New (the program takes them from its settings).
   explicit TeskCalFromWindow(form::FormDelegate* delegate = nullptr,
-                             const worksheet::Schedule& schedule = worksheet::Schedule::standard());
+                             const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
+                             worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2020);
   ~TeskCalFromWindow() override;
 
   form::TeskCalFormController& form() { return *form_; }
@@ -45,6 +47,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void selectCounty(int index) override;
   void selectCustody(int index) override;
   void setCourtButtons(bool circuitOn, bool districtOn) override;
+  void selectRules(worksheet::Rules rules) override;
   void setMedSupportList(form::Parent parent, const std::vector<std::string>& titles, bool visible) override;
   form::Rect fieldFrame(worksheet::Field field) override;
   void setButtonBar(bool visible, const form::Rect& frame) override;
@@ -80,6 +83,9 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   // The strip under the form with the recommended order of both parents and the custody type.
   wxWindow* buildResultsStrip();
   void showResults();
+  // The strip's second line: the rules, and under the newer ones the worksheet and what shaped the order.
+  wxWindow* buildRulesStrip();
+  void showRulesInStrip();
   // Each control's tooltip: its line of the field help table.
   void applyFieldHelp(wxWindow* container);
 
@@ -90,6 +96,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   std::map<worksheet::Field, wxStaticText*> labels_;
   wxChoice* popupCustodyType_ = nullptr;
   wxChoice* countryPopUp_ = nullptr;
+  wxChoice* popupGuidelines_ = nullptr;
   wxChoice* motherMedSupportList_ = nullptr;
   wxChoice* fatherMedSupportList_ = nullptr;
   wxRadioButton* btnCircuitRadio_ = nullptr;
@@ -101,6 +108,8 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   wxStaticText* lblResultTitle_ = nullptr;
   wxStaticText* lblResultMother_ = nullptr;
   wxStaticText* lblResultFather_ = nullptr;
+  wxPanel* rulesStrip_ = nullptr;
+  wxStaticText* lblResultRules_ = nullptr;
   wxWindow* btnCalculator_ = nullptr;
   int sideBySideWidth_ = 0;
   std::vector<int> observers_;

@@ -54,6 +54,12 @@ const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys = {{
     {"adjstd_actual_incom_fther_percntg", Field::lblPercentgAdjustedActIncomFather},
 }};
 
+const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys = {{
+    {"other_children_mther", Field::other_children_mther},
+    {"other_children_fther", Field::other_children_fther},
+    {"worksheet_comments", Field::worksheet_comments},
+}};
+
 std::string savingErrorMessage(std::string_view description) {
   return "Error saving document.\n " + std::string(description);
 }
@@ -90,6 +96,10 @@ FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation
   texts["percntg_overnight_mther"] = overnightPercentage(record[Field::tf_mother_no_overnights]);
   texts["percntg_overnight_fther"] = overnightPercentage(record[Field::tf_father_no_overnights]);
   for (const CaseFileFieldKey& entry : kCaseFileFieldKeys) texts[std::string(entry.key)] = record[entry.field];
+  for (const CaseFileFieldKey& entry : kOptionalFieldKeys)
+    if (!record[entry.field].empty()) texts[std::string(entry.key)] = record[entry.field];
+  if (record.rules == worksheet::Rules::Guidelines2020)
+    texts[std::string(kGuidelinesKey)] = std::string(worksheet::rulesName(record.rules));
   texts["civil_no"] = record[Field::tf_case_number];
   texts[std::string(kCaseFileMarker)] = std::string(kCaseFileMarker);
   data.commentNote = notes.dictCommentsNotes;
@@ -146,9 +156,12 @@ std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
   CaseFileContents contents;
   for (const CaseFileFieldKey& entry : kCaseFileFieldKeys)
     if (std::optional<std::string> text = textOf(*file, entry.key)) contents.fields[entry.field] = std::move(*text);
+  for (const CaseFileFieldKey& entry : kOptionalFieldKeys)
+    if (std::optional<std::string> text = textOf(*file, entry.key)) contents.fields[entry.field] = std::move(*text);
   contents.county = textOf(*file, "country");
   contents.custodyType = textOf(*file, "custody_type");
   contents.courtJurisdiction = textOf(*file, "court_jurisdiction");
+  contents.guidelines = textOf(*file, kGuidelinesKey);
   contents.notes.dictFootNotes = noteMapFromPlist(*file, "footerNote");
   contents.notes.dictCommentsNotes = noteMapFromPlist(*file, "commentNote");
   return contents;

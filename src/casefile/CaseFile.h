@@ -1,5 +1,6 @@
-// The case file: the form-data record (54 keys), its old-style text, and the
-// reading of a file back into field texts, choices and notes.
+// The case file: the form-data record (54 keys, and up to four more for the
+// guidelines of 1 October 2020), its old-style text, and the reading of a file
+// back into field texts, choices and notes.
 #pragma once
 
 #include <array>
@@ -19,6 +20,9 @@ namespace casefile {
 
 inline constexpr std::string_view kCaseFileMarker = "teskcalFromValue";
 inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
+// The rules of the case; written only for the guidelines of 1 October 2020
+// (value "2020-10-01"), so a classic case writes the keys it always wrote.
+inline constexpr std::string_view kGuidelinesKey = "guidelines";
 
 // Alert texts of the file commands ("%@" is the error description).
 using worksheet::kAlertTitle;
@@ -39,8 +43,10 @@ struct CaseFileFieldKey {
 
 // The 44 fields a case file stores and Open restores, in Open's order.
 extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
+// The fields of the newer rules: stored only when not empty, restored when present.
+extern const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys;
 
-// The record as written: 52 texts and the two note maps.
+// The record as written: 52 texts (up to 56) and the two note maps.
 struct FormData {
   std::map<std::string, std::string> texts;
   NoteMap commentNote;
@@ -67,6 +73,7 @@ struct CaseFileContents {
   std::optional<std::string> county;       // "country"
   std::optional<std::string> custodyType;  // "custody_type"
   std::optional<std::string> courtJurisdiction;
+  std::optional<std::string> guidelines;  // "guidelines", as stored
   FieldNotes notes;
 };
 

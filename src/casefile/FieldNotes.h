@@ -20,7 +20,9 @@ struct FieldTag {
 // Every text field that can carry notes, with its tag for good. The mother's
 // money column is 1001..1012 and the father's 1013..1024 in the worksheet's
 // order, so 1010 is the mother's cash medical support and 1022 the father's.
-inline constexpr std::array<FieldTag, 41> kFieldTags = {{
+// Fields added later take the next free tags (the other children 1025 and
+// 1026, the worksheet's comments 6).
+inline constexpr std::array<FieldTag, 44> kFieldTags = {{
     {worksheet::Field::tf_case_number, 1},
     {worksheet::Field::tf_plaintiff_name, 2},
     {worksheet::Field::tf_defendant_name, 3},
@@ -62,6 +64,9 @@ inline constexpr std::array<FieldTag, 41> kFieldTags = {{
     {worksheet::Field::tf_father_cash_medical_support, 1022},
     {worksheet::Field::tf_father_additional_expense, 1023},
     {worksheet::Field::tf_father_recomend_child_support, 1024},
+    {worksheet::Field::other_children_mther, 1025},
+    {worksheet::Field::other_children_fther, 1026},
+    {worksheet::Field::worksheet_comments, 6},
 }};
 
 inline constexpr int kMotherCashMedicalTag = 1010;

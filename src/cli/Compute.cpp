@@ -108,6 +108,8 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
     if (stored != dict->end() && stored->second.string()) court = *stored->second.string() == "circuit" ? 1 : 2;
   }
   form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
+  // As if the rules were chosen beside the court after Open.
+  if (options.guidelines) form.rulesDidSelect(*options.guidelines);
   if (options.preparer) form.setFieldText(worksheet::Field::tf_preparer, *options.preparer);
   return opened;
 }
@@ -130,9 +132,10 @@ Json fieldsJson(const worksheet::CaseRecord& record) {
 }
 
 // The worksheet PDF's mode, court type and whole value map, from the writer
-// Preview fills, without laying out a page.
+// Preview fills (the classic worksheet's or the 2020 worksheet's), without laying out a page.
 Json pdfJson(form::TeskCalFormController& form) {
   const std::unique_ptr<PDF> filled = form.worksheetPdf("");
+  if (!filled) return nullptr;
   const PDF& writer = *filled;
   std::vector<std::pair<std::string, std::string>> sorted;
   sorted.reserve(writer.values().size());
@@ -147,14 +150,51 @@ Json pdfJson(form::TeskCalFormController& form) {
   return result;
 }
 
+const char* parentName(worksheet::guidelines2020::Parent parent) {
+  return parent == worksheet::guidelines2020::Parent::Mother ? "mother" : "father";
+}
+
+// The worksheet of the guidelines of 1 October 2020, line by line in the
+// form's numbering, each line with the columns it has: money and overnights
+// as whole numbers, percentages as printed (60.0).
+Json worksheetJson(const worksheet::guidelines2020::Result& result) {
+  namespace g = worksheet::guidelines2020;
+  Json lines = Json::object();
+  for (const g::Line& line : result.lines) {
+    const auto number = [&](std::int64_t v) -> Json {
+      if (line.kind == g::LineKind::Tenths) return static_cast<double>(v) / 10.0;
+      return v;
+    };
+    Json columns = Json::object();
+    if (line.values.mother) append(columns, "mother", number(*line.values.mother));
+    if (line.values.father) append(columns, "father", number(*line.values.father));
+    if (line.values.combined) append(columns, "combined", number(*line.values.combined));
+    append(lines, line.number, std::move(columns));
+  }
+  Json worksheet = Json::object();
+  append(worksheet, "form", result.form == g::Form::A ? "A" : "B");
+  append(worksheet, "custodial", result.custodial ? Json(parentName(*result.custodial)) : Json(nullptr));
+  append(worksheet, "redirected", result.redirected);
+  append(worksheet, "capped", result.capped);
+  append(worksheet, "lines", std::move(lines));
+  return worksheet;
+}
+
 }  // namespace
 
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput) {
   CaseOptions options;
   bool haveCase = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    // "--name=value" is "--name value".
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      inlineValue = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
     const auto value = [&]() -> const std::string& {
+      if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) throw Usage{"option " + arg + " needs a value"};
       return args[++i];
     };
@@ -168,12 +208,17 @@ CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOut
         throw Usage{"--court takes circuit or district, not \"" + court + "\""};
     } else if (arg == "--preparer") {
       options.preparer = value();
+    } else if (arg == "--guidelines") {
+      const std::string& name = value();
+      options.guidelines = worksheet::rulesFromName(name);
+      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + name + "\""};
     } else if (wantsOutput && (arg == "-o" || arg == "--output")) {
       options.output = value();
     } else if (wantsOutput && arg == "--out-dir") {
       options.outDir = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw Usage{"unknown option " + arg};
+
     } else {
       if (!haveCase) options.casePath = arg;
       options.casePaths.push_back(arg);
@@ -199,8 +244,13 @@ void addComputeJson(OpenedCase& opened, Json& result) {
   append(result, "custody_index", record.selectedIndexCustodyType);
   append(result, "custody_type", record.strSharedType);
   append(result, "county", record.county);
+  append(result, "guidelines", std::string(worksheet::rulesName(record.rules)));
   append(result, "fields", fieldsJson(record));
-  append(result, "pdf", pdfJson(form));
+  // The PDF's recomputation comes first, so the worksheet below is the one it would print.
+  Json pdf = pdfJson(form);
+  if (record.rules == worksheet::Rules::Guidelines2020 && form.guidelines2020Result())
+    append(result, "worksheet", worksheetJson(*form.guidelines2020Result()));
+  append(result, "pdf", std::move(pdf));
   append(result, "alerts", opened.view->alerts);
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).
@@ -342,7 +392,8 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
   opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
-  const std::string bytes = opened->form->worksheetPdf(output)->saveToMemory();
+  const std::unique_ptr<PDF> writer = opened->form->worksheetPdf(output);
+  const std::string bytes = writer ? writer->saveToMemory() : std::string();
   if (bytes.empty()) {
     err << "The file \u201C" << shownName(std::filesystem::path(output).filename().string())
         << "\u201D couldn\u2019t be saved.\n";

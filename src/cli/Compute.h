@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CaseRecord.h"
+
 namespace cli {
 
 inline constexpr int kExitOk = 0;
@@ -24,11 +26,14 @@ struct CaseOptions {
   std::vector<std::string> casePaths;  // every case file, in the order given
   std::optional<int> courtType;        // 1 Circuit Court, 2 District Court
   std::optional<std::string> preparer;
-  std::optional<std::string> output;  // pdf only, one case
-  std::optional<std::string> outDir;  // pdf only, one PDF per case
+  std::optional<worksheet::Rules> guidelines;  // overrides the file's rules
+  std::optional<std::string> output;           // pdf only, one case
+  std::optional<std::string> outDir;           // pdf only, one PDF per case
 };
 
-// Parses "CASE... [--court circuit|district] [--preparer NAME] [-o OUT | --out-dir DIR]".
+// Parses "CASE... [--court circuit|district] [--preparer NAME]
+// [--guidelines classic|2020-10-01] [-o OUT | --out-dir DIR]"; a long option
+// takes its value as the next argument or after "=" ("--court=district").
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
 

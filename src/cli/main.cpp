@@ -21,9 +21,11 @@ struct Subcommand {
 
 // One line per subcommand.
 const Subcommand kSubcommands[] = {
-    {"compute", cli::runCompute, "compute CASE... [--court circuit|district] [--preparer NAME]"},
+    {"compute", cli::runCompute,
+     "compute CASE... [--court circuit|district] [--preparer NAME] [--guidelines classic|2020-10-01]"},
     {"pdf", cli::runPdf,
-     "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]"},
+     "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]\n"
+     "      [--guidelines classic|2020-10-01]"},
     {"check-updates", cli::runCheckUpdates, cli::kCheckUpdatesUsage},
 };
 
@@ -40,8 +42,11 @@ void help(std::ostream& out) {
   usage(out, "");
   out << "\n"
          "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
-         "check-updates runs one update check. Exit status: 0 done, 1 failed (the\n"
-         "reason on standard error), 2 wrong usage. See teskcalc-cli(1).\n";
+         "check-updates runs one update check. --guidelines computes the case under\n"
+         "the classic worksheet or the Maryland guidelines for cases filed on or after\n"
+         "October 1, 2020, whatever its file names (a file without a choice is classic).\n"
+         "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
+         "See teskcalc-cli(1).\n";
 }
 
 }  // namespace

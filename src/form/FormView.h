@@ -30,6 +30,8 @@ class FormView : public worksheet::AlertSink {
   virtual void selectCounty(int index) = 0;
   virtual void selectCustody(int index) = 0;
   virtual void setCourtButtons(bool circuitOn, bool districtOn) = 0;
+  // The rules pop-up beside the court.
+  virtual void selectRules(worksheet::Rules /*rules*/) {}
   // The cash medical percentage list of one parent: its entries and whether it shows.
   virtual void setMedSupportList(Parent parent, const std::vector<std::string>& titles, bool visible) = 0;
   // A field's frame in its container's coordinates, for placing the button bar beside it.

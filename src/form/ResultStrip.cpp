@@ -25,32 +25,66 @@ bool isWholeNumber(const std::string& text) {
                                             [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// How the strip names a parent and the other parent.
+struct Names {
+  std::string self, other;
+};
+
+Names names(const worksheet::CaseRecord& r, bool mother) {
+  const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
+  return {sameSex ? (mother ? "Parent 1" : "Parent 2") : (mother ? "Mother" : "Father"),
+          sameSex ? (mother ? "Parent 2" : "Parent 1") : (mother ? "the father" : "the mother")};
+}
+
+std::string reimburses(const Names& n, const std::string& digits) {
+  return n.self + " (custodial) reimburses " + n.other + " $" + groupThousands(digits);
+}
+
 // One parent's part of the strip from the text of that parent's recommendation field.
 std::string parentText(const worksheet::CaseRecord& r, bool mother) {
-  const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
-  const std::string self = sameSex ? (mother ? "Parent 1" : "Parent 2") : (mother ? "Mother" : "Father");
-  const std::string other = sameSex ? (mother ? "Parent 2" : "Parent 1") : (mother ? "the father" : "the mother");
+  const Names n = names(r, mother);
   const std::string& text =
       r[mother ? Field::tf_mother_recomend_child_support : Field::tf_father_recomend_child_support];
   // Not computed yet (a fresh form).
-  if (text.empty()) return self + " pays \u2014";
-  if (!isWholeNumber(text)) return self + " pays $" + text;
+  if (text.empty()) return n.self + " pays \u2014";
+  if (!isWholeNumber(text)) return n.self + " pays $" + text;
   // "-0" is nothing owed either way.
   if (text[0] != '-' || worksheet::integerValue(text) == 0)
-    return self + " pays $" + groupThousands(text.substr(text[0] == '-' ? 1 : 0));
+    return n.self + " pays $" + groupThousands(text.substr(text[0] == '-' ? 1 : 0));
   // A negative amount stands in the custodial parent's field: the other
   // parent paid more directly than his or her share, and is paid back.
   const bool custodial = mother ? worksheet::isMotherCustodial(r.selectedIndexCustodyType)
                                 : worksheet::isFatherCustodial(r.selectedIndexCustodyType);
-  return self + (custodial ? " (custodial)" : "") + " reimburses " + other + " $" + groupThousands(text.substr(1));
+  if (custodial) return reimburses(n, text.substr(1));
+  return n.self + " reimburses " + n.other + " $" + groupThousands(text.substr(1));
+}
+
+// One parent's part of the strip from the order of a 2020 worksheet, which
+// names who pays whom and never holds a negative amount.
+std::string parentText2020(const worksheet::CaseRecord& r,
+                           const std::optional<worksheet::guidelines2020::Result>& result, bool mother) {
+  namespace g = worksheet::guidelines2020;
+  const Names n = names(r, mother);
+  // Not computed yet, or no order (no child, no income: the messages say why).
+  if (!result || !result->computed) return n.self + " pays \u2014";
+  const g::Parent self = mother ? g::Parent::Mother : g::Parent::Father;
+  if (result->order.payer != self) return n.self + " pays $0";
+  const std::string digits = std::to_string(result->order.amount);
+  // Worksheet A's line 9 below zero: the custodial parent pays back the other's direct payments.
+  if (result->hasNote(g::NoteKind::CustodialReimburses) && result->custodial == self) return reimburses(n, digits);
+  return n.self + " pays $" + groupThousands(digits);
 }
 
 }  // namespace
 
-ResultStripTexts resultStripTexts(const worksheet::CaseRecord& r) {
+ResultStripTexts resultStripTexts(const worksheet::CaseRecord& r,
+                                  const std::optional<worksheet::guidelines2020::Result>& result2020) {
   const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
-  return {std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)],
-          parentText(r, true), parentText(r, false)};
+  std::string title =
+      std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)];
+  if (r.rules == worksheet::Rules::Guidelines2020)
+    return {std::move(title), parentText2020(r, result2020, true), parentText2020(r, result2020, false)};
+  return {std::move(title), parentText(r, true), parentText(r, false)};
 }
 
 }  // namespace form

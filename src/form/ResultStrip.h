@@ -3,9 +3,11 @@
 // words and what each parent's recommended amount means. A negative amount
 // under sole custody is what the custodial parent owes back, and reads so.
 
+#include <optional>
 #include <string>
 
 #include "CaseRecord.h"
+#include "Guidelines2020.h"
 
 namespace form {
 
@@ -16,6 +18,11 @@ struct ResultStripTexts {
   bool operator==(const ResultStripTexts&) const = default;
 };
 
-ResultStripTexts resultStripTexts(const worksheet::CaseRecord& record);
+// Under the classic rules the words come from the recommendation fields;
+// under the guidelines of 1 October 2020 from the order of `result2020`, the
+// last recomputation's worksheet (where a negative line 9 stays in the
+// non-custodial parent's field, but the custodial parent is the one who pays).
+ResultStripTexts resultStripTexts(const worksheet::CaseRecord& record,
+                                  const std::optional<worksheet::guidelines2020::Result>& result2020 = std::nullopt);
 
 }  // namespace form

@@ -28,8 +28,9 @@ void MedSupportList::addItemsWithTitles(const std::vector<std::string>& more) {
   }
 }
 
-TeskCalFormController::TeskCalFormController(FormView& view, const worksheet::Schedule& schedule, Clock clock)
-    : view_(view), schedule_(schedule), clock_(std::move(clock)) {}
+TeskCalFormController::TeskCalFormController(FormView& view, const worksheet::Schedule& schedule, Clock clock,
+                                             worksheet::Rules newCaseRules)
+    : view_(view), schedule_(schedule), clock_(std::move(clock)), newCaseRules_(newCaseRules) {}
 
 std::tm TeskCalFormController::now() const {
   if (clock_) return clock_();
@@ -56,6 +57,12 @@ void TeskCalFormController::startFreshCase() {
   setFieldEnabled(Field::tf_father_no_overnights, true);
   record_.circuitCourt = true;
   view_.setCourtButtons(true, false);
+  // The rules for new cases, with nothing left of the case before: what
+  // Open said of its rules, its worksheet, its other children and comments.
+  record_.rules = newCaseRules_;
+  rulesNotices_.clear();
+  result2020_.reset();
+  showRules();
 
   designAfterStoryboard();
   currentFilePath.clear();
@@ -155,6 +162,23 @@ void TeskCalFormController::countyDidSelect(int index) {
   updateWindowTitle();
 }
 
+void TeskCalFormController::rulesDidSelect(worksheet::Rules rules) {
+  if (rules == record_.rules) return;
+  record_.rules = rules;
+  // What Open said about the file's rules no longer holds.
+  rulesNotices_.clear();
+  showRules();
+  refreshUI();
+}
+
+void TeskCalFormController::showRules() {
+  view_.selectRules(record_.rules);
+  // The classic worksheet has no line 1d: its inputs wait, greyed, for the newer rules.
+  const bool newer = record_.rules == worksheet::Rules::Guidelines2020;
+  setFieldEnabled(Field::other_children_mther, newer);
+  setFieldEnabled(Field::other_children_fther, newer);
+}
+
 void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst) {
   MedSupportList& mine = parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
   MedSupportList& other = parent == Parent::Mother ? fatherMedSupportList_ : motherMedSupportList_;
@@ -248,8 +272,13 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
   compute(warnings);
   pushChangedFields();
 
-  notices_.clear();
+  notices_ = rulesNotices_;
   for (std::string& message : warnings.messages) notices_.push_back({Notice::Kind::Warning, std::move(message), {}});
+  // The worksheet's own remarks (the stop at 92 overnights, the adjustment, the limit, no income).
+  if (record_.rules == worksheet::Rules::Guidelines2020 && result2020_)
+    for (const worksheet::guidelines2020::Note& note : result2020_->notes)
+      if (note.kind != worksheet::guidelines2020::NoteKind::NoChildren)
+        notices_.push_back({Notice::Kind::Hint, note.text, {}});
   for (Notice& hint : worksheetHints(record_)) notices_.push_back(std::move(hint));
 
   // Marks follow the money fields that read only in part, and only those.
@@ -263,15 +292,63 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
 
 void TeskCalFormController::refreshUI() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
-    worksheet::refreshUI(record_, currentField, schedule_, alerts);
+    if (record_.rules == worksheet::Rules::Guidelines2020) {
+      worksheet::recomputeDerivedFields(record_, currentField);
+      computeGuidelines2020(alerts);
+    } else {
+      result2020_.reset();
+      worksheet::refreshUI(record_, currentField, schedule_, alerts);
+    }
     currentField.reset();
   });
 }
 
 void TeskCalFormController::calculateForRecommendedChildSupport() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
-    worksheet::calculateForRecommendedChildSupport(record_, schedule_, alerts);
+    if (record_.rules == worksheet::Rules::Guidelines2020) {
+      computeGuidelines2020(alerts);
+    } else {
+      result2020_.reset();
+      worksheet::calculateForRecommendedChildSupport(record_, schedule_, alerts);
+    }
   });
+}
+
+void TeskCalFormController::computeGuidelines2020(worksheet::AlertSink& alerts) {
+  namespace g = worksheet::guidelines2020;
+  result2020_ =
+      g::compute(record_, schedule_, record_[Field::other_children_mther], record_[Field::other_children_fther]);
+  const g::Result& result = *result2020_;
+  // The income rows show the worksheet's line 2 (line 1d taken off, nothing
+  // below zero) and line 3, so the form and the printed worksheet agree.
+  if (const g::Line* line2 = result.line("2")) {
+    const std::int64_t m = line2->values.mother.value_or(0);
+    const std::int64_t f = line2->values.father.value_or(0);
+    const std::int64_t combined = line2->values.combined.value_or(m + f);
+    record_[Field::tf_mother_adjusted_actual_income] = std::to_string(m);
+    record_[Field::tf_father_adjusted_actual_income] = std::to_string(f);
+    record_[Field::adjustedCombinedIncome] = std::to_string(combined);
+    std::int64_t shares[2] = {0, 0};
+    if (const g::Line* line3 = result.line("3")) {
+      shares[0] = line3->values.mother.value_or(0);
+      shares[1] = line3->values.father.value_or(0);
+    } else if (combined > 0) {
+      // Without a child there is no worksheet past line 2, but the shares are still worth seeing.
+      shares[0] = g::roundedQuotient(m * 1000, combined);
+      shares[1] = g::roundedQuotient(f * 1000, combined);
+    }
+    const bool any = combined > 0;
+    record_[Field::lblPercentgAdjustedActIncomMother] = any ? g::formatTenths(shares[0]) + "%" : "0";
+    record_[Field::lblPercentgAdjustedActIncomFather] = any ? g::formatTenths(shares[1]) + "%" : "0";
+    record_.strLblAdualMotherPercentage = record_[Field::lblPercentgAdjustedActIncomMother];
+    record_.strLblAdualFatherPercentage = record_[Field::lblPercentgAdjustedActIncomFather];
+  }
+  record_[Field::tf_mother_recomend_child_support] = result.motherRecommendation;
+  record_[Field::tf_father_recomend_child_support] = result.fatherRecommendation;
+  // The same warning as the classic lookup gives, so a case without children reads the same under both rules.
+  if (result.hasNote(g::NoteKind::NoChildren))
+    alerts.showAlert(std::string(worksheet::kWarningTitle), worksheet::kNoChildrenMessage,
+                     std::string(worksheet::kOkButton));
 }
 
 std::string TeskCalFormController::caseSnapshot() const {
@@ -284,7 +361,9 @@ std::string TeskCalFormController::caseSnapshot() const {
   for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) add(record_[entry.field]);
   add(record_.strSharedType);
   add(record_.county);
+  for (const casefile::CaseFileFieldKey& entry : casefile::kOptionalFieldKeys) add(record_[entry.field]);
   add(record_.circuitCourt ? "circuit" : "district");
+  add(std::string(worksheet::rulesName(record_.rules)));
   for (const casefile::NoteMap* map : {&notes.dictFootNotes, &notes.dictCommentsNotes}) {
     add(std::to_string(map->size()));
     for (const auto& [key, text] : *map) {

@@ -13,6 +13,7 @@
 #include "CaseFile.h"
 #include "CaseRecord.h"
 #include "FormView.h"
+#include "Guidelines2020.h"
 #include "ProductVersion.h"
 #include "Schedule.h"
 
@@ -35,8 +36,10 @@ class TeskCalFormController {
  public:
   using Clock = std::function<std::tm()>;
 
+  // newCaseRules: the rules of a fresh form and of File > New (the program
+  // takes them from its settings).
   explicit TeskCalFormController(FormView& view, const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
-                                 Clock clock = {});
+                                 Clock clock = {}, worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2020);
 
   void setDelegate(FormDelegate* delegate) { delegate_ = delegate; }
 
@@ -49,6 +52,8 @@ class TeskCalFormController {
   void controlTextDidEndEditing(worksheet::Field field);
   void custodyTypeDidSelected(int index);
   void countyDidSelect(int index);
+  // The rules pop-up beside the court: the case is recomputed under the chosen rules.
+  void rulesDidSelect(worksheet::Rules rules);
   void btnMotherMed();
   void btnFatherMed();
   void mothercashmedSelected(const std::string& title);
@@ -70,9 +75,12 @@ class TeskCalFormController {
   const std::vector<Notice>& notices() const { return notices_; }
   void calculateForRecommendedChildSupport();
   // Recomputes the form and writes the worksheet PDF of the case to `path`
-  // (UTF-8); the result is the writer's (false when the file cannot be written).
+  // (UTF-8): the classic worksheet, or Worksheet A or B (and C) under the
+  // guidelines of 1 October 2020; the result is the writer's (false when the
+  // file cannot be written).
   bool preparePDF(const std::string& path);
-  // The same recomputation and writer, filled but not saved (the command line reads its values).
+  // The same recomputation and writer, filled but not saved (the command line
+  // reads its values).
   std::unique_ptr<PDF> worksheetPdf(const std::string& path);
   void designButtonViewForeTextfield(std::optional<worksheet::Field> field);
   // Custody type bookkeeping without overwriting the overnights or recomputing.
@@ -131,6 +139,11 @@ class TeskCalFormController {
   int selectedIndexCustodyType() const { return record_.selectedIndexCustodyType; }
   const std::string& strSharedType() const { return record_.strSharedType; }
   int selectedCountyIndex() const { return countyIndex_; }
+  worksheet::Rules rules() const { return record_.rules; }
+  worksheet::Rules newCaseRules() const { return newCaseRules_; }
+  // The worksheet of the last recomputation under the guidelines of
+  // 1 October 2020; nothing under the classic rules or before the first.
+  const std::optional<worksheet::guidelines2020::Result>& guidelines2020Result() const { return result2020_; }
   bool isFieldEnabled(worksheet::Field field) const;
   const MedSupportList& medSupportList(Parent parent) const {
     return parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
@@ -152,6 +165,14 @@ class TeskCalFormController {
   void pushChangedFields();
   std::tm now() const;
   void restoreCaseFile(const casefile::CaseFileContents& contents);
+  // The rules pop-up and the fields only the newer rules use.
+  void showRules();
+  // The recommendation under the guidelines of 1 October 2020, with the
+  // income lines the worksheet shows (lines 2 and 3).
+  void computeGuidelines2020(worksheet::AlertSink& alerts);
+  // The printed worksheet of the guidelines of 1 October 2020, from the last
+  // recomputation's result, the case's texts and its comments.
+  std::unique_ptr<PDF> guidelines2020Pdf(const std::string& path);
   void openNote(casefile::NoteKind kind);
   void runRecomputation(const std::function<void(worksheet::AlertSink&)>& compute);
   std::string caseSnapshot() const;
@@ -161,6 +182,7 @@ class TeskCalFormController {
   FormView& view_;
   const worksheet::Schedule& schedule_;
   Clock clock_;
+  worksheet::Rules newCaseRules_;
   FormDelegate* delegate_ = nullptr;
   worksheet::CaseRecord record_;
   worksheet::CaseRecord shown_;  // the texts the window shows, to push only what changed
@@ -171,6 +193,9 @@ class TeskCalFormController {
   bool buttonBarVisible_ = false;
   Rect buttonBarFrame_;
   std::vector<Notice> notices_;
+  // What Open said about the case's rules; shown until New, Open or a change of rules.
+  std::vector<Notice> rulesNotices_;
+  std::optional<worksheet::guidelines2020::Result> result2020_;
   std::vector<worksheet::Field> markedFields_;
   std::string savedSnapshot_;
   std::string shownTitle_;

@@ -1,6 +1,8 @@
 // The case-file commands of the worksheet form: New, Open, Save and Save As.
 #include "TeskCalFormController.h"
 
+#include <span>
+
 #include "Worksheet.h"
 
 namespace form {
@@ -20,6 +22,17 @@ std::optional<int> indexOfTitle(const std::vector<std::string>& titles, const st
   return std::nullopt;
 }
 
+// What the message bar says after Open about the rules the case is computed under.
+std::string rulesOnOpenNotice(const std::optional<std::string>& stored, worksheet::Rules rules) {
+  if (rules == worksheet::Rules::Guidelines2020)
+    return "Guidelines for cases filed on or after October 1, 2020, as this file names them. To use the classic "
+           "worksheet instead, choose it beside the court.";
+  const std::string why = stored ? "this file names guidelines \u201C" + *stored + "\u201D, which are not known"
+                                 : "this file names no guidelines";
+  return "Classic worksheet (" + why +
+         "). To use the guidelines for cases filed on or after October 1, 2020, choose them beside the court.";
+}
+
 }  // namespace
 
 bool TeskCalFormController::panelShouldShowFilename(std::string_view filename) {
@@ -28,7 +41,14 @@ bool TeskCalFormController::panelShouldShowFilename(std::string_view filename) {
 
 casefile::FormData TeskCalFormController::getAllTheFormData() {
   // With no child named the lookup warns and gives 0; the save goes on with it.
-  const float basicObligation = worksheet::calculateBasicObligationIncome(record_, schedule_, view_);
+  float basicObligation = worksheet::calculateBasicObligationIncome(record_, schedule_, view_);
+  if (record_.rules == worksheet::Rules::Guidelines2020) {
+    // The newer worksheet's line 4 (its schedule has a first row below 1,250).
+    const auto result = worksheet::guidelines2020::compute(record_, schedule_, record_[Field::other_children_mther],
+                                                           record_[Field::other_children_fther]);
+    const auto* line4 = result.line("4");
+    basicObligation = line4 ? static_cast<float>(line4->values.combined.value_or(0)) : 0.0f;
+  }
   return casefile::makeFormData(record_, basicObligation, notes);
 }
 
@@ -101,9 +121,12 @@ void TeskCalFormController::openCaseFileValue(const std::optional<casefile::Plis
 
 void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& contents) {
   // Every stored field gets its text unchanged; a missing key opens empty.
-  for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) {
-    const auto found = contents.fields.find(entry.field);
-    writeField(entry.field, found == contents.fields.end() ? std::string() : found->second);
+  for (const auto& keys : {std::span<const casefile::CaseFileFieldKey>(casefile::kCaseFileFieldKeys),
+                           std::span<const casefile::CaseFileFieldKey>(casefile::kOptionalFieldKeys)}) {
+    for (const casefile::CaseFileFieldKey& entry : keys) {
+      const auto found = contents.fields.find(entry.field);
+      writeField(entry.field, found == contents.fields.end() ? std::string() : found->second);
+    }
   }
 
   std::string unrecognised;
@@ -122,6 +145,17 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
                     "\u201D was not recognised; \u201C" + custodies[0] + "\u201D is selected.";
 
   notes = contents.notes;
+
+  // A file without the key is a classic case (every file written before the
+  // newer rules); one naming rules this version does not know opens classic too.
+  const std::optional<worksheet::Rules> rules =
+      contents.guidelines ? worksheet::rulesFromName(*contents.guidelines) : worksheet::Rules::Classic;
+  if (!rules)
+    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The guidelines \u201C" + *contents.guidelines +
+                    "\u201D were not recognised; the classic worksheet is used.";
+  record_.rules = rules.value_or(worksheet::Rules::Classic);
+  showRules();
+  rulesNotices_ = {{Notice::Kind::Hint, rulesOnOpenNotice(contents.guidelines, record_.rules), {}}};
 
   if (!unrecognised.empty()) view_.showAlert(std::string(casefile::kWarningTitle), unrecognised, kOk);
 

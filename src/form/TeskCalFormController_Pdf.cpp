@@ -1,15 +1,71 @@
 // Preview's part of the form: the worksheet PDF of the current case.
 
 #include "TeskCalFormController.h"
+#include "Worksheet2020ValueMap.h"
 #include "WorksheetValueMap.h"
 
 namespace form {
 
 std::unique_ptr<PDF> TeskCalFormController::worksheetPdf(const std::string& path) {
   refreshUI();
+  // Each rule set prints its own worksheet: a case under the newer rules
+  // never comes out on the classic layouts.
+  if (record_.rules == worksheet::Rules::Guidelines2020) return guidelines2020Pdf(path);
   return pdf::makeWorksheetPdf(record_, schedule_, view_, path);
 }
 
-bool TeskCalFormController::preparePDF(const std::string& path) { return worksheetPdf(path)->save(); }
+bool TeskCalFormController::preparePDF(const std::string& path) {
+  const std::unique_ptr<PDF> writer = worksheetPdf(path);
+  return writer && writer->save();
+}
+
+namespace {
+
+// The 2020 worksheet as the layouts print it: the lines of the result, the
+// case's texts and comments, and the notes the court needs to read the lines.
+pdf::Worksheet2020Values worksheet2020Values(const worksheet::CaseRecord& record,
+                                             const worksheet::guidelines2020::Result& result) {
+  namespace g = worksheet::guidelines2020;
+  const auto parent = [](std::optional<g::Parent> p) {
+    if (!p) return pdf::Parent2020::None;
+    return *p == g::Parent::Mother ? pdf::Parent2020::Mother : pdf::Parent2020::Father;
+  };
+  pdf::Worksheet2020Values v = pdf::caseTexts2020(record);
+  v.form = result.form == g::Form::B ? 'B' : 'A';
+  for (const g::Line& line : result.lines)
+    v.lines[line.number] = {line.values.mother, line.values.father, line.values.combined};
+  v.redirected = result.redirected;
+  v.capped = result.capped;
+  v.custodial = parent(result.custodial);
+  for (const g::Adjustment& adjustment : result.adjustments)
+    (adjustment.parent == g::Parent::Mother ? v.adjustmentFactorPercentMother : v.adjustmentFactorPercentFather) =
+        adjustment.factorPercent;
+  v.otherChildrenMother = g::otherChildrenCount(record[worksheet::Field::other_children_mther]);
+  v.otherChildrenFather = g::otherChildrenCount(record[worksheet::Field::other_children_fther]);
+  v.comments = record[worksheet::Field::worksheet_comments];
+  // What the paper must explain to the court; the rest (the adjustment, no
+  // income, a count read otherwise) is for the window only or is on the lines.
+  for (const g::Note& note : result.notes) {
+    switch (note.kind) {
+      case g::NoteKind::Redirected:
+      case g::NoteKind::Capped:
+      case g::NoteKind::CustodialReimburses:
+        v.notes.push_back(note.text);
+        break;
+      default:
+        break;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+std::unique_ptr<PDF> TeskCalFormController::guidelines2020Pdf(const std::string& path) {
+  // worksheetPdf has just recomputed the case, so the result is the one the window shows.
+  if (!result2020_) refreshUI();
+  if (!result2020_) return nullptr;
+  return pdf::makeWorksheet2020Pdf(worksheet2020Values(record_, *result2020_), path);
+}
 
 }  // namespace form

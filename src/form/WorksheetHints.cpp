@@ -76,6 +76,50 @@ bool isIncomeOrExpense(Field field) {
   }
 }
 
+// A count outside the year is a slip under any rules and custody type; under
+// the classic rules the shared-custody thresholds follow, for a possible count.
+template <typename Add>
+void overnightHints(const worksheet::CaseRecord& r, bool classic, const Add& add) {
+  // Clamped so that absurd counts still add up without overflow.
+  auto overnights = [&](Field f) {
+    return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000);
+  };
+  const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights),
+                                  overnights(Field::tf_father_no_overnights)};
+  const bool shared = worksheet::isSharedCustody(r.selectedIndexCustodyType);
+  for (int p = 0; p < 2; ++p) {
+    const bool mother = p == 0;
+    const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
+    const std::string who =
+        capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
+    if (nights[p] < 0)
+      add(who + ": a count of overnights cannot be below 0.", field);
+    else if (nights[p] > worksheet::kNightsPerYear)
+      add(who + ": a year has only 365 nights.", field);
+    else if (classic && shared && nights[p] < kSharedMinimum)
+      add(who +
+              ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
+              "a year (25 %).",
+          field);
+    else if (classic && shared && nights[p] <= kAdjustmentLast)
+      add(who +
+              ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
+              "92 to 109 overnights, which the classic worksheet does not compute (choose the guidelines beside "
+              "the court).",
+          field);
+  }
+  // The worksheet of the newer rules speaks for itself about the total and the schedule's top (its notes).
+  if (!classic) return;
+  if (nights[0] + nights[1] != worksheet::kNightsPerYear)
+    add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not " +
+        worksheet::formatLong(worksheet::kNightsPerYear) + ".");
+
+  const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
+  if (combined > kScheduleTop)
+    add("The combined adjusted income of " + wholeDollars(combined) +
+        " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
+}
+
 }  // namespace
 
 std::string describeField(const worksheet::CaseRecord& record, Field field) {
@@ -93,43 +137,21 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   for (Field field : fieldsReadInPart(r))
     add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
 
-  // Clamped so that absurd counts still add up without overflow.
-  auto overnights = [&](Field f) {
-    return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000);
-  };
-  const std::int64_t nights[2] = {overnights(Field::tf_mother_no_overnights),
-                                  overnights(Field::tf_father_no_overnights)};
-  const bool shared = worksheet::isSharedCustody(r.selectedIndexCustodyType);
-  for (int p = 0; p < 2; ++p) {
-    const bool mother = p == 0;
-    const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
-    const std::string who =
-        capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
-    // A count outside the year is a slip under any custody type; the
-    // guideline's thresholds only mean something for a possible count.
-    if (nights[p] < 0)
-      add(who + ": a count of overnights cannot be below 0.", field);
-    else if (nights[p] > worksheet::kNightsPerYear)
-      add(who + ": a year has only 365 nights.", field);
-    else if (shared && nights[p] < kSharedMinimum)
-      add(who +
-              ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
-              "a year (25 %).",
-          field);
-    else if (shared && nights[p] <= kAdjustmentLast)
-      add(who +
-              ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
-              "92 to 109 overnights, which this worksheet does not compute.",
-          field);
+  const bool classic = r.rules != worksheet::Rules::Guidelines2020;
+  overnightHints(r, classic, add);
+  if (!classic) {
+    // How a count of other children reads.
+    for (const auto& [field, mother] :
+         {std::pair{Field::other_children_mther, true}, std::pair{Field::other_children_fther, false}}) {
+      const std::string& text = r[field];
+      const std::int64_t read = std::clamp<std::int64_t>(worksheet::integerValue(text), 0, 6);
+      const std::string shown = worksheet::formatLong(read);
+      if (!text.empty() && text != shown)
+        add("Other children in " + parentName(r, mother) + "'s home: \u201C" + text + "\u201D counts as " + shown +
+                " (a whole number from 0 to 6; 6 stands for 6 or more).",
+            field);
+    }
   }
-  if (nights[0] + nights[1] != worksheet::kNightsPerYear)
-    add("The overnights add up to " + worksheet::formatLong(nights[0] + nights[1]) + ", not " +
-        worksheet::formatLong(worksheet::kNightsPerYear) + ".");
-
-  const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
-  if (combined > kScheduleTop)
-    add("The combined adjusted income of " + wholeDollars(combined) +
-        " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
 
   for (Field field : moneyFields()) {
     if (!isIncomeOrExpense(field)) continue;

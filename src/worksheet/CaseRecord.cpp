@@ -1,5 +1,7 @@
 #include "CaseRecord.h"
 
+#include "Guidelines2020.h"
+
 namespace worksheet {
 namespace {
 
@@ -20,6 +22,16 @@ const std::array<Field, kFieldCount>& allFields() {
     return all;
   }();
   return fields;
+}
+
+std::string_view rulesName(Rules rules) {
+  return rules == Rules::Guidelines2020 ? guidelines2020::kRulesKey : std::string_view("classic");
+}
+
+std::optional<Rules> rulesFromName(std::string_view name) {
+  for (Rules rules : {Rules::Classic, Rules::Guidelines2020})
+    if (name == rulesName(rules)) return rules;
+  return std::nullopt;
 }
 
 const std::vector<std::string>& custodyTitles() {

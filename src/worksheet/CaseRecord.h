@@ -38,6 +38,8 @@ namespace worksheet {
   X(tf_father_alimony_paid)                  \
   X(tf_mother_alimony_awarded)               \
   X(tf_father_alimony_awarded)               \
+  X(other_children_mther)                    \
+  X(other_children_fther)                    \
   X(tf_mother_wrk_rltd_expense)              \
   X(tf_father_wrk_rltd_expense)              \
   X(tf_mother_health_insurance_payment)      \
@@ -57,7 +59,8 @@ namespace worksheet {
   X(lblPercentgAdjustedActIncomMother)       \
   X(lblPercentgAdjustedActIncomFather)       \
   X(tf_mother_recomend_child_support)        \
-  X(tf_father_recomend_child_support)
+  X(tf_father_recomend_child_support)        \
+  X(worksheet_comments)
 
 enum class Field : std::size_t {
 #define TESK_ENUM_ENTRY(name) name,
@@ -65,7 +68,7 @@ enum class Field : std::size_t {
 #undef TESK_ENUM_ENTRY
 };
 
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::tf_father_recomend_child_support) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::worksheet_comments) + 1;
 
 std::string_view fieldName(Field field);
 // All fields in declaration order, for loops over the whole record.
@@ -95,6 +98,17 @@ const std::vector<std::string>& countyTitles();
 // other text comes back unchanged.
 std::string countyDisplayTitle(std::string_view storedTitle);
 
+// The rules a case is computed under: the classic worksheet, or the Maryland
+// guidelines for cases filed on or after 1 October 2020. The other children
+// in each parent's home (other_children_mther, other_children_fther: whole
+// numbers, line 1d) and the worksheet's comments (worksheet_comments) belong
+// to the newer rules; the classic worksheet ignores them.
+enum class Rules { Classic, Guidelines2020 };
+// How case files, settings and the command line name the rules: "classic" and "2020-10-01".
+std::string_view rulesName(Rules rules);
+// The rules a name stands for; nothing for any other text.
+std::optional<Rules> rulesFromName(std::string_view name);
+
 bool isSharedCustody(int custodyIndex);    // 0 and 3
 bool isMotherCustodial(int custodyIndex);  // 1 and 4
 bool isFatherCustodial(int custodyIndex);  // 2 and 5
@@ -119,6 +133,8 @@ struct CaseRecord {
   std::string county;
   // btnCircuitRadio on (Circuit Court), else btnDistanceRadio (District Court).
   bool circuitCourt = true;
+  // The pop-up beside the court: which rules compute the case.
+  Rules rules = Rules::Classic;
 
   // Working copies of the percentage labels, refreshed by every recommendation.
   std::string strLblAdualMotherPercentage;

@@ -158,9 +158,10 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
     fillRecommendation(r);
   } else if (s.line9 < 0) {
     r.order = {custodial, -s.line9};
-    // As on the classic form: the amount, with its minus sign, in the custodial parent's field.
-    (custodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
-    (custodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
+    // Line 9 as the form has it: the amount, with its minus sign, in the
+    // non-custodial parent's field; the custodial parent pays it back.
+    (s.nonCustodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
+    (s.nonCustodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
     r.notes.push_back({NoteKind::CustodialReimburses,
                        "Line 9 is below zero: the custodial parent (" + names.plain(custodial) + ") reimburses " +
                            names.possessive(s.nonCustodial) + " direct payments, " + dollars(-s.line9) + " a month."});

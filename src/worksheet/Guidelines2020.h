@@ -160,8 +160,9 @@ struct Result {
   // The texts for tf_mother_recomend_child_support and
   // tf_father_recomend_child_support, as the classic rules fill them: the
   // paying parent's field holds the amount and the other "0"; on Worksheet A
-  // a line 9 below zero goes, with its minus sign, into the custodial parent's
-  // field (the custodial parent reimburses the other's direct payments).
+  // a line 9 below zero stays, with its minus sign, in the non-custodial
+  // parent's field, as on the form's line 9 (the custodial parent reimburses
+  // the other's direct payments; `order` names the custodial parent as payer).
   std::string motherRecommendation = "0";
   std::string fatherRecommendation = "0";
 

@@ -16,6 +16,7 @@
 #include "AppDelegate.h"
 #include "PdfFromPageWindowController.h"
 #include "ReadFile.h"
+#include "Settings.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
 
@@ -45,6 +46,9 @@ class DelegateWindowTest : public ::testing::Test {
     setAlertHandler(
         [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
     delegate().setClientPdfFilePath((dir / "client.pdf").string());
+    // These tests were written for the classic worksheet and print it; a
+    // test of the newer rules chooses them in the window.
+    Updates::Settings::user().write(Updates::Settings::defaultGuidelines, "classic");
     delegate().fromWindowController();
   }
   void TearDown() override {

@@ -154,6 +154,48 @@ TEST_F(EditingKeysTest, TabWalksTheFormInReadingOrder) {
   EXPECT_EQ(walk, expected);
 }
 
+TEST_F(EditingKeysTest, TheNewerRulesControlsAreInTheTabWalk) {
+  form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+  pump();
+  auto walkFrom = [&](wxWindow* start, int steps) {
+    start->SetFocus();
+    pump(5);
+    std::vector<std::string> walk;
+    for (int i = 0; i < steps; ++i) {
+      wxWindow* focus = wxWindow::FindFocus();
+      walk.push_back(focus ? focus->GetName().utf8_string() : "(none)");
+      sim.Char(WXK_TAB);
+      pump(5);
+    }
+    return walk;
+  };
+  // The rules pop-up comes right after the court, and the keyboard changes
+  // it (GTK keeps a pop-up's focus on a part of its own, out of FindFocus's sight).
+  walkFrom(wxWindow::FindWindowByName("btnDistanceRadio", window()), 1);
+  sim.Char(WXK_DOWN);
+  pump();
+  EXPECT_EQ(form().rules(), worksheet::Rules::Classic) << "Down chose the second entry";
+  form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+  // Then the county, then the schedule button.
+  const auto afterCourt = walkFrom(wxWindow::FindWindowByName("btnDistanceRadio", window()), 4);
+  EXPECT_EQ(afterCourt.back(), "btnStatute");
+  // The other children follow the alimony rows.
+  EXPECT_EQ(walkFrom(field("tf_father_alimony_awarded"), 3),
+            (std::vector<std::string>{"tf_father_alimony_awarded", "other_children_mther", "other_children_fther"}));
+
+  // Enter starts a new line in the comments, Tab leaves them for the preparer.
+  field("worksheet_comments")->SetFocus();  // scrolled into view
+  pump();
+  sim.Text("First");
+  sim.Char(WXK_RETURN);
+  sim.Text("Second");
+  sim.Char(WXK_TAB);
+  pump();
+  wxWindow* focus = wxWindow::FindFocus();
+  EXPECT_EQ(focus ? focus->GetName().utf8_string() : "(none)", "tf_preparer");
+  EXPECT_EQ(form().record()[Field::worksheet_comments], "First\nSecond");
+}
+
 // The mended fault: the window opened with the keyboard on the Circuit Court
 // button, with no mark to show it, and Tab stopped in every computed field.
 TEST_F(EditingKeysTest, TypingStartsInTheCaseNumberAndTabPassesComputedFields) {
@@ -166,14 +208,15 @@ TEST_F(EditingKeysTest, TypingStartsInTheCaseNumberAndTabPassesComputedFields) {
 
   click(field("tf_father_alimony_awarded"));
   std::vector<std::string> walk;
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < 19; ++i) {
     focus = wxWindow::FindFocus();
     walk.push_back(focus ? focus->GetName().utf8_string() : "(none)");
     sim.Char(WXK_TAB);
     pump(5);
   }
   // Adjusted incomes, recommended orders and combined incomes are skipped;
-  // the percentage buttons under cash medical support are stops of their own.
+  // the percentage buttons under cash medical support are stops of their own;
+  // the other children's counts wait, greyed, for the newer rules.
   const std::vector<std::string> expected = {"tf_father_alimony_awarded",
                                              "tf_mother_no_overnights",
                                              "tf_father_no_overnights",
@@ -189,6 +232,7 @@ TEST_F(EditingKeysTest, TypingStartsInTheCaseNumberAndTabPassesComputedFields) {
                                              "tf_father_cash_medical_support",
                                              "btnMotherMed",
                                              "btnFatherMed",
+                                             "worksheet_comments",
                                              "tf_preparer",
                                              "tf_date",
                                              "btnCalendar"};

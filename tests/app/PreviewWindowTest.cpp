@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "WindowGeometry.h"
 #include "AppDelegate.h"
 #include "NotificationCenter.h"
+#include "PDF.h"
 #include "PdfFromPageWindowController.h"
 #include "TeskCalFormController.h"
 #include "TeskCalFromWindow.h"
@@ -96,6 +98,73 @@ TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
   auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("tf_case_number", delegate().objFormWindow()));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->GetValue(), "");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using worksheet::Field;
+using worksheet::Rules;
+
+using GuidelinesWindowTest = test::DelegateWindowTest;
+
+// The window the program opens takes the rules of new cases from the settings.
+TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
+  using Updates::Settings;
+  const struct {
+    const char* stored;  // nothing: the key is absent
+    Rules rules;
+  } cases[] = {
+      {nullptr, Rules::Guidelines2020},
+      {"classic", Rules::Classic},
+      {"2020-10-01", Rules::Guidelines2020},
+      {"someday", Rules::Guidelines2020},  // not known: the default
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.stored ? c.stored : "(absent)";
+    if (c.stored)
+      Settings::user().write(Settings::defaultGuidelines, c.stored);
+    else
+      Settings::user().remove(Settings::defaultGuidelines);
+    delegate().fromWindowController();
+    EXPECT_EQ(form().rules(), c.rules) << shown;
+    auto* popup = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("popup_guidelines", window()));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2020 ? 0 : 1) << shown;
+    // File > New starts from the same rules, whatever the case before it used.
+    form().rulesDidSelect(c.rules == Rules::Classic ? Rules::Guidelines2020 : Rules::Classic);
+    const SaveQuestionHandler previous =
+        setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
+    NotificationCenter::defaultCenter().post(kNotificationNewClk);
+    setSaveQuestionHandler(previous);
+    EXPECT_EQ(form().rules(), c.rules) << shown;
+  }
+}
+
+// Preview under the newer rules shows their worksheet, never the classic one in its place.
+TEST_F(GuidelinesWindowTest, PreviewUnderTheNewerRulesShowsTheirWorksheet) {
+  enter(Field::txtFldChild1, "Ann");
+  enter(Field::tf_mother_monthly_income, "6000");
+  enter(Field::tf_father_monthly_income, "4000");
+  enter(Field::tf_mother_no_overnights, "265");
+  form().rulesDidSelect(Rules::Guidelines2020);
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1) << "Worksheet B, no expenses: no Worksheet C";
+  EXPECT_TRUE(alerts.empty());
+  const auto writer = form().worksheetPdf((dir / "values.pdf").string());
+  EXPECT_EQ(writer->mode(), PDF::WorksheetB2020);
+  EXPECT_EQ(writer->getValue(L"ws_16_f"), L"289");
+
+  // An expense adds Worksheet C on a page of its own.
+  enter(Field::tf_mother_wrk_rltd_expense, "300");
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 2);
+  EXPECT_TRUE(alerts.empty());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class WorksheetWindowTest : public ::testing::Test {
       alerts.push_back({t, m, b});
     });
     schedule = worksheet::Schedule::fromText("5000,1000,1500,0,0,0,0\n");
-    window = new TeskCalFromWindow(nullptr, schedule);
+    window = new TeskCalFromWindow(nullptr, schedule, worksheet::Rules::Classic);
     window->Show();
   }
   void TearDown() override {
@@ -175,6 +175,17 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
             "Mother (custodial) reimburses the father $1,102");
   EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel().utf8_string(), "Father pays $0");
   EXPECT_TRUE(find<NoticeBar>("noticeBar")->IsShown());
+  // Under the newer rules Worksheet A keeps line 9 in the father's field, and
+  // the strip still says the mother pays it back; New forgets the rules and
+  // what only they use.
+  choose("popup_guidelines", 0);
+  type("other_children_fther", "1");
+  type("worksheet_comments", "Benefits");
+  EXPECT_EQ(text("tf_mother_recomend_child_support"), "0");
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "-1103");
+  EXPECT_EQ(find<wxStaticText>("lblResultMother")->GetLabel().utf8_string(),
+            "Mother (custodial) reimburses the father $1,103");
+  EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel().utf8_string(), "Father pays $0");
 
   const SaveQuestionHandler previous =
       setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
@@ -182,7 +193,7 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
   window->form().menuNewClick();
   setSaveQuestionHandler(previous);
 
-  auto* fresh = new TeskCalFromWindow(nullptr, schedule);
+  auto* fresh = new TeskCalFromWindow(nullptr, schedule, worksheet::Rules::Classic);
   fresh->Show();
   auto state = [](wxWindow* w) {
     std::string all;
@@ -198,12 +209,12 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
         all += "\"" + control->GetLabel().utf8_string() + "\"";
       all += "\n";
     }
-    for (const char* name : {"popup_custody_type", "countryPopUp"})
+    for (const char* name : {"popup_custody_type", "countryPopUp", "popup_guidelines"})
       all += std::string(name) + " " +
              std::to_string(dynamic_cast<wxChoice*>(w->FindWindowByName(name, w))->GetSelection()) + "\n";
     all += "circuit " +
            std::to_string(dynamic_cast<wxRadioButton*>(w->FindWindowByName("btnCircuitRadio", w))->GetValue());
-    for (const char* name : {"lblResultTitle", "lblResultMother", "lblResultFather"})
+    for (const char* name : {"lblResultTitle", "lblResultMother", "lblResultFather", "lblResultRules"})
       all += std::string("\n") + name + " " + w->FindWindowByName(name, w)->GetLabel().utf8_string();
     auto* bar = dynamic_cast<NoticeBar*>(w->FindWindowByName("noticeBar", w));
     all += "\nnotices " + std::to_string(bar->IsShown()) + " " + bar->text().utf8_string();
@@ -223,6 +234,55 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
 
 namespace app {
 namespace {
+
+// The measured shared case on this schedule (5,000: 1,000): 3,000 / 2,000 and
+// 265 / 100 overnights. Worksheet B: line 8 900 / 600, line 9 247 / 436, the
+// father's 100 overnights add 6 % (26) to his 436, line 12 462 − 247 = 215.
+TEST_F(WorksheetWindowTest, RulesPopUpSwitchesTheRulesAndTheStrip) {
+  type("txtFldChild1", "Ann");
+  type("tf_mother_monthly_income", "3000");
+  type("tf_father_monthly_income", "2000");
+  type("tf_mother_no_overnights", "265");
+  auto* rules = find<wxChoice>("popup_guidelines");
+  auto* strip = find<wxStaticText>("lblResultRules");
+  EXPECT_EQ(rules->GetStringSelection(), "Classic worksheet");
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_FALSE(find<wxTextCtrl>("other_children_mther")->IsEnabled()) << "no line 1d on the classic worksheet";
+  const std::string classic = text("tf_father_recomend_child_support");
+
+  choose("popup_guidelines", 0);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(rules->GetStringSelection(), "Guidelines: Oct 1, 2020 and later");
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "215");
+  EXPECT_EQ(strip->GetLabel(), wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 "
+                                                  "Worksheet B \u00B7 Father: 100 overnights, adjusted 6 %"));
+  EXPECT_TRUE(find<wxTextCtrl>("other_children_mther")->IsEnabled());
+  EXPECT_NE(find<NoticeBar>("noticeBar")->text().Find("Father: 100 overnights, adjusted 6 %."), wxNOT_FOUND);
+
+  // Below 92 overnights: the stop, in the strip.
+  type("tf_father_no_overnights", "80");
+  EXPECT_EQ(strip->GetLabel(),
+            wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 Worksheet A \u00B7 Fewer "
+                               "than 92 overnights with the father: computed on Worksheet A with the mother as "
+                               "custodial parent"));
+
+  type("tf_father_no_overnights", "100");
+  choose("popup_guidelines", 1);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Classic);
+  EXPECT_EQ(text("tf_father_recomend_child_support"), classic);
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(WorksheetWindowTest, CommentsTakeSeveralLines) {
+  auto* comments = find<wxTextCtrl>("worksheet_comments");
+  EXPECT_TRUE(comments->IsMultiLine());
+  // Enter is a new line there; the edit ends when the field is left.
+  comments->SetValue("First line\nSecond line");
+  window->commitEditing();
+  EXPECT_EQ(window->form().record()[Field::worksheet_comments], "First line\nSecond line");
+  EXPECT_TRUE(window->form().isDocumentEdited());
+}
 
 TEST(RelationshipPicker, ListsStatesAndRelationshipsInOrder) {
   Form9WindowController picker(nullptr);

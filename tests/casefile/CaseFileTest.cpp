@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "CaseFile.h"
 #include "ReadFile.h"
@@ -107,6 +108,80 @@ TEST(CaseFile, RecordHasTheFiftyFourKeys) {
   EXPECT_EQ(dict.count("tf_preparer"), 0u);
   EXPECT_NE(dict.at("commentNote").dict(), nullptr);
   EXPECT_NE(dict.at("footerNote").dict(), nullptr);
+}
+
+// The keys of the newer rules: "guidelines" only under them, the other three
+// only when they hold text, so a classic case writes exactly the 54 keys it
+// always wrote.
+struct NewerKeysCase {
+  const char* name;
+  worksheet::Rules rules;
+  const char* otherChildrenFather;
+  const char* comments;
+  std::vector<const char*> added;
+};
+const NewerKeysCase kNewerKeys[] = {
+    {"classic", worksheet::Rules::Classic, "", "", {}},
+    {"classic with texts", worksheet::Rules::Classic, "2", "Note", {"other_children_fther", "worksheet_comments"}},
+    {"newer rules", worksheet::Rules::Guidelines2020, "", "", {"guidelines"}},
+    {"newer rules with texts",
+     worksheet::Rules::Guidelines2020,
+     "1",
+     "Two\nlines",
+     {"guidelines", "other_children_fther", "worksheet_comments"}},
+};
+
+TEST(CaseFile, NewerRulesKeysAreWrittenOnlyWhenTheyApply) {
+  for (const NewerKeysCase& c : kNewerKeys) {
+    worksheet::CaseRecord record = sampleRecord();
+    record.rules = c.rules;
+    record[Field::other_children_fther] = c.otherChildrenFather;
+    record[Field::worksheet_comments] = c.comments;
+    const casefile::PlistValue plist =
+        casefile::formDataToPlist(casefile::makeFormData(record, 0.0f, casefile::FieldNotes{}));
+    const auto& dict = *plist.dict();
+    EXPECT_EQ(dict.size(), 54u + c.added.size()) << c.name;
+    for (const char* key : c.added) EXPECT_EQ(dict.count(key), 1u) << c.name << ": " << key;
+    if (c.rules == worksheet::Rules::Guidelines2020) {
+      EXPECT_EQ(*dict.at("guidelines").string(), "2020-10-01") << c.name;
+    }
+    EXPECT_EQ(dict.count("other_children_mther"), 0u) << c.name;
+  }
+}
+
+// The same case in the three forms the reader takes: old-style text (by hand),
+// XML and binary (Python's plistlib).
+class GuidelinesEncodings : public testing::TestWithParam<const char*> {};
+TEST_P(GuidelinesEncodings, ReadTheRulesAndTheirFieldsAndWriteThemBack) {
+  const auto read = casefile::readCaseFile(std::string("fixtures/") + GetParam());
+  ASSERT_EQ(read.status, CaseFileStatus::Ok) << read.errorDescription;
+  const auto& c = *read.contents;
+  EXPECT_EQ(c.guidelines, "2020-10-01");
+  EXPECT_EQ(c.fields.at(Field::other_children_fther), "1");
+  EXPECT_EQ(c.fields.count(Field::other_children_mther), 0u);
+  EXPECT_EQ(c.fields.at(Field::worksheet_comments),
+            "The father's other child lives with him.\nNo third-party benefits.");
+
+  // Written back by our writer and read again: the same key, the same texts.
+  worksheet::CaseRecord record = sampleRecord();
+  record.rules = *worksheet::rulesFromName(*c.guidelines);
+  for (const auto& [field, text] : c.fields) record[field] = text;
+  TempDir dir;
+  const auto path = dir.path() / "again.cml";
+  ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, casefile::FieldNotes{})));
+  const auto again = casefile::readCaseFile(path);
+  ASSERT_EQ(again.status, CaseFileStatus::Ok);
+  EXPECT_EQ(again.contents->guidelines, "2020-10-01");
+  for (const auto& [field, text] : c.fields) EXPECT_EQ(again.contents->fields.at(field), text);
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, GuidelinesEncodings,
+                         testing::Values("guidelines-oldstyle.cml", "guidelines-xml.cml", "guidelines-binary.cml"));
+
+TEST(CaseFile, RulesNames) {
+  EXPECT_EQ(worksheet::rulesFromName("2020-10-01"), worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(worksheet::rulesFromName("classic"), worksheet::Rules::Classic);
+  for (const char* unknown : {"", "Classic", "2020-10-1", " 2020-10-01", "2024-08-01"})
+    EXPECT_EQ(worksheet::rulesFromName(unknown), std::nullopt) << unknown;
 }
 
 struct PercentCase {

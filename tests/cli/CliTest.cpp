@@ -31,7 +31,8 @@ TEST(Cli, ComputeSoleCase) {
   EXPECT_EQ(json["custody_index"], 1);
   EXPECT_EQ(json["custody_type"], "Sole Mother");
   EXPECT_EQ(json["county"], "Kent County, Maryland");
-  EXPECT_EQ(json["fields"].size(), 45u);
+  EXPECT_EQ(json["fields"].size(), 48u);
+  EXPECT_EQ(json["guidelines"], "classic") << "a file without the key is a classic case";
   EXPECT_EQ(json["fields"]["tf_preparer"], "J. Smith");
   EXPECT_EQ(json["fields"]["lblPercentgAdjustedActIncomFather"], "40.0%");
   // B = 924 (schedule row 5000, one child); father pays lrintf(924 x 40 / 100) = 370.
@@ -356,9 +357,103 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoCase", {"compute"}, 2, "teskcalc-cli: no case file given"},
         FailureCase{"BadCourt", {"compute", "x.cml", "--court", "supreme"}, 2, "teskcalc-cli: --court takes"},
         FailureCase{"UnknownOption", {"compute", "x.cml", "--fast"}, 2, "teskcalc-cli: unknown option"},
+        FailureCase{"BadGuidelines", {"compute", "x.cml", "--guidelines=2024"}, 2, "teskcalc-cli: --guidelines takes"},
+        FailureCase{"GuidelinesWithoutValue",
+                    {"pdf", "x.cml", "-o", "x.pdf", "--guidelines"},
+                    2,
+                    "teskcalc-cli: option --guidelines needs a value"},
         FailureCase{"TwoCasesToOnePdf", {"pdf", "a.cml", "b.cml", "-o", "x.pdf"}, 2, "teskcalc-cli: -o names one PDF"},
         FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rules: the file's choice, or --guidelines (both spellings) over it. The
+// shared cases measured against the statute (incomes 6,000 / 4,000, one child):
+// 265/100 overnights is Worksheet B, the father pays 289 (classic 254);
+// 285/80 is Worksheet A with the mother custodial, 538 (classic 365).
+struct RulesCase {
+  const char* name;
+  const char* file;
+  std::vector<std::string> options;
+  const char* guidelines;
+  const char* fatherPays;
+};
+const RulesCase kRulesCases[] = {
+    {"file names the newer rules", "shared-265-100-2020.cml", {}, "2020-10-01", "289"},
+    {"option over it", "shared-265-100-2020.cml", {"--guidelines", "classic"}, "classic", "254"},
+    {"file names none", "shared-285-80.cml", {}, "classic", "365"},
+    {"option with =", "shared-285-80.cml", {"--guidelines=2020-10-01"}, "2020-10-01", "538"},
+    {"option with a space", "shared-285-80.cml", {"--guidelines", "2020-10-01"}, "2020-10-01", "538"},
+};
+
+TEST(Cli, GuidelinesFromTheFileOrTheOption) {
+  for (const RulesCase& c : kRulesCases) {
+    std::vector<std::string> args = {"compute", fixture(c.file)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCli(args);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["guidelines"], c.guidelines) << c.name;
+    EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], c.fatherPays) << c.name;
+    EXPECT_EQ(json["fields"]["tf_mother_recomend_child_support"], "0") << c.name;
+    EXPECT_EQ(json.contains("worksheet"), std::string(c.guidelines) != "classic") << c.name;
+    // The value map of the worksheet of the case's rules: classic 5 (shared), 2020 B 23 or A 21.
+    const int mode = json["pdf"]["mode"];
+    EXPECT_EQ(mode, std::string(c.guidelines) == "classic" ? 5
+                    : std::string(c.fatherPays) == "289"   ? 23
+                                                           : 21)
+        << c.name;
+    if (mode != 5) {
+      EXPECT_EQ(json["pdf"]["values"][mode == 23 ? "ws_16_f" : "ws_9_f"], c.fatherPays) << c.name;
+    }
+  }
+}
+
+TEST(Cli, WorksheetBAsJson) {
+  const CliRun run = runCli({"compute", fixture("shared-265-100-2020.cml")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto w = nlohmann::json::parse(run.out)["worksheet"];
+  EXPECT_EQ(w["form"], "B");
+  EXPECT_TRUE(w["custodial"].is_null());
+  EXPECT_EQ(w["redirected"], false);
+  EXPECT_EQ(w["capped"], false);
+  const auto& lines = w["lines"];
+  // Every line of B and C in the form's numbering, each with its own columns:
+  // 1 to 16 but 13, which is only 13a to 13e; 1a to 1d; C.a to C.l.
+  EXPECT_EQ(lines.size(), 15u + 4u + 5u + 12u) << lines.dump();
+  EXPECT_EQ(lines["2"], nlohmann::json({{"mother", 6000}, {"father", 4000}, {"combined", 10000}}));
+  EXPECT_EQ(lines["3"], nlohmann::json({{"mother", 60.0}, {"father", 40.0}}));
+  EXPECT_TRUE(lines["3"]["mother"].is_number_float());
+  EXPECT_EQ(run.out.find("\"mother\": 60,"), std::string::npos) << "a percentage prints as 60.0";
+  EXPECT_EQ(lines["4"], nlohmann::json({{"combined", 1345}}));
+  EXPECT_EQ(lines["6"], nlohmann::json({{"mother", 265}, {"father", 100}}));
+  EXPECT_TRUE(lines["6"]["mother"].is_number_integer());
+  EXPECT_EQ(lines["7"], nlohmann::json({{"mother", 72.6}, {"father", 27.4}}));
+  EXPECT_EQ(lines["10"], nlohmann::json({{"father", 35}}));
+  EXPECT_EQ(lines["11"], nlohmann::json({{"father", 621}}));
+  EXPECT_EQ(lines["12"], nlohmann::json({{"father", 289}}));
+  EXPECT_EQ(lines["13d"], nlohmann::json({{"mother", 0}, {"father", 0}, {"combined", 0}}));
+  EXPECT_EQ(lines["16"], nlohmann::json({{"father", 289}}));
+  EXPECT_EQ(lines["C.l"], nlohmann::json({{"mother", 0}, {"father", 0}}));
+}
+
+TEST(Cli, WorksheetAAsJsonForASharedCaseBelow92Overnights) {
+  const CliRun run = runCli({"compute", fixture("shared-285-80.cml"), "--guidelines", "2020-10-01"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Ordered as printed, to see the lines in the form's order.
+  const auto w = nlohmann::ordered_json::parse(run.out)["worksheet"];
+  EXPECT_EQ(w["form"], "A");
+  EXPECT_EQ(w["custodial"], "mother");
+  EXPECT_EQ(w["redirected"], true);
+  EXPECT_EQ(w["capped"], false);
+  std::vector<std::string> numbers;
+  for (const auto& [number, columns] : w["lines"].items()) numbers.push_back(number);
+  const std::vector<std::string> formA = {"1",  "1a", "1b", "1c", "1d", "2", "3", "4", "4a",
+                                          "4b", "4c", "4d", "4e", "5",  "6", "7", "8", "9"};
+  EXPECT_EQ(numbers, formA) << "Worksheet A's lines, in the form's order";
+  EXPECT_EQ(w["lines"]["5"], nlohmann::ordered_json({{"combined", 1345}}));
+  EXPECT_EQ(w["lines"]["6"], nlohmann::ordered_json({{"mother", 807}, {"father", 538}}));
+  EXPECT_EQ(w["lines"]["9"], nlohmann::ordered_json({{"father", 538}}));
+}
 
 TEST(Cli, HelpAndVersionGoToStandardOutput) {
   const struct {

@@ -76,7 +76,7 @@ const Alert kNotACaseFile{"Warning", "Please select valid file.", "OK"};
 
 class CaseFileCommands : public ::testing::Test {
  protected:
-  CaseFileCommands() : form(view, testSchedule(), fixedDay) { form.viewDidLoad(); }
+  CaseFileCommands() : form(view, testSchedule(), fixedDay, worksheet::Rules::Classic) { form.viewDidLoad(); }
 
   void type(Field field, const std::string& text) {
     form.controlDidBecomeFirstResponder(field);
@@ -399,7 +399,7 @@ std::string describe(const TeskCalFormController& form, const test::FakeFormView
 // the window opens it.
 TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   PanelView freshView;
-  TeskCalFormController fresh(freshView, testSchedule(), fixedDay);
+  TeskCalFormController fresh(freshView, testSchedule(), fixedDay, worksheet::Rules::Classic);
   fresh.viewDidLoad();
   fresh.viewDidAppear();
   form.viewDidAppear();
@@ -412,6 +412,10 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   form.controlDidBecomeFirstResponder(Field::txtFldChild1);
   form.notes.dictFootNotes["1"] = "note";
   form.setFieldText(Field::tf_preparer, "J. Smith");
+  // Under the newer rules, with what only they use; Open then names them in a notice.
+  form.rulesDidSelect(worksheet::Rules::Guidelines2020);
+  type(Field::other_children_fther, "2");
+  type(Field::worksheet_comments, "No third-party benefits.");
   const auto path = saveAs("case.cml");
   open(path);
   type(Field::tf_defendant_name, "Unsaved");
@@ -422,6 +426,9 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   form.menuNewClick();  // the fake answers Don't Save
   EXPECT_TRUE(view.alerts.empty()) << "New does not recompute";
   EXPECT_EQ(describe(form, view), describe(fresh, freshView));
+  EXPECT_EQ(form.rules(), worksheet::Rules::Classic) << "the rules for new cases";
+  EXPECT_EQ(view.rules, worksheet::Rules::Classic);
+  EXPECT_FALSE(form.isFieldEnabled(Field::other_children_fther));
   EXPECT_EQ(view.focused, Field::tf_case_number);
   EXPECT_EQ(text(Field::tf_mother_no_overnights), "237");
   EXPECT_EQ(text(Field::tf_date), "03-07-2026");

@@ -56,7 +56,7 @@ const worksheet::Schedule& schedule() {
 
 TEST(RateConverterOnTheForm, DoneWritesTheFieldBesideTheButtonAndRecomputes) {
   ConverterView view;
-  TeskCalFormController form(view, schedule());
+  TeskCalFormController form(view, schedule(), {}, worksheet::Rules::Classic);
   form.viewDidLoad();
   form.setFieldText(Field::txtFldChild1, "Ann");
   form.setFieldText(Field::tf_father_monthly_income, "2000");

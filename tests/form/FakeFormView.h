@@ -29,6 +29,7 @@ class FakeFormView : public FormView {
     circuit = circuitOn;
     district = districtOn;
   }
+  void selectRules(worksheet::Rules shown) override { rules = shown; }
   void setMedSupportList(Parent parent, const std::vector<std::string>& titles, bool visible) override {
     auto& list = parent == Parent::Mother ? motherList : fatherList;
     list = titles;
@@ -54,6 +55,7 @@ class FakeFormView : public FormView {
   std::vector<std::string> counties;
   int county = -1, custody = -1;
   bool circuit = false, district = false;
+  std::optional<worksheet::Rules> rules;
   std::vector<std::string> motherList, fatherList;
   bool motherListVisible = false, fatherListVisible = false;
   std::map<worksheet::Field, Rect> frames;

@@ -26,7 +26,7 @@ const worksheet::Schedule& testSchedule() {
 
 class FormTest : public ::testing::Test {
  protected:
-  FormTest() : form(view, testSchedule(), fixedDay) { form.viewDidLoad(); }
+  FormTest() : form(view, testSchedule(), fixedDay, worksheet::Rules::Classic) { form.viewDidLoad(); }
 
   void type(Field field, const std::string& text) {
     form.controlDidBecomeFirstResponder(field);

@@ -96,7 +96,7 @@ using Cells = std::map<std::string, std::string>;
 
 class FormPdfTest : public ::testing::Test {
  protected:
-  FormPdfTest() : form(view, pdfSchedule()) {
+  FormPdfTest() : form(view, pdfSchedule(), {}, worksheet::Rules::Classic) {
     form.viewDidLoad();
     path = std::filesystem::temp_directory_path() / ("tesk_form_pdf." + std::to_string(::getpid()) + ".pdf");
   }

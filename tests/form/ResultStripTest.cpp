@@ -91,7 +91,7 @@ TEST(ResultStrip, TitleNamesTheCustodyPlainly) {
 TEST(ResultStrip, ANegativeSoleOrderFromTheFormReadsAsAReimbursement) {
   static const worksheet::Schedule schedule = worksheet::Schedule::fromText("5000,1000,0,0,0,0,0\n");
   test::FakeFormView view;
-  TeskCalFormController form(view, schedule);
+  TeskCalFormController form(view, schedule, {}, worksheet::Rules::Classic);
   form.viewDidLoad();
   auto type = [&form](Field field, const std::string& text) {
     form.controlTextDidBeginEditing(field);
@@ -108,6 +108,44 @@ TEST(ResultStrip, ANegativeSoleOrderFromTheFormReadsAsAReimbursement) {
   const ResultStripTexts texts = resultStripTexts(form.record());
   EXPECT_EQ(texts.mother, "Mother (custodial) reimburses the father $1,100");
   EXPECT_EQ(texts.father, "Father pays $0");
+}
+
+// Under the guidelines of 1 October 2020 the strip tells the worksheet's
+// order, who pays whom: a negative line 9 stays in the non-custodial parent's
+// field as on the form, but it is the custodial parent who pays it back.
+TEST(ResultStrip, UnderTheNewerRulesTellsTheWorksheetsOrder) {
+  static const worksheet::Schedule schedule = worksheet::Schedule::fromText("5000,1000,0,0,0,0,0\n");
+  const struct {
+    const char* child;
+    const char* fatherInsurance;
+    const char* fatherField;
+    const char* motherText;
+    const char* fatherText;
+  } cases[] = {
+      {"Ann", "", "400", "Mother pays $0", "Father pays $400"},  // 1,000 × 40.0 %
+      // 1,000 + 2,500 = 3,500 × 40.0 % = 1,400, less the 2,500 he paid.
+      {"Ann", "2500", "-1100", "Mother (custodial) reimburses the father $1,100", "Father pays $0"},
+      {"", "", "0", "Mother pays \u2014", "Father pays \u2014"},  // no child, no order
+  };
+  for (const auto& c : cases) {
+    test::FakeFormView view;
+    TeskCalFormController form(view, schedule, {}, worksheet::Rules::Guidelines2020);
+    form.viewDidLoad();
+    form.custodyTypeDidSelected(worksheet::kCustodySoleMother);
+    for (const auto& [field, text] :
+         {std::pair{Field::txtFldChild1, c.child}, std::pair{Field::tf_mother_monthly_income, "3000"},
+          std::pair{Field::tf_father_monthly_income, "2000"},
+          std::pair{Field::tf_father_health_insurance_payment, c.fatherInsurance}}) {
+      form.controlTextDidBeginEditing(field);
+      form.setFieldText(field, text);
+      form.controlTextDidEndEditing(field);
+    }
+    EXPECT_EQ(form.record()[Field::tf_father_recomend_child_support], c.fatherField) << c.fatherInsurance;
+    const ResultStripTexts texts = resultStripTexts(form.record(), form.guidelines2020Result());
+    EXPECT_EQ(texts.mother, c.motherText) << c.fatherInsurance;
+    EXPECT_EQ(texts.father, c.fatherText) << c.fatherInsurance;
+    EXPECT_EQ(texts.title, "Recommended monthly child support \u2014 Sole custody with the mother");
+  }
 }
 
 }  // namespace

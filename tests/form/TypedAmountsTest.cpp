@@ -210,6 +210,8 @@ TEST_F(TypingTest, ImpossibleOvernightsGetAHint) {
         "The overnights add up to -5, not 365."}},
       {1, Field::tf_mother_no_overnights, "365", "0", {}},
   };
+  // The classic worksheet's hints; under the newer rules the worksheet's own notes speak of the thresholds.
+  form.rulesDidSelect(worksheet::Rules::Classic);
   type(Field::txtFldChild1, "Ann");
   type(Field::tf_mother_monthly_income, "3000");
   type(Field::tf_father_monthly_income, "2000");

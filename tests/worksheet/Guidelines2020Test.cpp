@@ -423,10 +423,11 @@ struct NegativeCase {
 
 const NegativeCase kNegative[] = {
     // 6,000 / 4,000; the father pays health insurance 1,000: line 5 2,345, line 6 father 938, line 7 1,000,
-    // line 9 −62: the mother reimburses 62, shown in her field with its sign (as on the classic form).
-    {"sole mother", kCustodySoleMother, 0, 1000, 0, -62, "-62", "0", kMother},
-    // The father custodial, the mother pays child care 3,000: line 5 4,345, line 6 mother 2,607, line 9 −393.
-    {"sole father", kCustodySoleFather, 0, 0, 3000, -393, "0", "-393", kFather},
+    // line 9 −62: the mother reimburses 62; the father's field shows line 9 with its sign, as his column does.
+    {"sole mother", kCustodySoleMother, 0, 1000, 0, -62, "0", "-62", kMother},
+    // The father custodial, the mother pays child care 3,000: line 5 4,345, line 6 mother 2,607, line 9 −393
+    // in the mother's column and field.
+    {"sole father", kCustodySoleFather, 0, 0, 3000, -393, "-393", "0", kFather},
     // No expenses: 1,345 × .600 = 807 from the mother.
     {"sole parent 2", kCustodySoleParent2, 0, 0, 0, 807, "807", "0", kMother},
     // Line 9 exactly 0: 6,000 / 4,000, father's health insurance 897: line 5 2,242, × .4 = 896.8 → 897.

@@ -1,0 +1,322 @@
+// The choice between the classic worksheet and the guidelines for cases filed
+// on or after 1 October 2020: new cases, case files in their three forms,
+// switching, and what the form shows under each.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "CaseFile.h"
+#include "FakeFormView.h"
+#include "PDF.h"
+#include "ReadFile.h"
+#include "TeskCalFormController.h"
+#include "TempDir.h"
+
+namespace form {
+namespace {
+
+using test::FakeFormView;
+using testsupport::readFile;
+using worksheet::Field;
+using worksheet::Rules;
+
+const worksheet::Schedule& shipped() {
+  static const worksheet::Schedule s =
+      worksheet::Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
+  return s;
+}
+
+std::filesystem::path fixture(const char* name) { return std::filesystem::path(TESK_CASEFILE_FIXTURES) / name; }
+
+std::set<std::string> keysOf(const std::filesystem::path& path) {
+  const auto read = casefile::readPropertyList(readFile(path));
+  std::set<std::string> keys;
+  if (read)
+    for (const auto& [key, value] : *read.value->dict()) keys.insert(key);
+  return keys;
+}
+
+bool hasNotice(const TeskCalFormController& form, const std::string& start) {
+  return std::any_of(form.notices().begin(), form.notices().end(),
+                     [&](const Notice& n) { return n.text.rfind(start, 0) == 0; });
+}
+
+class GuidelinesChoice : public ::testing::Test {
+ protected:
+  void type(TeskCalFormController& form, Field field, const std::string& text) {
+    form.controlDidBecomeFirstResponder(field);
+    form.controlTextDidBeginEditing(field);
+    form.setFieldText(field, text);
+    form.controlTextDidEndEditing(field);
+  }
+  std::pair<std::string, std::string> order(const TeskCalFormController& form) const {
+    return {form.record()[Field::tf_mother_recomend_child_support],
+            form.record()[Field::tf_father_recomend_child_support]};
+  }
+  // The shared case measured against the statute: incomes 6,000 and 4,000, 265 and 100 overnights.
+  void enterSharedCase(TeskCalFormController& form) {
+    type(form, Field::txtFldChild1, "Ann");
+    type(form, Field::tf_mother_monthly_income, "6000");
+    type(form, Field::tf_father_monthly_income, "4000");
+    type(form, Field::tf_mother_no_overnights, "265");
+  }
+
+  TempDir dir;
+  FakeFormView view;
+};
+
+// ---- new cases take the rules their caller names (the program: its settings)
+
+TEST_F(GuidelinesChoice, NewCasesTakeTheDefaultRulesEvenAfterAClassicFile) {
+  for (Rules rules : {Rules::Guidelines2020, Rules::Classic}) {
+    FakeFormView v;
+    TeskCalFormController form(v, shipped(), {}, rules);
+    form.viewDidLoad();
+    EXPECT_EQ(form.rules(), rules);
+    EXPECT_EQ(v.rules, rules) << "the pop-up shows the rules";
+    EXPECT_EQ(form.isFieldEnabled(Field::other_children_fther), rules == Rules::Guidelines2020);
+    EXPECT_FALSE(form.isDocumentEdited());
+
+    form.openCaseFile((fixture("../golden/shared-case.cml")).string());
+    EXPECT_EQ(form.rules(), Rules::Classic) << "a file without the key is classic";
+    form.menuNewClick();
+    EXPECT_EQ(form.rules(), rules) << "New starts from the default again";
+    EXPECT_EQ(v.rules, rules);
+    EXPECT_FALSE(form.isDocumentEdited());
+  }
+}
+
+// ---- the key and the new fields through the three forms of a case file
+
+class GuidelinesFileForms : public GuidelinesChoice, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GuidelinesFileForms, OpenUnderTheNewerRulesAndSaveThemBack) {
+  // A form whose new cases are classic: the choice comes from the file.
+  TeskCalFormController form(view, shipped(), {}, Rules::Classic);
+  form.viewDidLoad();
+  form.openCaseFile(fixture(GetParam()).string());
+  ASSERT_EQ(form.currentFilePath, fixture(GetParam()).string());
+  EXPECT_EQ(form.rules(), Rules::Guidelines2020);
+  EXPECT_EQ(view.rules, Rules::Guidelines2020);
+  EXPECT_EQ(form.record()[Field::other_children_fther], "1");
+  EXPECT_EQ(form.record()[Field::other_children_mther], "");
+  EXPECT_EQ(form.record()[Field::worksheet_comments],
+            "The father's other child lives with him.\nNo third-party benefits.");
+  // Line 1d takes 693 (924 × .75) off the father's 5,000: line 2 4,307, line 3 58.9 %;
+  // line 4 1,162 (7,350 row), line 9 1,162 × .589 = 684.
+  EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], "4307");
+  EXPECT_EQ(form.record()[Field::lblPercentgAdjustedActIncomFather], "58.9%");
+  EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("684")));
+  EXPECT_TRUE(hasNotice(form, "Guidelines for cases filed on or after October 1, 2020, as this file names them."));
+
+  const auto saved = dir.path() / "saved.cml";
+  ASSERT_TRUE(form.saveToURL(saved.string()));
+  const std::string text = readFile(saved);
+  EXPECT_NE(text.find("    guidelines = \"2020-10-01\";\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    \"other_children_fther\" = 1;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    \"worksheet_comments\" = \"The father's other child lives with him.\\nNo third-party "
+                      "benefits.\";\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("other_children_mther"), std::string::npos) << "an empty field writes no key";
+
+  FakeFormView again;
+  TeskCalFormController reopened(again, shipped(), {}, Rules::Classic);
+  reopened.viewDidLoad();
+  reopened.openCaseFile(saved.string());
+  EXPECT_EQ(reopened.rules(), Rules::Guidelines2020);
+  EXPECT_EQ(reopened.record().texts, form.record().texts);
+}
+INSTANTIATE_TEST_SUITE_P(CaseFile, GuidelinesFileForms,
+                         ::testing::Values("guidelines-oldstyle.cml", "guidelines-xml.cml", "guidelines-binary.cml"));
+
+// ---- a classic file stays exactly what it was
+
+TEST_F(GuidelinesChoice, ClassicFileOpenedAndSavedKeepsItsKeysAndBytes) {
+  // New cases would use the newer rules; the file names none, so it stays classic.
+  TeskCalFormController form(view, shipped());
+  form.viewDidLoad();
+  const auto original = fixture("../golden/shared-case.cml");
+  form.openCaseFile(original.string());
+  EXPECT_EQ(form.rules(), Rules::Classic);
+  EXPECT_EQ(view.rules, Rules::Classic);
+  EXPECT_TRUE(hasNotice(form,
+                        "Classic worksheet (this file names no guidelines). To use the guidelines for cases filed on "
+                        "or after October 1, 2020, choose them beside the court."));
+  EXPECT_FALSE(form.isDocumentEdited());
+
+  const auto first = dir.path() / "first.cml";
+  const auto second = dir.path() / "second.cml";
+  ASSERT_TRUE(form.saveToURL(first.string()));
+  EXPECT_EQ(keysOf(first), keysOf(original));
+  FakeFormView again;
+  TeskCalFormController reopened(again, shipped());
+  reopened.viewDidLoad();
+  reopened.openCaseFile(first.string());
+  ASSERT_TRUE(reopened.saveToURL(second.string()));
+  EXPECT_EQ(readFile(second), readFile(first));
+}
+
+TEST_F(GuidelinesChoice, UnknownRulesOpenClassicAndSaySo) {
+  std::string text = readFile(fixture("guidelines-oldstyle.cml"));
+  const std::string from = "guidelines = \"2020-10-01\";";
+  text.replace(text.find(from), from.size(), "guidelines = \"2031-01-01\";");
+  const auto path = dir.path() / "later.cml";
+  std::ofstream(path) << text;
+
+  TeskCalFormController form(view, shipped());
+  form.viewDidLoad();
+  form.openCaseFile(path.string());
+  EXPECT_EQ(form.rules(), Rules::Classic);
+  ASSERT_EQ(view.alerts.size(), 1u);
+  EXPECT_EQ(view.alerts[0].message,
+            "The guidelines \u201C2031-01-01\u201D were not recognised; the classic worksheet is used.");
+  EXPECT_TRUE(
+      hasNotice(form, "Classic worksheet (this file names guidelines \u201C2031-01-01\u201D, which are not known)."));
+  // Classic: line 1d does not exist, the father's adjusted income is his whole income.
+  EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], "5000");
+}
+
+// ---- switching rules
+
+TEST_F(GuidelinesChoice, SwitchingRulesRecomputesMarksTheCaseAndForgetsTheOpenNotice) {
+  TeskCalFormController form(view, shipped(), {}, Rules::Classic);
+  form.viewDidLoad();
+  enterSharedCase(form);
+  // The classic worksheet lacks the 92–109 adjustment: 586 − 332 = 254.
+  EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("254")));
+  EXPECT_FALSE(form.guidelines2020Result());
+
+  form.rulesDidSelect(Rules::Guidelines2020);
+  EXPECT_EQ(view.rules, Rules::Guidelines2020);
+  EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("289")));
+  ASSERT_TRUE(form.guidelines2020Result());
+  EXPECT_EQ(form.guidelines2020Result()->form, worksheet::guidelines2020::Form::B);
+  EXPECT_TRUE(hasNotice(form, "Father: 100 overnights, adjusted 6 %."));
+  EXPECT_TRUE(form.isFieldEnabled(Field::other_children_mther));
+
+  // 80 overnights: Worksheet A with the mother custodial, 1,345 × .400 = 538.
+  type(form, Field::tf_father_no_overnights, "80");
+  EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("538")));
+  EXPECT_TRUE(hasNotice(form,
+                        "Fewer than 92 overnights with the father: computed on Worksheet A with the mother as "
+                        "custodial parent."));
+
+  form.rulesDidSelect(Rules::Classic);
+  EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("365")));
+  EXPECT_FALSE(form.isFieldEnabled(Field::other_children_mther));
+  EXPECT_FALSE(form.guidelines2020Result());
+}
+
+TEST_F(GuidelinesChoice, TheClassicRulesIgnoreOtherChildrenAndComments) {
+  TeskCalFormController form(view, shipped(), {}, Rules::Classic);
+  form.viewDidLoad();
+  enterSharedCase(form);
+  const auto before = order(form);
+  const std::string adjusted = form.record()[Field::tf_father_adjusted_actual_income];
+  type(form, Field::other_children_fther, "2");
+  type(form, Field::worksheet_comments, "Benefits paid to the child.");
+  EXPECT_EQ(order(form), before);
+  EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], adjusted);
+  // The texts are the case's all the same: kept, saved and a change to them is unsaved work.
+  EXPECT_TRUE(form.isDocumentEdited());
+}
+
+TEST_F(GuidelinesChoice, ACountOfOtherChildrenThatReadsOtherwiseIsPointedOut) {
+  const struct {
+    const char* typed;
+    const char* hint;  // nothing: the count reads as typed
+  } cases[] = {
+      {"", nullptr},
+      {"2", nullptr},
+      {"7", "Other children in the father's home: \u201C7\u201D counts as 6"},
+      {"2 kids", "Other children in the father's home: \u201C2 kids\u201D counts as 2"},
+      {"-1", "Other children in the father's home: \u201C-1\u201D counts as 0"},
+  };
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  form.viewDidLoad();
+  enterSharedCase(form);
+  for (const auto& c : cases) {
+    type(form, Field::other_children_fther, c.typed);
+    const bool found = hasNotice(form, "Other children in the father's home");
+    EXPECT_EQ(found, c.hint != nullptr) << c.typed;
+    if (c.hint) {
+      EXPECT_TRUE(hasNotice(form, c.hint)) << c.typed;
+    }
+  }
+}
+
+// Preview, Print and the command line write the worksheet of the case's
+// rules: the lines of the result the form shows, the case's comments, and
+// the notes the court needs (the stop, the limit, a negative line 9), never
+// the adjustment or other remarks meant for the window.
+TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<Field, const char*>> typed;  // after the shared case
+    int custody;
+    PDF::Mode mode;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> values;
+    const wchar_t* note;  // in the comments after the case's own, or nothing
+  } cases[] = {
+      {"Worksheet B, adjusted",
+       {{Field::worksheet_comments, "No third-party benefits."}},
+       worksheet::kCustodyShared,
+       PDF::WorksheetB2020,
+       {{L"ws_3_m", L"60.0%"},
+        {L"ws_10_f", L"35"},
+        {L"ws_16_f", L"289"},
+        {L"factor_f", L"factor .06"},
+        {L"factor_m", L""},
+        {L"comments", L"No third-party benefits."}},
+       nullptr},
+      {"shared below 92 overnights: Worksheet A",
+       {{Field::tf_mother_no_overnights, "285"}},
+       worksheet::kCustodyShared,
+       PDF::WorksheetA2020,
+       {{L"ws_9_f", L"538"}, {L"ws_6_m", L"807"}},
+       L"Fewer than 92 overnights with the father: computed on Worksheet A with the mother as custodial parent."},
+      {"Worksheet A, line 9 below zero",
+       {{Field::tf_father_health_insurance_payment, "3000"}, {Field::other_children_fther, "2"}},
+       worksheet::kCustodySoleParent1,
+       PDF::WorksheetA2020SameSex,
+       {{L"custody_line", L"The children live primarily with Parent 1."}, {L"other_children_f", L"2 children"}},
+       L"reimburses"},
+  };
+  for (const auto& c : cases) {
+    FakeFormView v;
+    TeskCalFormController form(v, shipped(), {}, Rules::Guidelines2020);
+    form.viewDidLoad();
+    enterSharedCase(form);
+    // Choosing the shared type again would put back its proposed overnights.
+    if (c.custody != worksheet::kCustodyShared) form.custodyTypeDidSelected(c.custody);
+    for (const auto& [field, text] : c.typed) type(form, field, text);
+    const auto path = dir.path() / "w.pdf";
+    const std::unique_ptr<PDF> writer = form.worksheetPdf(path.string());
+    ASSERT_NE(writer, nullptr) << c.name;
+    EXPECT_EQ(writer->mode(), c.mode) << c.name;
+    for (const auto& [key, value] : c.values) EXPECT_EQ(writer->getValue(key), value) << c.name;
+    const std::wstring comments = writer->getValue(L"comments");
+    if (c.note)
+      EXPECT_NE(comments.find(c.note), std::wstring::npos) << c.name;
+    else
+      EXPECT_EQ(comments.find(L"\n"), std::wstring::npos) << c.name << ": only the case's own comments";
+    EXPECT_EQ(comments.find(L"adjusted"), std::wstring::npos) << c.name << ": the adjustment is on lines 10 and 11";
+    ASSERT_TRUE(form.preparePDF(path.string())) << c.name;
+    EXPECT_EQ(readFile(path).rfind("%PDF-", 0), 0u) << c.name;
+  }
+
+  // The classic rules print their own worksheet again.
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  form.viewDidLoad();
+  enterSharedCase(form);
+  form.rulesDidSelect(Rules::Classic);
+  EXPECT_EQ(form.worksheetPdf((dir.path() / "c.pdf").string())->mode(), PDF::Shared);
+}
+
+}  // namespace
+}  // namespace form
