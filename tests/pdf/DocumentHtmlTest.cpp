@@ -170,11 +170,14 @@ TEST_P(BuiltPage, IsWellFormedAndEveryLinkAndSectionIsFound) {
   const std::set<std::string> anchors(ids.begin(), ids.end());
   EXPECT_EQ(anchors.size(), ids.size()) << "an id used twice";
 
-  fs::path index = file;
-  index.replace_extension(".sections");
-  const auto sections = form::parseSectionIndex(readFile(index));
-  EXPECT_GE(sections.size(), 5u);
-  for (const auto& [id, place] : sections) EXPECT_TRUE(anchors.count(id)) << "no anchor for the section " << id;
+  // Only the manual is opened at a section (F1), so only it keeps an index.
+  if (std::string(GetParam()) == "teskcal") {
+    fs::path index = file;
+    index.replace_extension(".sections");
+    const auto sections = form::parseSectionIndex(readFile(index));
+    EXPECT_GE(sections.size(), 5u);
+    for (const auto& [id, place] : sections) EXPECT_TRUE(anchors.count(id)) << "no anchor for the section " << id;
+  }
 
   for (const std::string& target : matches(html, std::regex(R"(href="#([^"]*)\")")))
     EXPECT_TRUE(anchors.count(target)) << "a link to a missing anchor: " << target;
