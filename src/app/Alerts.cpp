@@ -60,6 +60,10 @@ bool askToReplaceFile(wxWindow* parent, const std::string& fileName, const std::
 
 void setAlertHandler(AlertHandler h) { handler() = std::move(h); }
 
+std::string withReason(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + "\n " + reason;
+}
+
 void showAlert(wxWindow* parent, const std::string& title, const std::string& message, const std::string& button) {
   if (handler()) {
     handler()(title, message, button);

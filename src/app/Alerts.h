@@ -20,6 +20,9 @@ void setAlertHandler(AlertHandler handler);
 // `title` is the alert's message text ("Warning"), `message` its informative text.
 void showAlert(wxWindow* parent, const std::string& title, const std::string& message,
                const std::string& button = std::string(worksheet::kOkButton));
+// `message` with the reason under it, as a failed case-file save shows its
+// cause; just `message` when the reason is not known.
+std::string withReason(const std::string& message, const std::string& reason);
 
 // "Save changes to “name” before closing?" with Save, Don't Save and Cancel.
 using SaveQuestionHandler = std::function<form::FormView::SaveChoice(const std::string& documentName)>;

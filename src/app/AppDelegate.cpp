@@ -252,7 +252,9 @@ bool AppDelegate::writeWorksheetPdf() {
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
   // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
-    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be written to " + clientPdfFilePath_ + ".");
+    showAlert(objFormWindow_, "Error",
+              withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".",
+                         refTeskCalForm_->pdfError()));
     return false;
   }
   return true;

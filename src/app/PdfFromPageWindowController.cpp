@@ -120,11 +120,13 @@ int PdfFromPageWindowController::pageAtTop() const {
 }
 
 bool PdfFromPageWindowController::savePdfTo(const std::string& target) {
-  const bool ok = !pages_.empty() && !io::writeFileAtomically(target, pages_.bytes());
+  const std::optional<io::FileError> failed =
+      pages_.empty() ? std::nullopt : io::writeFileAtomically(target, pages_.bytes());
+  const bool ok = !pages_.empty() && !failed;
   if (ok)
     showAlert(this, "File saved", "Form was saved successfully!");
   else
-    showAlert(this, "Error", "Error saving PDF file!");
+    showAlert(this, "Error", withReason("Error saving PDF file!", failed ? failed->description : std::string()));
   return ok;
 }
 

@@ -396,7 +396,9 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   const std::string bytes = writer ? writer->saveToMemory() : std::string();
   if (bytes.empty()) {
     err << "The file \u201C" << shownName(std::filesystem::path(output).filename().string())
-        << "\u201D couldn\u2019t be saved.\n";
+        << "\u201D couldn\u2019t be saved.";
+    if (writer && !writer->lastError().empty()) err << " " << shown(writer->lastError());
+    err << "\n";
     return false;
   }
   const auto failed = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);

@@ -15,8 +15,12 @@ std::unique_ptr<PDF> TeskCalFormController::worksheetPdf(const std::string& path
 }
 
 bool TeskCalFormController::preparePDF(const std::string& path) {
+  pdfError_.clear();
   const std::unique_ptr<PDF> writer = worksheetPdf(path);
-  return writer && writer->save();
+  if (!writer) return false;
+  const bool saved = writer->save();
+  if (!saved) pdfError_ = writer->lastError();
+  return saved;
 }
 
 namespace {

@@ -448,15 +448,19 @@ void HaruSurface::stampDocument() {
 }
 
 std::string HaruSurface::saveToMemory() {
+  m_lastError.clear();
   clearStandingError();
   stampDocument();
   const HPDF_STATUS saved = HPDF_SaveToStream(m_doc);
   if (saved != HPDF_OK || m_errorCount > 0) {
-    // One line for whoever reads the diagnostics; the user hears only that
-    // the worksheet could not be written.
-    std::fprintf(stderr, "PDF library error 0x%04X (detail %u), %d in all: the document was not written\n",
-                 static_cast<unsigned>(m_errorCount > 0 ? m_firstError : saved),
+    // One line for whoever reads the diagnostics; the user hears the code
+    // only, for a report.
+    const unsigned code = static_cast<unsigned>(m_errorCount > 0 ? m_firstError : saved);
+    std::fprintf(stderr, "PDF library error 0x%04X (detail %u), %d in all: the document was not written\n", code,
                  static_cast<unsigned>(m_firstErrorDetail), std::max(m_errorCount, 1));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", code);
+    m_lastError = std::string("The PDF library couldn\u2019t make the document (error 0x") + hex + ").";
     return {};
   }
   std::string bytes(HPDF_GetStreamSize(m_doc), '\0');
@@ -472,7 +476,9 @@ bool HaruSurface::saveAsFile(const std::string& path) {
   // the previous worksheet as it was.
   const std::string bytes = saveToMemory();
   if (bytes.empty()) return false;
-  return !io::writeFileAtomically(path, bytes);
+  const std::optional<io::FileError> failed = io::writeFileAtomically(path, bytes);
+  if (failed) m_lastError = failed->description;
+  return !failed;
 }
 
 }  // namespace pdf

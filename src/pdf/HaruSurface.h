@@ -50,6 +50,10 @@ class HaruSurface final : public PdfSurface {
   // the way (reported once on standard error).
   std::string saveToMemory();
   int pageCount() const { return m_pageCount; }
+  // Why the last save failed, in a line fit for an alert (the file's own
+  // reason: "permission", "not enough space", the folder); empty after a save
+  // that succeeded.
+  const std::string& lastError() const { return m_lastError; }
 
   // Called by libharu's error handler.
   void libraryError(HPDF_STATUS error, HPDF_STATUS detail);
@@ -95,6 +99,7 @@ class HaruSurface final : public PdfSurface {
   double m_x = kMargin;
   double m_y = kMargin;
   std::wstring m_title;
+  std::string m_lastError;
   int m_pageCount = 0;
   bool m_repeatable = false;
   // The library's errors: counted, the first one kept for the diagnostic.

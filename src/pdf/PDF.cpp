@@ -173,3 +173,5 @@ std::string PDF::saveToMemory() {
   layOut();
   return m_document->saveToMemory();
 }
+
+std::string PDF::lastError() const { return m_document ? m_document->lastError() : std::string(); }

@@ -79,6 +79,9 @@ class PDF {
   bool save();
   // The same document as bytes, for callers that do not want a file.
   std::string saveToMemory();
+  // Why the last save() or saveToMemory() failed, one line for the user (as
+  // a failed case-file save says it); empty when it succeeded.
+  std::string lastError() const;
 
   Mode mode() const { return m_mode; }
   CourtType courtType() const { return m_courtType; }

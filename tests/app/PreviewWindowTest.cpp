@@ -43,25 +43,56 @@ TEST_F(PreviewTest, PreviewWritesAndShowsTheCurrentCase) {
   EXPECT_TRUE(alerts.empty());
 }
 
+// Targets that cannot be written, as root too, and the file writer's reason
+// each alert must carry under its text.
+struct Unwritable {
+  const char* name;
+  std::filesystem::path under;  // relative to the test's folder
+  const char* reason;
+};
+const Unwritable kUnwritable[] = {
+    {"a missing folder", "missing-folder",
+     "The file \u201C{}\u201D couldn\u2019t be saved because the folder \u201Cmissing-folder\u201D doesn\u2019t "
+     "exist."},
+    {"a folder that is a file", "notes.txt",
+     "The file \u201C{}\u201D couldn\u2019t be saved because the folder \u201Cnotes.txt\u201D doesn\u2019t exist."},
+};
+
+std::string reasonFor(const Unwritable& row, const std::string& fileName) {
+  std::string reason = row.reason;
+  return reason.replace(reason.find("{}"), 2, fileName);
+}
+
 TEST_F(PreviewTest, AWorksheetThatCannotBeWrittenIsReportedNotShown) {
   enter(Field::txtFldChild1, "Ann");
-  delegate().setClientPdfFilePath((dir / "missing-folder" / "client.pdf").string());
-  delegate().openPreviewScreen();
-  EXPECT_EQ(delegate().objPdfFormPageWindow(), nullptr);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].rfind("Error: ", 0), 0u);
+  std::ofstream(dir / "notes.txt") << "a file, not a folder";
+  for (const Unwritable& row : kUnwritable) {
+    SCOPED_TRACE(row.name);
+    alerts.clear();
+    const std::string target = (dir / row.under / "client.pdf").string();
+    delegate().setClientPdfFilePath(target);
+    delegate().openPreviewScreen();
+    EXPECT_EQ(delegate().objPdfFormPageWindow(), nullptr);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Error: The worksheet PDF could not be written to " + target + ".\n " +
+                                                reasonFor(row, "client.pdf")}));
+  }
 }
 
 TEST_F(PreviewTest, SavingACopyReportsTheResult) {
   enter(Field::txtFldChild1, "Ann");
+  std::ofstream(dir / "notes.txt") << "a file, not a folder";
   delegate().openPreviewScreen();
   auto* window = delegate().objPdfFormPageWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->savePdfTo((dir / "TESKCalc.pdf").string()));
   EXPECT_EQ(testsupport::readFile(dir / "TESKCalc.pdf"), testsupport::readFile(dir / "client.pdf"));
-  EXPECT_FALSE(window->savePdfTo((dir / "no-such-folder" / "TESKCalc.pdf").string()));
-  EXPECT_EQ(alerts,
-            (std::vector<std::string>{"File saved: Form was saved successfully!", "Error: Error saving PDF file!"}));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"File saved: Form was saved successfully!"}));
+  for (const Unwritable& row : kUnwritable) {
+    SCOPED_TRACE(row.name);
+    alerts.clear();
+    EXPECT_FALSE(window->savePdfTo((dir / row.under / "TESKCalc.pdf").string()));
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Error: Error saving PDF file!\n " + reasonFor(row, "TESKCalc.pdf")}));
+  }
 }
 
 TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {

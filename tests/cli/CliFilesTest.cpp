@@ -110,6 +110,35 @@ NodeIdentity identityOf(const std::filesystem::path& path) {
   return {info.st_ino, info.st_mode};
 }
 
+// A PDF that cannot be written says why on standard error, for -o and in a
+// batch; the folders fail for root too. The reasons are the file writer's.
+TEST(CliTargets, AnUnwritableFolderIsReportedWithItsReason) {
+  const struct {
+    const char* name;
+    const char* folder;  // under the test folder; "notes.txt" is a regular file
+    bool batch;
+  } rows[] = {
+      {"-o in a missing folder", "missing", false},
+      {"-o in a folder that is a file", "notes.txt", false},
+      {"a batch in a missing folder", "missing", true},
+      {"a batch in a folder that is a file", "notes.txt", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    std::ofstream(dir.path() / "notes.txt") << "a file, not a folder";
+    const auto casePath = copyCase("sole-mother.cml", dir.path() / "target.cml");
+    const auto folder = dir.path() / row.folder;
+    const CliRun run = row.batch ? runCli({"pdf", casePath.string(), "--out-dir", folder.string()})
+                                 : runCli({"pdf", casePath.string(), "-o", (folder / "target.pdf").string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string said =
+        std::string("The file \u201Ctarget.pdf\u201D couldn\u2019t be saved because the folder \u201C") + row.folder +
+        "\u201D doesn\u2019t exist.\n";
+    EXPECT_NE(run.err.find(row.batch ? casePath.string() + ": " + said : said), std::string::npos) << run.err;
+  }
+}
+
 // A target that is not a regular file (what /dev/null is) is refused with a
 // message and left as it is, for -o (after following a link the user named)
 // and in a batch.

@@ -157,9 +157,20 @@ TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
   EXPECT_EQ(table.row("8"), (Cells{{"Father", "370"}}));
 }
 
-TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalse) {
+// The writer's reason comes with the failure, for either rule set's
+// worksheet, and a later good save forgets it.
+TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalseWithItsReason) {
   type(Field::txtFldChild1, "Ann");
-  EXPECT_FALSE(form.preparePDF((path / "no-folder" / "client.pdf").string()));
+  for (const worksheet::Rules rules : {worksheet::Rules::Classic, worksheet::Rules::Guidelines2020}) {
+    SCOPED_TRACE(rules == worksheet::Rules::Classic ? "classic" : "2020");
+    form.rulesDidSelect(rules);
+    EXPECT_FALSE(form.preparePDF((path / "no-folder" / "client.pdf").string()));
+    EXPECT_EQ(form.pdfError(),
+              "The file \u201Cclient.pdf\u201D couldn\u2019t be saved because the folder \u201Cno-folder\u201D "
+              "doesn\u2019t exist.");
+    ASSERT_TRUE(form.preparePDF(path.string()));
+    EXPECT_EQ(form.pdfError(), "");
+  }
 }
 
 }  // namespace

@@ -169,6 +169,38 @@ TEST(PdfSave, FileThatCannotBeOpenedGivesFalse) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A failed save keeps the file's reason for the alert, as a failed case-file
+// save shows it; the next save that succeeds forgets it. Each failure here
+// fails for root too. The texts are the file writer's.
+TEST(PdfSave, AFailedSaveKeepsItsReason) {
+  TempDir dir;
+  std::ofstream(dir.path() / "notes.txt") << "a file, not a folder";
+  std::filesystem::create_directory(dir.path() / "client.pdf");
+  const struct {
+    const char* name;
+    std::filesystem::path target;
+    const char* reason;
+  } rows[] = {
+      {"a missing folder", dir.path() / "no-folder" / "client.pdf",
+       "The file \u201Cclient.pdf\u201D couldn\u2019t be saved because the folder \u201Cno-folder\u201D doesn\u2019t "
+       "exist."},
+      {"a folder that is a file", dir.path() / "notes.txt" / "client.pdf",
+       "The file \u201Cclient.pdf\u201D couldn\u2019t be saved because the folder \u201Cnotes.txt\u201D doesn\u2019t "
+       "exist."},
+      {"a folder in the way", dir.path() / "client.pdf",
+       "The file \u201Cclient.pdf\u201D couldn\u2019t be saved because a folder has that name; it was left as it is."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PDF pdf(PDF::Shared, PDF::CircuitCourt, row.target.string());
+    EXPECT_EQ(pdf.lastError(), "") << "nothing has failed yet";
+    EXPECT_FALSE(pdf.save());
+    EXPECT_EQ(pdf.lastError(), row.reason);
+    EXPECT_NE(pdf.saveToMemory(), "");
+    EXPECT_EQ(pdf.lastError(), "");
+  }
+}
+
 // The old worksheet survives a save that cannot finish: the writer never
 // opens the target itself, it replaces it once the new file is complete.
 TEST(PdfSave, FailedSaveLeavesTheOldFileByteForByte) {
@@ -416,6 +448,7 @@ TEST(PdfSave, LibraryErrorsFailTheDocumentWithOneDiagnostic) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "PDF library error 0x1051 (detail 0), 3 in all: the document was not written\n");
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(surface.lastError(), "The PDF library couldn\u2019t make the document (error 0x1051).");
 }
 
 TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {
