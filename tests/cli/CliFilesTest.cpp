@@ -15,6 +15,7 @@
 #include <map>
 
 #include "Interrupted.h"
+#include "NodeIdentity.h"
 #include "ReadFile.h"
 #include "RunCli.h"
 #include "TempDir.h"
@@ -98,17 +99,8 @@ TEST(CliBatchClashes, TheMessageNamesTheOtherCase) {
   EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
-struct NodeIdentity {
-  ino_t inode = 0;
-  mode_t mode = 0;
-  bool operator==(const NodeIdentity&) const = default;
-};
-
-NodeIdentity identityOf(const std::filesystem::path& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return {};
-  return {info.st_ino, info.st_mode};
-}
+using testsupport::identityOf;
+using testsupport::NodeIdentity;
 
 // A PDF that cannot be written says why on standard error, for -o and in a
 // batch; the folders fail for root too. The reasons are the file writer's.

@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "FileIO.h"
+#include "NodeIdentity.h"
 #include "ReadFile.h"
 #include "TempDir.h"
 
@@ -248,17 +249,8 @@ const OddTarget kOddTargets[] = {
     {"null", "a device", [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
 };
 
-struct NodeIdentity {
-  ino_t inode = 0;
-  mode_t mode = 0;
-  bool operator==(const NodeIdentity&) const = default;
-};
-
-NodeIdentity identityOf(const std::filesystem::path& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return {};
-  return {info.st_ino, info.st_mode};
-}
+using testsupport::identityOf;
+using testsupport::NodeIdentity;
 
 TEST(AtomicWrite, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
   for (const OddTarget& odd : kOddTargets) {
