@@ -1,6 +1,7 @@
 // The case-file commands of the worksheet form: New, Open, Save and Save As.
 #include "TeskCalFormController.h"
 
+#include "MoneyText.h"
 #include "Worksheet.h"
 
 namespace form {
@@ -110,7 +111,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const auto& counties = worksheet::countyTitles();
   const std::optional<int> county = indexOfTitle(counties, contents.county);
   if (!county && contents.county)
-    unrecognised += "The county \u201C" + *contents.county + "\u201D was not recognised; \u201C" + counties[0] +
+    unrecognised += "The county " + quotedStart(*contents.county) + " was not recognised; \u201C" + counties[0] +
                     "\u201D is selected.";
   countyDidSelect(county.value_or(0));
   view_.selectCounty(county.value_or(0));
@@ -118,8 +119,9 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const auto& custodies = worksheet::custodyTitles();
   const std::optional<int> custody = indexOfTitle(custodies, contents.custodyType);
   if (!custody && contents.custodyType)
-    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type \u201C" + *contents.custodyType +
-                    "\u201D was not recognised; \u201C" + custodies[0] + "\u201D is selected.";
+    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type " +
+                    quotedStart(*contents.custodyType) + " was not recognised; \u201C" + custodies[0] +
+                    "\u201D is selected.";
 
   notes = contents.notes;
 

@@ -1,5 +1,6 @@
 #include "ReadingRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -110,6 +111,67 @@ std::int64_t integerValue(std::string_view text) {
   }
   if (negative) return value;
   return value == kMin ? kMax : -value;
+}
+
+std::int64_t wholeDollarsValue(std::string_view text, bool* beyond) {
+  // The same characters floatValue reads, taken as the exact decimal they spell.
+  const std::size_t length = floatValueLength(text);
+  if (beyond) *beyond = false;
+  if (length == 0) return 0;
+  const std::string_view number = text.substr(0, length);
+  std::size_t i = 0;
+  while (i < number.size() &&
+         !(number[i] == '+' || number[i] == '-' || number[i] == '.' || (number[i] >= '0' && number[i] <= '9')))
+    ++i;
+  bool negative = false;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+  std::string digits;  // every mantissa digit, the point dropped
+  std::int64_t pointAt = -1;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.')
+      pointAt = static_cast<std::int64_t>(digits.size());
+    else
+      digits += number[i];
+  }
+  if (pointAt < 0) pointAt = static_cast<std::int64_t>(digits.size());
+  if (i < number.size()) {  // the exponent, held far beyond any amount
+    const std::int64_t exponent = std::clamp<std::int64_t>(integerValue(number.substr(i + 1)), -100000, 100000);
+    pointAt += exponent;
+  }
+  // The whole part is the digits before the point; the first digit after it decides the rounding.
+  std::int64_t whole = 0;
+  bool saturated = false;
+  const std::int64_t count = static_cast<std::int64_t>(digits.size());
+  for (std::int64_t k = 0; k < pointAt; ++k) {
+    const int d = k < count ? digits[static_cast<std::size_t>(k)] - '0' : 0;
+    if (whole > (kLargestAmount - d) / 10) {
+      saturated = true;
+      break;
+    }
+    whole = whole * 10 + d;
+  }
+  if (!saturated && pointAt >= 0 && pointAt < count && digits[static_cast<std::size_t>(pointAt)] >= '5') {
+    saturated = whole == kLargestAmount;
+    whole = std::min(kLargestAmount, whole + 1);
+  }
+  if (saturated) whole = kLargestAmount;
+  if (beyond) *beyond = saturated;
+  return negative ? -whole : whole;
+}
+
+bool isBeyondLargestAmount(std::string_view text) {
+  bool beyond = false;
+  (void)wholeDollarsValue(text, &beyond);
+  return beyond;
+}
+
+float amountValue(std::string_view text) {
+  constexpr auto kLargest = static_cast<float>(kLargestAmount);
+  return std::clamp(floatValue(text), -kLargest, kLargest);
+}
+
+std::int64_t wholeAmountValue(std::string_view text) {
+  return std::clamp(integerValue(text), -kLargestAmount, kLargestAmount);
 }
 
 std::int32_t intValue(std::string_view text) {

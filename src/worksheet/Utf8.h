@@ -42,4 +42,8 @@ std::size_t firstInvalid(std::string_view bytes);
 // ill-formed subpart replaced by U+FFFD.
 std::string repair(std::string_view bytes);
 
+// At most the first `characters` code points of the text (repaired), with
+// "…" in place of the rest: how messages quote a text that may be huge.
+std::string shortened(std::string_view text, std::size_t characters);
+
 }  // namespace utf8
