@@ -102,9 +102,12 @@ void TeskCalFormController::openCaseFileValue(const std::optional<casefile::Plis
 
 void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& contents) {
   // Every stored field gets its text unchanged; a missing key opens empty.
+  // The texts reach the window once, after the recomputation below: a stored
+  // label or derived field is replaced before it is ever shown, and the window
+  // lays out each text once (a crafted file may hold megabytes in each).
   for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) {
     const auto found = contents.fields.find(entry.field);
-    writeField(entry.field, found == contents.fields.end() ? std::string() : found->second);
+    record_[entry.field] = found == contents.fields.end() ? std::string() : found->second;
   }
 
   std::string unrecognised;
@@ -134,7 +137,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   applyCustodySelection(custody.value_or(0));
   for (Field overnights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
     const auto found = contents.fields.find(overnights);
-    writeField(overnights, found == contents.fields.end() ? std::string() : found->second);
+    record_[overnights] = found == contents.fields.end() ? std::string() : found->second;
   }
   currentField.reset();
   refreshUI();

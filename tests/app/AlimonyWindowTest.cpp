@@ -369,11 +369,8 @@ TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
     fs::path path;
     const char* alert;
   } cases[] = {
-      {dotted / "Cal-Alominy.cml", "Warning: "},
-      {worksheet, "Warning: "},
-      {dir / "notes.cml", "TESK Zizo: "},
-      {dir / "missing.cml", "TESK Zizo: "},
-      {dir / "broken.cml", "Warning: "},
+      {dotted / "Cal-Alominy.cml", "Warning: "}, {worksheet, "Warning: "},          {dir / "notes.cml", "TESK Zizo: "},
+      {dir / "missing.cml", "TESK Zizo: "},      {dir / "broken.cml", "Warning: "},
   };
   for (const auto& c : cases) {
     alerts.clear();
