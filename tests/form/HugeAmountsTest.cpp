@@ -34,7 +34,7 @@ const worksheet::Schedule& shipped() {
 
 // Texts that read beyond the largest amount, each marked.
 const char* const kHugeAmounts[] = {
-    "99999999999999999999", "-99999999999999999999", "1e39", "-1e39", "3e38", "-3e38", "1e999", "1e12",
+    "99999999999999999999", "-99999999999999999999", "1e39",    "-1e39", "3e38", "-3e38", "1e999", "1e12",
     "9223372036854775808",  "18446744073709551616",  "1e20abc",
 };
 
@@ -72,8 +72,8 @@ TEST_P(HugeAmounts, AreMarkedAndNeverReachThePaperBroken) {
       type(Field::tf_mother_monthly_income, "6000");
       type(Field::tf_father_monthly_income, "4000");
       type(field, huge);
-      const std::string where = std::string(huge) + " in " + std::string(worksheet::fieldName(field)) +
-                                ", custody " + std::to_string(custody);
+      const std::string where = std::string(huge) + " in " + std::string(worksheet::fieldName(field)) + ", custody " +
+                                std::to_string(custody);
 
       // Marked like a text read in part: the field, the message bar, the CLI's list.
       EXPECT_NE(view.marks[field].find("beyond the largest amount"), std::string::npos) << where;
@@ -85,8 +85,8 @@ TEST_P(HugeAmounts, AreMarkedAndNeverReachThePaperBroken) {
 
       for (Field f : worksheet::allFields()) {
         if (f == field) continue;
-        EXPECT_FALSE(looksBroken(form.record()[f])) << where << ": " << worksheet::fieldName(f) << " shows "
-                                                    << form.record()[f];
+        EXPECT_FALSE(looksBroken(form.record()[f]))
+            << where << ": " << worksheet::fieldName(f) << " shows " << form.record()[f];
       }
       worksheet::test::RecordingAlerts alerts;
       // The typed text itself is printed as typed; every computed value must be sound.
