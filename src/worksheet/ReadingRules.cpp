@@ -84,11 +84,19 @@ float floatValue(std::string_view text) {
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Same outcome as the C library: overflow is infinite, underflow is zero.
+    // Which it is follows from the decimal exponent of the first significant
+    // digit ("0.000…01" with hundreds of zeros is tiny, exponent or not).
     const std::size_t e = number.find_first_of("eE");
-    const bool negativeExponent = e != std::string_view::npos && number[e + 1] == '-';
-    double wide = 0.0;
-    const auto wideResult = std::from_chars(number.data(), number.data() + number.size(), wide);
-    const bool tiny = wideResult.ec == std::errc() ? std::fabs(wide) < 1.0 : negativeExponent;
+    const std::string_view mantissa = number.substr(0, e);
+    constexpr std::int64_t kFar = 1'000'000'000'000'000;  // beyond any text's length, so the sum below cannot overflow
+    const std::int64_t exponent =
+        e == std::string_view::npos ? 0 : std::clamp(integerValue(number.substr(e + 1)), -kFar, kFar);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    // The power of ten of the first significant digit, before the exponent (it is there: zero never overflows).
+    const auto place =
+        first < point ? static_cast<std::int64_t>(point - first - 1) : -static_cast<std::int64_t>(first - point);
+    const bool tiny = place + exponent < 0;
     value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
   }
   return negative ? -value : value;

@@ -67,6 +67,21 @@ TEST(ReadingRulesLimits, OverflowingExponentIsInfiniteNotNan) {
   EXPECT_TRUE(std::isinf(floatValue("-1e999")));
 }
 
+// Too small for a double as well: these read as infinity once (the side was
+// taken from the exponent's sign alone).
+TEST(ReadingRulesLimits, NumbersTooSmallForADoubleReadZero) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(floatValue("0." + zeros + "159"), 0.0f);
+  EXPECT_EQ(floatValue("-0." + zeros + "1e5"), 0.0f);
+  EXPECT_EQ(floatValue("0." + zeros + "1e-5"), 0.0f);
+  EXPECT_TRUE(std::isinf(floatValue("0." + zeros + "1e999")));
+  EXPECT_TRUE(std::isinf(floatValue("1" + zeros)));
+  EXPECT_EQ(floatValue("1" + zeros + "e-999"), 0.0f);
+  EXPECT_EQ(floatValue("1e-99999999999999999999"), 0.0f);
+  EXPECT_TRUE(std::isinf(floatValue("1e99999999999999999999")));
+  EXPECT_EQ(floatValue(".5e-50"), 0.0f);
+}
+
 struct AmountCase {
   const char* text;
   std::int64_t wholeDollars;  // exact decimal, half away from zero, held to the largest amount
