@@ -86,7 +86,20 @@ std::filesystem::path alimonyFilePath(const std::filesystem::path& folder) {
   return folder.string() + "/" + std::string(kAlimonyFileName);
 }
 
+std::optional<std::string_view> alimonyKeyWithUnkeepableText(const AlimonyRecord& record) {
+  for (const AlimonyKey& key : alimonyKeys()) {
+    const auto found = record.find(std::string(key.key));
+    if (found != record.end() && found->second.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos)
+      return key.key;
+  }
+  return std::nullopt;
+}
+
 std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
+  if (const auto key = alimonyKeyWithUnkeepableText(record))
+    return io::FileError{0, "The field \u201C" + std::string(*key) +
+                                "\u201D holds a line break or a NUL character, which the calculator\u2019s "
+                                "one-line fields cannot keep."};
   return io::writeFileAtomically(alimonyFilePath(folder), writeAlimonyText(record));
 }
 
@@ -125,6 +138,12 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
     anyKey = anyKey || found != dict->end();
     const std::string* text = found == dict->end() ? nullptr : found->second.string();
     record[std::string(key.key)] = text ? *text : std::string();
+  }
+  if (const auto key = alimonyKeyWithUnkeepableText(record)) {
+    // The page would drop the line breaks, or everything after the NUL, unseen.
+    result.status = AlimonyReadStatus::UnkeepableText;
+    result.errorDescription = std::string(*key);
+    return result;
   }
   result.record = std::move(record);
   if (anyKey)
@@ -180,6 +199,11 @@ AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const 
     case AlimonyReadStatus::NotDictionary:
     case AlimonyReadStatus::NoAlimonyFields:
       return {std::string(kWarningTitle), notAlimony + " It holds none of the calculator\u2019s fields."};
+    case AlimonyReadStatus::UnkeepableText:
+      return {std::string(kWarningTitle),
+              file + " was not opened: its field \u201C" + result.errorDescription +
+                  "\u201D holds a line break or a NUL character, which the calculator\u2019s one-line fields "
+                  "cannot keep."};
     case AlimonyReadStatus::WorksheetCaseFile:
       return {std::string(kWarningTitle),
               file + " is a child support worksheet, not an alimony file. Open it from the worksheet window."};

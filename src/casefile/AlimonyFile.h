@@ -41,8 +41,14 @@ std::string writeAlimonyText(const AlimonyRecord& record);
 // "<folder>/Cal-Alominy.cml": the chosen path and the name joined with "/".
 std::filesystem::path alimonyFilePath(const std::filesystem::path& folder);
 
+// The first key whose text holds a NUL, a carriage return or a line feed:
+// characters the page's one-line fields cannot keep (a field drops line breaks,
+// and the page hands text back only up to a NUL).
+std::optional<std::string_view> alimonyKeyWithUnkeepableText(const AlimonyRecord& record);
+
 // Writes "<folder>/Cal-Alominy.cml" atomically. Choosing a file instead of a
-// folder makes the write fail.
+// folder makes the write fail; so does a text that holds a NUL or a line
+// break, which is refused before anything is written.
 std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
 
 // Open accepts a path only when splitting it at every "." gives exactly two
@@ -59,6 +65,7 @@ enum class AlimonyReadStatus {
   NotDictionary,
   WorksheetCaseFile,  // a dictionary with the worksheet's marker and no alimony key
   NoAlimonyFields,    // a dictionary with none of the 29 keys
+  UnkeepableText,     // a text with a NUL or a line break; errorDescription names its key
 };
 
 struct AlimonyReadResult {

@@ -1,12 +1,15 @@
-// XML and binary property lists through libplist, behind checks that keep a
-// hostile file from driving it into deep recursion or a memory blow-up.
+// Binary property lists by our own reader; XML ones through libplist, behind
+// checks that keep a hostile file from driving it into deep recursion or a
+// memory blow-up.
 #include <plist/plist.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -48,14 +51,85 @@ std::size_t saturatingAdd(std::size_t a, std::size_t b) {
   return sum < a ? SIZE_MAX : sum;
 }
 
-// Walks the object graph of a binary list without building it: checks every
-// offset and reference, refuses cycles, and measures the tree the references
-// would expand into, so that libplist only sees lists of a sane size.
-class BinaryCheck {
- public:
-  BinaryCheck(std::string_view bytes, const PlistLimits& limits) : bytes_(bytes), limits_(limits) {}
+// Dates count seconds from 2001-01-01 00:00:00 UTC. Years 1 to 9999 keep
+// the written form at four digits.
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kFirstDateSeconds = -63113904000;  // 0001-01-01T00:00:00Z
+constexpr std::int64_t kLastDateSeconds = 252423993599;   // 9999-12-31T23:59:59Z
+constexpr const char* kDateRangeError = "the property list has a date outside the years 1 to 9999";
 
-  std::string run() {
+// Days from 2001-01-01 to a civil date (proleptic Gregorian calendar).
+std::int64_t daysFrom2001(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468 - 11323;
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ" for a time within the years 1 to 9999.
+std::string formatDate(std::int64_t seconds) {
+  std::int64_t days = seconds / kSecondsPerDay;
+  std::int64_t rest = seconds % kSecondsPerDay;
+  if (rest < 0) rest += kSecondsPerDay, --days;
+  // The civil date of a day count (the inverse of daysFrom2001).
+  const std::int64_t z = days + 719468 + 11323;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned mp = (5 * dayOfYear + 2) / 153;
+  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year), month,
+                day, static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+                static_cast<long long>(rest % 60));
+  return buffer;
+}
+
+// A 128-bit magnitude in decimal, with a minus sign when negative and not zero.
+std::string decimal(unsigned __int128 magnitude, bool negative) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return negative && digits != "0" ? "-" + digits : digits;
+}
+
+// A binary list read by our own walk of its object graph: every offset and
+// reference is checked, self-references refused, and the tree that shared
+// objects would expand into is measured before anything is built. Integers
+// and dates are read in full (libplist 2.2 keeps 64 bits of an integer and 32
+// bits of a date's seconds).
+class BinaryList {
+ public:
+  BinaryList(std::string_view bytes, const PlistLimits& limits) : bytes_(bytes), limits_(limits) {}
+
+  PlistReadResult read() {
+    PlistReadResult result;
+    result.error = check();
+    if (result.error.empty()) result.value = convert(top_);
+    return result;
+  }
+
+ private:
+  enum State : unsigned char { Unvisited, Visiting, Done };
+
+  // An object's marker: its kind (high nibble), its low nibble, the count of
+  // a string, data or container (read from the next integer when the nibble
+  // is 0xF), and where its content starts.
+  struct Object {
+    unsigned type = 0;
+    unsigned nibble = 0;
+    std::uint64_t length = 0;
+    std::size_t content = 0;
+  };
+
+  std::string check() {
     const std::size_t size = bytes_.size();
     if (size < 8 + 32) return "the binary property list is truncated";
     const std::size_t trailer = size - 32;
@@ -70,14 +144,72 @@ class BinaryCheck {
       return "the binary property list has a bad offset table";
     objects_ = static_cast<std::size_t>(count);
     table_ = static_cast<std::size_t>(table);
+    top_ = static_cast<std::size_t>(top);
     state_.assign(objects_, Unvisited);
     values_.assign(objects_, 0);
     payload_.assign(objects_, 0);
-    return visit(static_cast<std::size_t>(top), 1);
+    return visit(top_, 1);
   }
 
- private:
-  enum State : unsigned char { Unvisited, Visiting, Done };
+  // Reads the marker of an object whose offset has been checked.
+  Object objectAt(std::size_t object) const {
+    Object o;
+    std::size_t offset = static_cast<std::size_t>(readBigEndian(bytes_, table_ + object * offsetSize_, offsetSize_));
+    const unsigned char marker = static_cast<unsigned char>(bytes_[offset]);
+    o.type = marker >> 4;
+    o.nibble = marker & 0x0F;
+    o.length = o.nibble;
+    o.content = offset + 1;
+    return o;
+  }
+
+  static bool counted(unsigned type) {
+    return type == 0x4 || type == 0x5 || type == 0x6 || type == 0xA || type == 0xC || type == 0xD;
+  }
+
+  // The count of a string, data or container whose nibble is 0xF follows as an integer object.
+  std::string readCount(Object& o) const {
+    if (!counted(o.type) || o.nibble != 0x0F) return {};
+    if (o.content >= table_) return "the binary property list is truncated";
+    const unsigned char intMarker = static_cast<unsigned char>(bytes_[o.content]);
+    const std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
+    if ((intMarker >> 4) != 0x1 || intSize > 8 || o.content + 1 + intSize > table_)
+      return "the binary property list has a bad length";
+    o.length = readBigEndian(bytes_, o.content + 1, intSize);
+    o.content += 1 + intSize;
+    return {};
+  }
+
+  // The fixed size of a scalar object's content, or nothing for a kind this reader does not know.
+  static std::optional<std::size_t> scalarSize(const Object& o) {
+    switch (o.type) {
+      case 0x0:  // false and true
+        return o.nibble == 0x8 || o.nibble == 0x9 ? std::optional<std::size_t>(0) : std::nullopt;
+      case 0x1:  // integers of 1 to 16 bytes
+        return o.nibble <= 4 ? std::optional<std::size_t>(std::size_t{1} << o.nibble) : std::nullopt;
+      case 0x2:  // reals of 4 or 8 bytes
+        return o.nibble == 2 || o.nibble == 3 ? std::optional<std::size_t>(std::size_t{1} << o.nibble) : std::nullopt;
+      case 0x3:  // dates, 8 bytes
+        return o.nibble == 3 ? std::optional<std::size_t>(8) : std::nullopt;
+      case 0x8:  // UIDs of 1 to 8 bytes
+        return o.nibble < 8 ? std::optional<std::size_t>(o.nibble + 1) : std::nullopt;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  double realAt(std::size_t offset, std::size_t size) const {
+    const std::uint64_t raw = readBigEndian(bytes_, offset, size);
+    if (size == 4) {
+      float single = 0;
+      const auto bits = static_cast<std::uint32_t>(raw);
+      std::memcpy(&single, &bits, sizeof single);
+      return static_cast<double>(single);
+    }
+    double real = 0;
+    std::memcpy(&real, &raw, sizeof real);
+    return real;
+  }
 
   std::string visit(std::size_t object, int depth) {
     if (depth > limits_.maxDepth) return "the binary property list is nested too deep";
@@ -87,21 +219,11 @@ class BinaryCheck {
 
     const std::uint64_t offset64 = readBigEndian(bytes_, table_ + object * offsetSize_, offsetSize_);
     if (offset64 < 8 || offset64 >= table_) return "the binary property list has a bad object offset";
-    std::size_t offset = static_cast<std::size_t>(offset64);
-    const unsigned char marker = static_cast<unsigned char>(bytes_[offset]);
-    const unsigned type = marker >> 4;
-    std::uint64_t length = marker & 0x0F;
-    ++offset;
-    const bool counted = type == 0x4 || type == 0x5 || type == 0x6 || type == 0xA || type == 0xC || type == 0xD;
-    if (counted && length == 0x0F) {
-      if (offset >= table_) return "the binary property list is truncated";
-      const unsigned char intMarker = static_cast<unsigned char>(bytes_[offset]);
-      const std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
-      if ((intMarker >> 4) != 0x1 || intSize > 8 || offset + 1 + intSize > table_)
-        return "the binary property list has a bad length";
-      length = readBigEndian(bytes_, offset + 1, intSize);
-      offset += 1 + intSize;
-    }
+    Object o = objectAt(object);
+    if (std::string error = readCount(o); !error.empty()) return error;
+    const std::uint64_t length = o.length;
+    const std::size_t offset = o.content;
+    const unsigned type = o.type;
 
     std::size_t values = 1;
     std::size_t payload = 0;
@@ -110,7 +232,7 @@ class BinaryCheck {
       if (length > (table_ - offset) / unit) return "the binary property list is truncated";
       // UTF-16 text can grow by half again as UTF-8.
       payload = static_cast<std::size_t>(length * (type == 0x6 ? 3 : 1));
-      // libplist cuts text at a NUL, or aborts on one in a key: refuse it.
+      // A NUL would end the text in most programs that read it back: refuse it.
       if (type != 0x4)
         for (std::uint64_t i = 0; i < length; ++i)
           if (readBigEndian(bytes_, offset + static_cast<std::size_t>(i * unit), static_cast<std::size_t>(unit)) == 0)
@@ -124,10 +246,23 @@ class BinaryCheck {
         if (child >= objects_) return "the binary property list has a bad reference";
         std::string error = visit(static_cast<std::size_t>(child), depth + 1);
         if (!error.empty()) return error;
+        if (type == 0xD && i < length) {
+          const unsigned keyType = objectAt(static_cast<std::size_t>(child)).type;
+          if (keyType != 0x5 && keyType != 0x6) return "the binary property list has a key that is not text";
+        }
         values = saturatingAdd(values, values_[child]);
         payload = saturatingAdd(payload, payload_[child]);
         if (values > limits_.maxValues) return "the binary property list has too many values";
         if (payload > limits_.maxPayloadBytes) return "the binary property list holds too much data";
+      }
+    } else {
+      const std::optional<std::size_t> size = scalarSize(o);
+      if (!size) return "the binary property list holds an object of an unknown kind";
+      if (*size > table_ - offset) return "the binary property list is truncated";
+      if (type == 0x3) {
+        const double seconds = realAt(offset, 8);
+        if (!(seconds >= static_cast<double>(kFirstDateSeconds) && seconds < static_cast<double>(kLastDateSeconds + 1)))
+          return kDateRangeError;
       }
     }
     if (values > limits_.maxValues) return "the binary property list has too many values";
@@ -138,21 +273,156 @@ class BinaryCheck {
     return {};
   }
 
+  // Builds the value of a checked object; shared objects are copied where referred to.
+  PlistValue convert(std::size_t object) const {
+    Object o = objectAt(object);
+    (void)readCount(o);
+    const std::size_t offset = o.content;
+    const auto length = static_cast<std::size_t>(o.length);
+    switch (o.type) {
+      case 0x0:
+        return PlistValue(o.nibble == 0x9 ? "1" : "0");
+      case 0x1: {
+        const std::size_t size = std::size_t{1} << o.nibble;
+        if (size < 8) return PlistValue(std::to_string(readBigEndian(bytes_, offset, size)));
+        if (size == 8) return PlistValue(std::to_string(static_cast<std::int64_t>(readBigEndian(bytes_, offset, 8))));
+        // Sixteen bytes: a signed 128-bit integer, as written for 2^63 and more.
+        const auto bits = static_cast<unsigned __int128>(readBigEndian(bytes_, offset, 8)) << 64 |
+                          readBigEndian(bytes_, offset + 8, 8);
+        const bool negative = (bits >> 127) != 0;
+        return PlistValue(decimal(negative ? ~bits + 1 : bits, negative));
+      }
+      case 0x2: {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, realAt(offset, std::size_t{1} << o.nibble));
+        return PlistValue(std::string(buffer, result.ptr));
+      }
+      case 0x3:
+        return PlistValue(formatDate(static_cast<std::int64_t>(std::floor(realAt(offset, 8)))));
+      case 0x4:
+        return PlistValue(PlistData(bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
+                                    bytes_.begin() + static_cast<std::ptrdiff_t>(offset + length)));
+      case 0x5:
+        return PlistValue(utf8::repair(bytes_.substr(offset, length)));
+      case 0x6: {
+        std::u16string units(length, u'\0');
+        for (std::size_t i = 0; i < length; ++i)
+          units[i] = static_cast<char16_t>(readBigEndian(bytes_, offset + 2 * i, 2));
+        return PlistValue(utf::fromUtf16(units));
+      }
+      case 0x8:
+        return PlistValue(std::to_string(readBigEndian(bytes_, offset, o.nibble + 1u)));
+      case 0xA:
+      case 0xC: {
+        PlistArray array;
+        array.reserve(length);
+        for (std::size_t i = 0; i < length; ++i) array.push_back(convert(reference(offset, i)));
+        return PlistValue(std::move(array));
+      }
+      default: {  // 0xD, the only kind left after the check
+        PlistDict dict;
+        for (std::size_t i = 0; i < length; ++i) {
+          PlistValue key = convert(reference(offset, i));
+          // A key written twice keeps its last value.
+          dict.insert_or_assign(std::move(*key.string()), convert(reference(offset, length + i)));
+        }
+        return PlistValue(std::move(dict));
+      }
+    }
+  }
+
+  std::size_t reference(std::size_t offset, std::size_t index) const {
+    return static_cast<std::size_t>(readBigEndian(bytes_, offset + index * refSize_, refSize_));
+  }
+
   std::string_view bytes_;
   const PlistLimits& limits_;
-  std::size_t offsetSize_ = 0, refSize_ = 0, objects_ = 0, table_ = 0;
+  std::size_t offsetSize_ = 0, refSize_ = 0, objects_ = 0, table_ = 0, top_ = 0;
   std::vector<State> state_;
   std::vector<std::size_t> values_, payload_;
 };
 
 // --- XML lists --------------------------------------------------------------
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimmedXml(std::string_view t) {
+  while (!t.empty() && isXmlSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && isXmlSpace(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+// The text of an XML <integer>: decimal digits of any length, or "0x" and up
+// to 32 hex digits, with an optional sign; empty reads 0.
+std::optional<std::string> xmlIntegerText(std::string_view content) {
+  std::string_view t = trimmedXml(content);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+  }
+  const auto all = [&t](auto test) {
+    return std::all_of(t.begin(), t.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+  };
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    t.remove_prefix(2);
+    while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+    if (t.size() > 32 || !all([](int c) { return std::isxdigit(c); })) return std::nullopt;
+    unsigned __int128 value = 0;
+    for (char c : t) value = value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+    return decimal(value, negative);
+  }
+  if (!all([](int c) { return std::isdigit(c); })) return std::nullopt;
+  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+  const std::string digits = t.empty() ? "0" : std::string(t);
+  return negative && digits != "0" ? "-" + digits : digits;
+}
+
+// The text of an XML <date>, "YYYY-MM-DDTHH:MM:SS" with an optional fraction
+// (dropped) and "Z", written back in the reader's form; a day past the end of
+// its month runs on into the next.
+std::optional<std::string> xmlDateText(std::string_view content) {
+  const std::string_view t = trimmedXml(content);
+  if (t.size() < 19) return std::nullopt;
+  const auto number = [&](std::size_t at, std::size_t width, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!number(0, 4, year) || t[4] != '-' || !number(5, 2, month) || t[7] != '-' || !number(8, 2, day) || t[10] != 'T' ||
+      !number(11, 2, hour) || t[13] != ':' || !number(14, 2, minute) || t[16] != ':' || !number(17, 2, second))
+    return std::nullopt;
+  std::string_view rest = t.substr(19);
+  if (rest.starts_with('.')) {
+    std::size_t i = 1;
+    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
+    if (i == 1) return std::nullopt;
+    rest.remove_prefix(i);
+  }
+  if (rest.starts_with('Z')) rest.remove_prefix(1);
+  if (!rest.empty() || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+    return std::nullopt;
+  const std::int64_t seconds =
+      daysFrom2001(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kSecondsPerDay + hour * 3600 +
+      minute * 60 + second;
+  if (seconds < kFirstDateSeconds || seconds > kLastDateSeconds) return std::string();
+  return formatDate(seconds);
+}
+
 // Checks the nesting of <dict> and <array> elements and the keys of each
 // dictionary by a plain scan of the tags (comments, CDATA and processing
 // instructions skipped). libplist 2.2 files each XML key by searching the keys
 // already in its dictionary, so a dictionary of many (or crafted) keys costs
 // time quadratic in its size.
-std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
+// Integers and dates are read here, in full, and handed on as strings in
+// `rewritten` (libplist 2.2 keeps 64 bits of an integer and 32 bits of a
+// date's seconds); `rewritten` stays empty when the text holds neither.
+std::string checkXml(std::string_view text, const PlistLimits& limits, std::string& rewritten) {
   // A NUL, raw or as a character reference, is not XML text; libplist would
   // also abort on one inside a key.
   if (text.find('\0') != std::string_view::npos) return "the XML property list holds a NUL byte";
@@ -171,6 +441,7 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
   // nothing for an array.
   std::vector<std::optional<std::size_t>> open;
   std::size_t pos = 0;
+  std::size_t copied = 0;  // how much of the text `rewritten` holds
   const auto skipPast = [&](std::string_view end) {
     const std::size_t found = text.find(end, pos);
     pos = found == std::string_view::npos ? text.size() : found + end.size();
@@ -196,6 +467,36 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
       const std::size_t close = text.find('>', pos);
       if (close == std::string_view::npos) break;
       const bool selfClosing = text[close - 1] == '/';
+      const bool integer = named(rest.substr(1), "integer");
+      if (integer || named(rest.substr(1), "date")) {
+        const std::string_view name = integer ? "integer" : "date";
+        std::optional<std::string> value;
+        std::size_t end = close + 1;
+        if (selfClosing) {
+          if (integer) value = "0";
+        } else {
+          // Plain text up to the element's own end tag: no comment, CDATA or markup inside.
+          const std::size_t endTag = text.find('<', close + 1);
+          const std::string_view closing = endTag == std::string_view::npos ? std::string_view() : text.substr(endTag);
+          if (closing.starts_with("</") && named(closing.substr(2), name)) {
+            const std::size_t endClose = text.find('>', endTag);
+            if (endClose != std::string_view::npos &&
+                trimmedXml(text.substr(endTag + 2 + name.size(), endClose - endTag - 2 - name.size())).empty()) {
+              const std::string_view content = text.substr(close + 1, endTag - close - 1);
+              value = integer ? xmlIntegerText(content) : xmlDateText(content);
+              end = endClose + 1;
+            }
+          }
+        }
+        if (!value)
+          return integer ? "the XML property list has an integer that is not a whole number"
+                         : "the XML property list has a date not written as YYYY-MM-DDTHH:MM:SSZ";
+        if (value->empty()) return kDateRangeError;
+        rewritten.append(text.substr(copied, pos - copied));
+        rewritten += "<string>" + *value + "</string>";
+        copied = pos = end;
+        continue;
+      }
       if (named(rest.substr(1), "key") && !open.empty() && open.back() && ++*open.back() > limits.maxXmlDictKeys)
         return "the XML property list has a dictionary of too many keys";
       if (container && !selfClosing) {
@@ -205,6 +506,7 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
       pos = close + 1;
     }
   }
+  if (!rewritten.empty()) rewritten.append(text.substr(copied));
   return {};
 }
 
@@ -213,16 +515,6 @@ std::string checkXmlNesting(std::string_view text, const PlistLimits& limits) {
 std::string takeString(char* raw) {
   std::unique_ptr<char, MallocDeleter> owned(raw);
   return raw ? utf8::repair(raw) : std::string();
-}
-
-std::string formatDate(std::int32_t seconds) {
-  // Property-list dates count from 2001-01-01 00:00:00 UTC.
-  const std::time_t unixTime = static_cast<std::time_t>(seconds) + 978307200;
-  std::tm parts{};
-  char buffer[32];
-  if (gmtime_r(&unixTime, &parts) == nullptr || std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
-    return std::to_string(seconds);
-  return buffer;
 }
 
 PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size_t& values) {
@@ -312,24 +604,17 @@ PlistValue convert(plist_t node, int depth, const PlistLimits& limits, std::size
   }
 }
 
-PlistReadResult readWithLibplist(std::string_view bytes, PlistFormat format, const PlistLimits& limits) {
+PlistReadResult readXml(std::string_view bytes, const PlistLimits& limits) {
   PlistReadResult result;
-  const std::string check =
-      format == PlistFormat::Binary ? BinaryCheck(bytes, limits).run() : checkXmlNesting(bytes, limits);
-  if (!check.empty()) {
-    result.error = check;
-    return result;
-  }
+  std::string rewritten;
+  result.error = checkXml(bytes, limits, rewritten);
+  if (!result.error.empty()) return result;
+  if (!rewritten.empty()) bytes = rewritten;
   plist_t raw = nullptr;
-  const auto length = static_cast<std::uint32_t>(bytes.size());
-  if (format == PlistFormat::Binary)
-    plist_from_bin(bytes.data(), length, &raw);
-  else
-    plist_from_xml(bytes.data(), length, &raw);
+  plist_from_xml(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);
   if (!root) {
-    result.error =
-        format == PlistFormat::Binary ? "the binary property list is damaged" : "the XML property list is damaged";
+    result.error = "the XML property list is damaged";
     return result;
   }
   try {
@@ -355,7 +640,8 @@ PlistReadResult readPropertyList(std::string_view bytes, const PlistLimits& limi
   if (bytes.size() > limits.maxBytes) return PlistReadResult{std::nullopt, "the property list is too large"};
   const PlistFormat format = detectPlistFormat(bytes);
   if (format == PlistFormat::OldStyle) return readOldStylePropertyList(bytes, limits);
-  return readWithLibplist(bytes, format, limits);
+  if (format == PlistFormat::Binary) return BinaryList(bytes, limits).read();
+  return readXml(bytes, limits);
 }
 
 }  // namespace casefile

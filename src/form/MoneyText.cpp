@@ -5,6 +5,7 @@
 
 #include "Format.h"
 #include "ReadingRules.h"
+#include "Utf8.h"
 
 namespace form {
 
@@ -104,11 +105,19 @@ bool readsOnlyInPart(std::string_view text) {
   const std::string_view t = trimmed(text);
   if (t.empty()) return false;
   // Leading white space was trimmed, so the reading covers all or part of t.
-  return worksheet::floatValueLength(t) != t.size();
+  return worksheet::floatValueLength(t) != t.size() || worksheet::isBeyondLargestAmount(t);
+}
+
+std::string quotedStart(std::string_view text) {
+  constexpr std::size_t kQuotedCharacters = 40;
+  return "\u201C" + utf8::shortened(trimmed(text), kQuotedCharacters) + "\u201D";
 }
 
 std::string readingNote(std::string_view text) {
-  return "\u201C" + std::string(trimmed(text)) + "\u201D is read as " + shortest(worksheet::floatValue(text)) + ".";
+  if (worksheet::isBeyondLargestAmount(text))
+    return quotedStart(text) + " is beyond the largest amount the worksheet computes and is read as " +
+           std::to_string(worksheet::wholeDollarsValue(text)) + ".";
+  return quotedStart(text) + " is read as " + shortest(worksheet::floatValue(text)) + ".";
 }
 
 std::vector<Field> fieldsReadInPart(const worksheet::CaseRecord& record) {

@@ -24,11 +24,16 @@ bool isMoneyField(worksheet::Field field);
 std::optional<std::string> plainMoneyText(std::string_view text);
 
 // True when the reading rules read the text only in part or not at all
-// ("12abc", "4.500,00", "abc"); blank texts and whole numbers read fully.
+// ("12abc", "4.500,00", "abc"), or read an amount beyond the largest the
+// worksheet computes ("1e39"); blank texts and whole numbers read fully.
 bool readsOnlyInPart(std::string_view text);
 
-// "“4.500,00” is read as 4.5."
+// "“4.500,00” is read as 4.5." The text is quoted by its start only (quotedStart()).
 std::string readingNote(std::string_view text);
+
+// A text as messages quote it: in curly quotes, trimmed, and cut to its first
+// 40 characters and "…" when longer, so that no message carries a huge value.
+std::string quotedStart(std::string_view text);
 
 // The money fields of the record that read only in part, in form order.
 std::vector<worksheet::Field> fieldsReadInPart(const worksheet::CaseRecord& record);

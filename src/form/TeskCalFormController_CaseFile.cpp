@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "MoneyText.h"
 #include "Worksheet.h"
 
 namespace form {
@@ -121,11 +122,14 @@ void TeskCalFormController::openCaseFileValue(const std::optional<casefile::Plis
 
 void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& contents) {
   // Every stored field gets its text unchanged; a missing key opens empty.
+  // The texts reach the window once, after the recomputation below: a stored
+  // label or derived field is replaced before it is ever shown, and the window
+  // lays out each text once (a crafted file may hold megabytes in each).
   for (const auto& keys : {std::span<const casefile::CaseFileFieldKey>(casefile::kCaseFileFieldKeys),
                            std::span<const casefile::CaseFileFieldKey>(casefile::kOptionalFieldKeys)}) {
     for (const casefile::CaseFileFieldKey& entry : keys) {
       const auto found = contents.fields.find(entry.field);
-      writeField(entry.field, found == contents.fields.end() ? std::string() : found->second);
+      record_[entry.field] = found == contents.fields.end() ? std::string() : found->second;
     }
   }
 
@@ -133,7 +137,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const auto& counties = worksheet::countyTitles();
   const std::optional<int> county = indexOfTitle(counties, contents.county);
   if (!county && contents.county)
-    unrecognised += "The county \u201C" + *contents.county + "\u201D was not recognised; \u201C" + counties[0] +
+    unrecognised += "The county " + quotedStart(*contents.county) + " was not recognised; \u201C" + counties[0] +
                     "\u201D is selected.";
   countyDidSelect(county.value_or(0));
   view_.selectCounty(county.value_or(0));
@@ -141,8 +145,9 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const auto& custodies = worksheet::custodyTitles();
   const std::optional<int> custody = indexOfTitle(custodies, contents.custodyType);
   if (!custody && contents.custodyType)
-    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type \u201C" + *contents.custodyType +
-                    "\u201D was not recognised; \u201C" + custodies[0] + "\u201D is selected.";
+    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The custody type " +
+                    quotedStart(*contents.custodyType) + " was not recognised; \u201C" + custodies[0] +
+                    "\u201D is selected.";
 
   notes = contents.notes;
 
@@ -151,8 +156,8 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   const std::optional<worksheet::Rules> rules =
       contents.guidelines ? worksheet::rulesFromName(*contents.guidelines) : worksheet::Rules::Classic;
   if (!rules)
-    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The guidelines \u201C" + *contents.guidelines +
-                    "\u201D were not recognised; the classic worksheet is used.";
+    unrecognised += std::string(unrecognised.empty() ? "" : "\n") + "The guidelines " +
+                    quotedStart(*contents.guidelines) + " were not recognised; the classic worksheet is used.";
   record_.rules = rules.value_or(worksheet::Rules::Classic);
   showRules();
   rulesNotices_ = {{Notice::Kind::Hint, rulesOnOpenNotice(contents.guidelines, record_.rules), {}}};
@@ -166,7 +171,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
   applyCustodySelection(custody.value_or(0));
   for (Field overnights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
     const auto found = contents.fields.find(overnights);
-    writeField(overnights, found == contents.fields.end() ? std::string() : found->second);
+    record_[overnights] = found == contents.fields.end() ? std::string() : found->second;
   }
   currentField.reset();
   refreshUI();

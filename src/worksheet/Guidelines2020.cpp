@@ -297,49 +297,7 @@ std::string formatTenths(std::int64_t tenths) {
   return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
 }
 
-Dollars wholeDollars(std::string_view text) {
-  // The same characters floatValue reads, taken as the exact decimal they spell.
-  const std::size_t length = floatValueLength(text);
-  if (length == 0) return 0;
-  const std::string_view number = text.substr(0, length);
-  std::size_t i = 0;
-  while (i < number.size() &&
-         !(number[i] == '+' || number[i] == '-' || number[i] == '.' || (number[i] >= '0' && number[i] <= '9')))
-    ++i;
-  bool negative = false;
-  if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
-  std::string digits;  // every mantissa digit, the point dropped
-  std::int64_t pointAt = -1;
-  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
-    if (number[i] == '.')
-      pointAt = static_cast<std::int64_t>(digits.size());
-    else
-      digits += number[i];
-  }
-  if (pointAt < 0) pointAt = static_cast<std::int64_t>(digits.size());
-  if (i < number.size()) {  // the exponent, held far beyond any amount
-    const std::int64_t exponent = std::clamp<std::int64_t>(integerValue(number.substr(i + 1)), -100000, 100000);
-    pointAt += exponent;
-  }
-  // The whole part is the digits before the point; the first digit after it decides the rounding.
-  Dollars whole = 0;
-  bool saturated = false;
-  const std::int64_t count = static_cast<std::int64_t>(digits.size());
-  for (std::int64_t k = 0; k < pointAt; ++k) {
-    const int d = k < count ? digits[static_cast<std::size_t>(k)] - '0' : 0;
-    if (whole > (kMaxAmount - d) / 10) {
-      saturated = true;
-      break;
-    }
-    whole = whole * 10 + d;
-  }
-  if (saturated) {
-    whole = kMaxAmount;
-  } else if (pointAt >= 0 && pointAt < count && digits[static_cast<std::size_t>(pointAt)] >= '5') {
-    whole = std::min(kMaxAmount, whole + 1);
-  }
-  return negative ? -whole : whole;
-}
+Dollars wholeDollars(std::string_view text) { return wholeDollarsValue(text); }
 
 int otherChildrenCount(std::string_view text) {
   return static_cast<int>(std::clamp<std::int64_t>(integerValue(text), 0, 6));

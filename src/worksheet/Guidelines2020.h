@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "CaseRecord.h"
+#include "ReadingRules.h"
 #include "Schedule.h"
 
 namespace worksheet::guidelines2020 {
@@ -45,7 +46,7 @@ inline constexpr std::string_view kRulesTitle = "Maryland guidelines for cases f
 using Dollars = std::int64_t;
 // Typed amounts are held to this many dollars either way, so that every
 // product of the worksheet stays exact in 64 bits.
-inline constexpr Dollars kMaxAmount = 999'999'999'999;
+inline constexpr Dollars kMaxAmount = kLargestAmount;
 
 // The first parent's values are the mother's (Parent 1 in the same-sex
 // types), the second's the father's (Parent 2).

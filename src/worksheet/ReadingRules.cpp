@@ -1,5 +1,6 @@
 #include "ReadingRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -83,11 +84,19 @@ float floatValue(std::string_view text) {
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Same outcome as the C library: overflow is infinite, underflow is zero.
+    // Which it is follows from the decimal exponent of the first significant
+    // digit ("0.000…01" with hundreds of zeros is tiny, exponent or not).
     const std::size_t e = number.find_first_of("eE");
-    const bool negativeExponent = e != std::string_view::npos && number[e + 1] == '-';
-    double wide = 0.0;
-    const auto wideResult = std::from_chars(number.data(), number.data() + number.size(), wide);
-    const bool tiny = wideResult.ec == std::errc() ? std::fabs(wide) < 1.0 : negativeExponent;
+    const std::string_view mantissa = number.substr(0, e);
+    constexpr std::int64_t kFar = 1'000'000'000'000'000;  // beyond any text's length, so the sum below cannot overflow
+    const std::int64_t exponent =
+        e == std::string_view::npos ? 0 : std::clamp(integerValue(number.substr(e + 1)), -kFar, kFar);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    // The power of ten of the first significant digit, before the exponent (it is there: zero never overflows).
+    const auto place =
+        first < point ? static_cast<std::int64_t>(point - first - 1) : -static_cast<std::int64_t>(first - point);
+    const bool tiny = place + exponent < 0;
     value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
   }
   return negative ? -value : value;
@@ -110,6 +119,67 @@ std::int64_t integerValue(std::string_view text) {
   }
   if (negative) return value;
   return value == kMin ? kMax : -value;
+}
+
+std::int64_t wholeDollarsValue(std::string_view text, bool* beyond) {
+  // The same characters floatValue reads, taken as the exact decimal they spell.
+  const std::size_t length = floatValueLength(text);
+  if (beyond) *beyond = false;
+  if (length == 0) return 0;
+  const std::string_view number = text.substr(0, length);
+  std::size_t i = 0;
+  while (i < number.size() &&
+         !(number[i] == '+' || number[i] == '-' || number[i] == '.' || (number[i] >= '0' && number[i] <= '9')))
+    ++i;
+  bool negative = false;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+  std::string digits;  // every mantissa digit, the point dropped
+  std::int64_t pointAt = -1;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.')
+      pointAt = static_cast<std::int64_t>(digits.size());
+    else
+      digits += number[i];
+  }
+  if (pointAt < 0) pointAt = static_cast<std::int64_t>(digits.size());
+  if (i < number.size()) {  // the exponent, held far beyond any amount
+    const std::int64_t exponent = std::clamp<std::int64_t>(integerValue(number.substr(i + 1)), -100000, 100000);
+    pointAt += exponent;
+  }
+  // The whole part is the digits before the point; the first digit after it decides the rounding.
+  std::int64_t whole = 0;
+  bool saturated = false;
+  const std::int64_t count = static_cast<std::int64_t>(digits.size());
+  for (std::int64_t k = 0; k < pointAt; ++k) {
+    const int d = k < count ? digits[static_cast<std::size_t>(k)] - '0' : 0;
+    if (whole > (kLargestAmount - d) / 10) {
+      saturated = true;
+      break;
+    }
+    whole = whole * 10 + d;
+  }
+  if (!saturated && pointAt >= 0 && pointAt < count && digits[static_cast<std::size_t>(pointAt)] >= '5') {
+    saturated = whole == kLargestAmount;
+    whole = std::min(kLargestAmount, whole + 1);
+  }
+  if (saturated) whole = kLargestAmount;
+  if (beyond) *beyond = saturated;
+  return negative ? -whole : whole;
+}
+
+bool isBeyondLargestAmount(std::string_view text) {
+  bool beyond = false;
+  (void)wholeDollarsValue(text, &beyond);
+  return beyond;
+}
+
+float amountValue(std::string_view text) {
+  constexpr auto kLargest = static_cast<float>(kLargestAmount);
+  return std::clamp(floatValue(text), -kLargest, kLargest);
+}
+
+std::int64_t wholeAmountValue(std::string_view text) {
+  return std::clamp(integerValue(text), -kLargestAmount, kLargestAmount);
 }
 
 std::int32_t intValue(std::string_view text) {

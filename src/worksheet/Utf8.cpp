@@ -140,4 +140,12 @@ std::string visible(std::string_view bytes, bool keepLineFeeds) {
   return out;
 }
 
+std::string shortened(std::string_view text, std::size_t characters) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < characters && pos < text.size(); ++n) append(out, decodeOrReplace(text, pos));
+  if (pos < text.size()) out += "\u2026";
+  return out;
+}
+
 }  // namespace utf8

@@ -51,4 +51,8 @@ std::string repair(std::string_view bytes);
 // several lines that quote such text).
 std::string visible(std::string_view bytes, bool keepLineFeeds = false);
 
+// At most the first `characters` code points of the text (repaired), with
+// "…" in place of the rest: how messages quote a text that may be huge.
+std::string shortened(std::string_view text, std::size_t characters);
+
 }  // namespace utf8

@@ -15,6 +15,14 @@ namespace {
 using F = Field;
 
 float readFloat(const CaseRecord& r, Field f) { return floatValue(r[f]); }
+// A money field: floatValue held to the largest amount the worksheet computes,
+// so that no sum or product of the lines below overflows to infinity.
+float readAmount(const CaseRecord& r, Field f) { return amountValue(r[f]); }
+// An overnight count read with floatValue, held to the range intValue reads.
+float readNights(const CaseRecord& r, Field f) {
+  constexpr auto kMost = static_cast<float>(std::numeric_limits<std::int32_t>::max());
+  return std::clamp(floatValue(r[f]), -kMost, kMost);
+}
 
 // The ten expense amounts of the printed worksheets, cents included.
 struct Expenses {
@@ -30,23 +38,28 @@ ExpenseTotals expenseTotals(const Expenses& e) {
   return {e.mw + e.fw, e.mh + e.fh, e.me + e.fe, e.mc + e.fc, e.ma + e.fa};
 }
 Expenses readExpenses(const CaseRecord& r) {
-  return {readFloat(r, F::tf_mother_wrk_rltd_expense),
-          readFloat(r, F::tf_father_wrk_rltd_expense),
-          readFloat(r, F::tf_mother_health_insurance_payment),
-          readFloat(r, F::tf_father_health_insurance_payment),
-          readFloat(r, F::tf_mother_extraordinary_medical_expense),
-          readFloat(r, F::tf_father_extraordinary_medical_expense),
-          readFloat(r, F::tf_cash_medical_support),
-          readFloat(r, F::tf_father_cash_medical_support),
-          readFloat(r, F::tf_mother_additional_expense),
-          readFloat(r, F::tf_father_additional_expense)};
+  return {readAmount(r, F::tf_mother_wrk_rltd_expense),
+          readAmount(r, F::tf_father_wrk_rltd_expense),
+          readAmount(r, F::tf_mother_health_insurance_payment),
+          readAmount(r, F::tf_father_health_insurance_payment),
+          readAmount(r, F::tf_mother_extraordinary_medical_expense),
+          readAmount(r, F::tf_father_extraordinary_medical_expense),
+          readAmount(r, F::tf_cash_medical_support),
+          readAmount(r, F::tf_father_cash_medical_support),
+          readAmount(r, F::tf_mother_additional_expense),
+          readAmount(r, F::tf_father_additional_expense)};
 }
 
 // The year the overnights are shares of, as the float the time shares divide by.
 constexpr float kYear = kNightsPerYear;
 
-// lrintf's whole number, used as a float (ties to even).
-float lrint32(float x) { return static_cast<float>(std::lrintf(x)); }
+// lrintf's whole number, used as a float (ties to even), with its zero
+// unsigned as lrintf's is. Rounded in float, so that a value beyond the range
+// of long stays itself instead of wrapping.
+float lrint32(float x) {
+  const float whole = std::rintf(x);
+  return whole == 0.0f ? 0.0f : whole;
+}
 
 // A negated amount whose zero stays a plain zero, so the printed line shows "0", not "-0".
 float negated(float x) { return x == 0.0f ? 0.0f : -x; }
@@ -101,7 +114,7 @@ std::int64_t complementOf365(std::int64_t nights) {
 }
 
 void mirrorAlimonyAwarded(CaseRecord& r, Field edited, Field other) {
-  const float amount = readFloat(r, edited);
+  const float amount = readAmount(r, edited);
   r[other] = amount == 0.0f ? "0" : format0f(-amount);
 }
 
@@ -112,7 +125,7 @@ void soleRecommendation(CaseRecord& r, float B, bool motherCustodial) {
   const float Pf = floatValue(r.strLblAdualFatherPercentage);
   // Whole dollars only; an amount enters when it is above zero.
   auto amount = [&](Field f, float& out) {
-    const std::int64_t v = integerValue(r[f]);
+    const std::int64_t v = wholeAmountValue(r[f]);
     if (v <= 0) return false;
     out = static_cast<float>(v);
     return true;
@@ -157,9 +170,9 @@ void soleRecommendation(CaseRecord& r, float B, bool motherCustodial) {
 
   // A negative result is owed by the custodial parent and shown, with its sign, on that side.
   if (motherCustodial) {
-    const long rounded = std::lrintf(Fv);
-    r[F::tf_mother_recomend_child_support] = Fv < 0.0f ? formatLong(rounded) : "0";
-    r[F::tf_father_recomend_child_support] = Fv < 0.0f ? "0" : formatLong(rounded);
+    const float rounded = lrint32(Fv);
+    r[F::tf_mother_recomend_child_support] = Fv < 0.0f ? format0f(rounded) : "0";
+    r[F::tf_father_recomend_child_support] = Fv < 0.0f ? "0" : format0f(rounded);
   } else {
     // Half away from zero here, unlike the mother-custodial side.
     const float rounded = std::roundf(Fv);
@@ -228,14 +241,14 @@ void recomputeDerivedFields(CaseRecord& r, std::optional<Field> currentField) {
     mirrorAlimonyAwarded(r, F::tf_father_alimony_awarded, F::tf_mother_alimony_awarded);
 
   // Line 2: ((income - child support paid) - alimony paid) + alimony awarded.
-  const float mIncome = readFloat(r, F::tf_mother_monthly_income);
-  r[F::tf_mother_adjusted_actual_income] =
-      format0f(((mIncome - readFloat(r, F::tf_mother_childsupport_payment)) - readFloat(r, F::tf_mother_alimony_paid)) +
-               readFloat(r, F::tf_mother_alimony_awarded));
-  const float fIncome = readFloat(r, F::tf_father_monthly_income);
-  r[F::tf_father_adjusted_actual_income] =
-      format0f(((fIncome - readFloat(r, F::tf_father_childsupport_payment)) - readFloat(r, F::tf_father_alimony_paid)) +
-               readFloat(r, F::tf_father_alimony_awarded));
+  const float mIncome = readAmount(r, F::tf_mother_monthly_income);
+  r[F::tf_mother_adjusted_actual_income] = format0f(
+      ((mIncome - readAmount(r, F::tf_mother_childsupport_payment)) - readAmount(r, F::tf_mother_alimony_paid)) +
+      readAmount(r, F::tf_mother_alimony_awarded));
+  const float fIncome = readAmount(r, F::tf_father_monthly_income);
+  r[F::tf_father_adjusted_actual_income] = format0f(
+      ((fIncome - readAmount(r, F::tf_father_childsupport_payment)) - readAmount(r, F::tf_father_alimony_paid)) +
+      readAmount(r, F::tf_father_alimony_awarded));
 
   // Under shared custody the two overnight counts keep summing to 365; no clamping.
   if (isSharedCustody(r.selectedIndexCustodyType)) {
@@ -283,23 +296,23 @@ void getCharedRecomdedValue(CaseRecord& r, float B) {
   const float NetF = Xm < Xf ? Xf - Xm : 0.0f;
   const float NetM = Xf < Xm ? Xm - Xf : 0.0f;
 
-  const Credits W = expenseCredits(readFloat(r, F::tf_mother_wrk_rltd_expense),
-                                   readFloat(r, F::tf_father_wrk_rltd_expense), pm, pf, false);
-  const Credits H = expenseCredits(readFloat(r, F::tf_mother_health_insurance_payment),
-                                   readFloat(r, F::tf_father_health_insurance_payment), pm, pf, false);
-  const Credits E = expenseCredits(readFloat(r, F::tf_mother_extraordinary_medical_expense),
-                                   readFloat(r, F::tf_father_extraordinary_medical_expense), pm, pf, true);
-  const Credits A = expenseCredits(readFloat(r, F::tf_mother_additional_expense),
-                                   readFloat(r, F::tf_father_additional_expense), pm, pf, false);
+  const Credits W = expenseCredits(readAmount(r, F::tf_mother_wrk_rltd_expense),
+                                   readAmount(r, F::tf_father_wrk_rltd_expense), pm, pf, false);
+  const Credits H = expenseCredits(readAmount(r, F::tf_mother_health_insurance_payment),
+                                   readAmount(r, F::tf_father_health_insurance_payment), pm, pf, false);
+  const Credits E = expenseCredits(readAmount(r, F::tf_mother_extraordinary_medical_expense),
+                                   readAmount(r, F::tf_father_extraordinary_medical_expense), pm, pf, true);
+  const Credits A = expenseCredits(readAmount(r, F::tf_mother_additional_expense),
+                                   readAmount(r, F::tf_father_additional_expense), pm, pf, false);
 
   // Cash medical support is a charge on the parent with fewer overnights (the mother when equal).
-  const float CM = readFloat(r, F::tf_cash_medical_support) + readFloat(r, F::tf_father_cash_medical_support);
+  const float CM = readAmount(r, F::tf_cash_medical_support) + readAmount(r, F::tf_father_cash_medical_support);
   float cashM = 0.0f;
   float cashF = 0.0f;
   if (om > of)
-    cashF = static_cast<float>(-std::lrintf(CM * pf));
+    cashF = negated(lrint32(CM * pf));
   else
-    cashM = static_cast<float>(-std::lrintf(CM * pm));
+    cashM = negated(lrint32(CM * pm));
 
   const float TotF = W.father + H.father + E.father + cashF + A.father;
   const float TotM = W.mother + H.mother + E.mother + cashM + A.mother;
@@ -349,8 +362,8 @@ SharedLines computeSharedLines(const CaseRecord& r, float B) {
   L.line4_c = B;
   const float T = lrint32(1.5f * B);
   L.line5_c = T;
-  const float om = readFloat(r, F::tf_mother_no_overnights) / kYear;
-  const float of = readFloat(r, F::tf_father_no_overnights) / kYear;
+  const float om = readNights(r, F::tf_mother_no_overnights) / kYear;
+  const float of = readNights(r, F::tf_father_no_overnights) / kYear;
   L.line7_m = om;
   L.line7_f = of;
 

@@ -373,16 +373,16 @@ TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
   record[worksheet::Field::tf_case_number] = "W-1";
   ASSERT_FALSE(casefile::writeCaseFile(worksheet, casefile::makeFormData(record, 0, {})));
   std::ofstream(dir / "notes.cml") << "not a { property list";
+  // A line break the page's one-line field would drop unseen.
+  std::ofstream(dir / "broken.cml") << "{ CaseNumber = \"C\\n42\"; }";
 
   enter("CaseNumber", "kept");
   const struct {
     fs::path path;
     const char* alert;
   } cases[] = {
-      {dotted / "Cal-Alominy.cml", "Warning: "},
-      {worksheet, "Warning: "},
-      {dir / "notes.cml", "TESK Zizo: "},
-      {dir / "missing.cml", "TESK Zizo: "},
+      {dotted / "Cal-Alominy.cml", "Warning: "}, {worksheet, "Warning: "},          {dir / "notes.cml", "TESK Zizo: "},
+      {dir / "missing.cml", "TESK Zizo: "},      {dir / "broken.cml", "Warning: "},
   };
   for (const auto& c : cases) {
     alerts.clear();

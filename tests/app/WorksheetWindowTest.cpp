@@ -5,7 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "Alerts.h"
+#include "CaseFile.h"
 #include "NoticeBar.h"
 #include "WindowGeometry.h"
 #include "TeskCalFromWindow.h"
@@ -225,6 +229,43 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
   EXPECT_EQ(text("tf_mother_no_overnights"), "237");
   EXPECT_FALSE(find<NoticeBar>("noticeBar")->IsShown());
   fresh->Destroy();
+}
+
+// A crafted case file, within the reader's limits, with one 1.3 MB text in
+// every field (a binary list can share one string among all its keys). It
+// took six minutes and a gigabyte to open: each hint quoted the whole text and
+// the window laid out every stored text again and again. Now every message
+// quotes the start of a text only, and each text reaches the window once.
+// The guard is the test's time-out; the figure measured by hand is in the
+// report of the change (a few seconds).
+TEST_F(WorksheetWindowTest, AHugeTextInEveryFieldOpensInSeconds) {
+  const std::string huge = "1,2" + std::string(1'300'000, 'x');
+  casefile::PlistDict dict;
+  for (const casefile::CaseFileFieldKey& entry : casefile::kCaseFileFieldKeys) dict[std::string(entry.key)] = huge;
+  dict["country"] = huge;
+  dict["custody_type"] = huge;
+  dict[std::string(casefile::kCaseFileMarker)] = std::string(casefile::kCaseFileMarker);
+
+  const auto start = std::chrono::steady_clock::now();
+  window->form().openCaseFileValue(casefile::PlistValue(std::move(dict)));
+  window->Layout();
+  window->Update();
+  wxTheApp->ProcessIdle();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("Opening 46 fields of 1.3 MB each took %.1f s\n", seconds);
+  RecordProperty("open_seconds", std::to_string(seconds));
+
+  // The texts are kept whole (the entry itself shows GTK's first 65,535
+  // characters); only the messages quote their start.
+  EXPECT_EQ(window->form().record()[Field::tf_plaintiff_name], huge);
+  EXPECT_EQ(text("tf_case_number").substr(0, 40), huge.substr(0, 40));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_LT(alerts[0].message.size(), 400u) << alerts[0].message.substr(0, 400);
+  EXPECT_NE(alerts[0].message.find("\u201C1,2xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\u201D"), std::string::npos);
+  auto* bar = find<NoticeBar>("noticeBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->notices().empty());
+  for (const form::Notice& notice : bar->notices()) EXPECT_LT(notice.text.size(), 300u) << notice.text.substr(0, 300);
 }
 
 }  // namespace

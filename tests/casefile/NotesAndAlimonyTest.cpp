@@ -121,6 +121,38 @@ TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
   EXPECT_EQ(readFile(dir.path() / "file"), "keep");
 }
 
+// The page's one-line fields drop line breaks, and the page hands a text back
+// only up to a NUL: a round trip through the calculator would lose both
+// unseen, so such texts are refused when saving and when opening.
+TEST(AlimonyFile, TextsWithLineBreaksOrNulAreRefusedBothWays) {
+  const std::string unkeepable[] = {std::string("Mary\0 O'Hara", 13), "Mary\nO'Hara", "Mary\r\nO'Hara", "Mary\r"};
+  for (const std::string& text : unkeepable) {
+    TempDir dir;
+    auto record = filledRecord();
+    record["PlentifName"] = text;
+    const auto error = casefile::saveAlimonyFile(dir.path(), record);
+    ASSERT_TRUE(error) << testing::PrintToString(text);
+    EXPECT_NE(error->description.find("\u201CPlentifName\u201D holds a line break or a NUL character"),
+              std::string::npos)
+        << error->description;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Cal-Alominy.cml")) << "nothing is written";
+
+    // A file written by another program: refused, not opened with the text cut.
+    const auto path = dir.path() / "Cal-Alominy.cml";
+    std::ofstream(path, std::ios::binary) << casefile::writeAlimonyText(record);
+    const auto read = casefile::readAlimonyFile(path);
+    EXPECT_EQ(read.status, casefile::AlimonyReadStatus::UnkeepableText) << testing::PrintToString(text);
+    EXPECT_FALSE(read.record);
+    EXPECT_NE(casefile::alimonyReadFailureAlert(read, path).message.find("\u201CPlentifName\u201D"), std::string::npos);
+  }
+  // A tab and every other character the page keeps survive the round trip.
+  TempDir dir;
+  auto record = filledRecord();
+  record["PlentifName"] = "Mary\tO'Hara \xC3\xA9\x01";
+  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), record));
+  EXPECT_EQ(casefile::readAlimonyFile(dir.path() / "Cal-Alominy.cml").record, record);
+}
+
 struct PathCase {
   const char* path;
   bool accepted;
@@ -200,6 +232,8 @@ const ReadCase kReadCases[] = {
     {"worksheet case", "child_support.cml", "{ teskcalFromValue = teskcalFromValue; case_number = C1; }",
      casefile::AlimonyReadStatus::WorksheetCaseFile, "Warning"},
     {"other dictionary", "a.cml", "{ color = blue; }", casefile::AlimonyReadStatus::NoAlimonyFields, "Warning"},
+    {"line break", "Cal-Alominy.cml", "{ YearsMrg = 12; PlentifName = \"Mary\\nO'Hara\"; }",
+     casefile::AlimonyReadStatus::UnkeepableText, "Warning"},
 };
 
 TEST(AlimonyFile, ReadTellsEachKindOfFileApartAndNamesItInTheAlert) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,185 @@ TEST(PlistReaderRegression, NulInBinaryTextIsRefused) {
   EXPECT_FALSE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x53v\0v", 4)})));
   EXPECT_FALSE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x61\0\0", 3)})));
   EXPECT_TRUE(readPropertyList(binaryPlist({dict, "\x51k", std::string("\x61\0v", 3)})));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// libplist 2.2 keeps 64 bits of an integer and 32 bits of a date's seconds:
+// 2^63 and more read as -9223372036854775808 or -1, and every date outside
+// about 1933-2069 as 1932-12-13. The reader reads them in full.
+struct ScalarCase {
+  const char* written;
+  const char* read;  // nullptr: the file is refused
+};
+
+std::string xmlArrayOf(const std::string& element) {
+  return "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + element + "</array></plist>";
+}
+
+std::optional<std::string> onlyItem(const casefile::PlistReadResult& read) {
+  if (!read) return std::nullopt;
+  const auto* array = read.value->array();
+  if (array == nullptr || array->size() != 1 || array->front().string() == nullptr) return "(not one string)";
+  return *array->front().string();
+}
+
+const ScalarCase kXmlIntegers[] = {
+    {"42", "42"},
+    {" +7 ", "7"},
+    {"-0", "0"},
+    {"007", "7"},  // decimal, as the format says (libplist took it for octal 7)
+    {"", "0"},
+    {"0x1F", "31"},
+    {"9223372036854775807", "9223372036854775807"},
+    {"9223372036854775808", "9223372036854775808"},
+    {"18446744073709551615", "18446744073709551615"},
+    {"99999999999999999999", "99999999999999999999"},
+    {"-9223372036854775808", "-9223372036854775808"},
+    {"-9223372036854775809", "-9223372036854775809"},
+    {"-18446744073709551615", "-18446744073709551615"},
+    {"0xFFFFFFFFFFFFFFFFFF", "4722366482869645213695"},
+    {"12abc", nullptr},
+    {"1e3", nullptr},
+    {"-", nullptr},
+    {"0x", nullptr},
+    {"0x123456789012345678901234567890123", nullptr},
+    {"&#52;2", nullptr},
+    {"4<!-- two -->2", nullptr},
+};
+
+TEST(XmlPlist, IntegersReadInFull) {
+  for (const ScalarCase& c : kXmlIntegers) {
+    const auto read = readPropertyList(xmlArrayOf(std::string("<integer>") + c.written + "</integer>"));
+    if (c.read) {
+      EXPECT_EQ(onlyItem(read), std::optional<std::string>(c.read)) << c.written << ": " << read.error;
+    } else {
+      ASSERT_FALSE(read) << c.written;
+      EXPECT_NE(read.error.find("integer"), std::string::npos) << read.error;
+    }
+  }
+  EXPECT_EQ(onlyItem(readPropertyList(xmlArrayOf("<integer/>"))), "0");
+}
+
+const ScalarCase kXmlDates[] = {
+    {"2001-01-02T00:00:00Z", "2001-01-02T00:00:00Z"},
+    {"1900-01-01T00:00:00Z", "1900-01-01T00:00:00Z"},
+    {"1932-12-13T20:45:51Z", "1932-12-13T20:45:51Z"},
+    {"2070-01-01T00:00:00Z", "2070-01-01T00:00:00Z"},
+    {"2100-06-15T12:30:00Z", "2100-06-15T12:30:00Z"},
+    {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+    {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+    {" 2020-02-29T23:59:59Z ", "2020-02-29T23:59:59Z"},
+    {"2020-02-30T00:00:00Z", "2020-03-01T00:00:00Z"},  // runs on, as the platform's reader does
+    {"2020-01-01T00:00:00.75Z", "2020-01-01T00:00:00Z"},
+    {"garbage", nullptr},
+    {"2020-01-01", nullptr},
+    {"2020-13-01T00:00:00Z", nullptr},
+    {"2020-01-01T00:00:00+05:00", nullptr},
+    {"0000-12-31T00:00:00Z", nullptr},
+};
+
+TEST(XmlPlist, DatesReadInFull) {
+  for (const ScalarCase& c : kXmlDates) {
+    const auto read = readPropertyList(xmlArrayOf(std::string("<date>") + c.written + "</date>"));
+    if (c.read)
+      EXPECT_EQ(onlyItem(read), std::optional<std::string>(c.read)) << c.written << ": " << read.error;
+    else
+      EXPECT_FALSE(read) << c.written;
+  }
+  EXPECT_FALSE(readPropertyList(xmlArrayOf("<date/>")));
+}
+
+TEST(XmlPlist, OtherValuesAroundRewrittenScalarsAreKept) {
+  const auto read = readPropertyList(
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><integer>18446744073709551616</integer>"
+      "<!-- <integer>1</integer> --><key>b</key><string>&lt;integer&gt;</string>"
+      "<key>c</key><date>1900-01-01T00:00:00Z</date><key>d</key><integer >5</integer ></dict></plist>");
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.value, PlistValue(PlistDict{{"a", PlistValue("18446744073709551616")},
+                                              {"b", PlistValue("<integer>")},
+                                              {"c", PlistValue("1900-01-01T00:00:00Z")},
+                                              {"d", PlistValue("5")}}));
+}
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+struct BinaryCase {
+  std::string object;
+  const char* read;  // nullptr: the file is refused
+};
+
+const BinaryCase kBinaryScalars[] = {
+    {"\x10\xFF"s, "255"},
+    {"\x11\xFF\xFE"s, "65534"},
+    {"\x12\xFF\xFF\xFF\xFF"s, "4294967295"},
+    {"\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s, "-1"},
+    {"\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s, "9223372036854775807"},
+    // Sixteen bytes: a signed 128-bit integer, as the platform writes 2^63 and more.
+    {"\x14\x00\x00\x00\x00\x00\x00\x00\x00\x80\x00\x00\x00\x00\x00\x00\x00"s, "9223372036854775808"},
+    {"\x14\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s, "18446744073709551615"},
+    {"\x14\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s, "-9223372036854775809"},
+    {"\x14\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s, "-1"},
+    {"\x14\x80\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"s,
+     "-170141183460469231731687303715884105728"},
+    {"\x15\x00"s, nullptr},  // 32 bytes: no such integer
+    {"\x22\x3D\xCC\xCC\xCD"s, "0.10000000149011612"},
+    {"\x23\x40\x04\x00\x00\x00\x00\x00\x00"s, "2.5"},
+    {"\x33\x41\x20\x00\x00\x00\x00\x00\x00"s, "2001-01-07T01:38:08Z"},
+    {"\x33\xC1\xE7\xBF\x48\xE0\x00\x00\x00"s, "1900-01-01T00:00:00Z"},
+    {"\x33\x41\xE0\x39\x29\x60\x00\x00\x00"s, "2070-01-01T00:00:00Z"},
+    {"\x33\x41\xE7\x62\x18\xB9\x00\x00\x00"s, "2100-06-15T12:30:00Z"},
+    {"\x33\xC2\x2D\x63\xC3\x7F\x00\x00\x00"s, "0001-01-01T00:00:00Z"},
+    {"\x33\x42\x4D\x62\xD2\x3C\x7F\x80\x00"s, "9999-12-31T23:59:59Z"},
+    {"\x33\xBF\xE0\x00\x00\x00\x00\x00\x00"s, "2000-12-31T23:59:59Z"},  // half a second before 2001
+    {"\x33\x44\x00\x00\x00\x00\x00\x00\x00"s, nullptr},                 // about 10^19 seconds on
+    {"\x33\x7F\xF8\x00\x00\x00\x00\x00\x00"s, nullptr},                 // not a number
+    {"\x08"s, "0"},
+    {"\x09"s, "1"},
+    {"\x81\x01\x02"s, "258"},  // a UID
+    {"\x00"s, nullptr},
+    {"\x70"s, nullptr},
+};
+
+TEST(BinaryPlist, ScalarsReadInFull) {
+  for (const BinaryCase& c : kBinaryScalars) {
+    const std::string& object = c.object;
+    const auto read = readPropertyList(binaryPlist({arrayOf({1}), object}));
+    if (c.read)
+      EXPECT_EQ(onlyItem(read), std::optional<std::string>(c.read)) << c.read << ": " << read.error;
+    else
+      EXPECT_FALSE(read) << testing::PrintToString(object);
+  }
+}
+
+TEST(BinaryPlist, StringsDataSetsAndKeys) {
+  const std::string dict = bytes({0xD2, 1, 2, 3, 4});
+  // Keys in ASCII and UTF-16, a set read as an array, data, and an unpaired surrogate repaired.
+  const auto read = readPropertyList(binaryPlist({dict, "\x51k", bytes({0x61, 0, 'u'}), bytes({0xC2, 4, 5}),
+                                                  bytes({0x62, 0xD8, 0x00, 0x00, 'A'}), "\x42\x01\x02"}));
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.value, PlistValue(PlistDict{{"k", PlistValue(PlistArray{PlistValue("\xEF\xBF\xBD"
+                                                                                     "A"),
+                                                                          PlistValue(PlistData{1, 2})})},
+                                              {"u", PlistValue("\xEF\xBF\xBD"
+                                                               "A")}}));
+  EXPECT_FALSE(readPropertyList(binaryPlist({bytes({0xD1, 1, 2}), "\x10\x05", "\x51v"}))) << "a key that is not text";
+  // A key written twice keeps its last value.
+  const auto twice = readPropertyList(binaryPlist({bytes({0xD2, 1, 1, 2, 3}), "\x51k",
+                                                   "\x51"
+                                                   "a",
+                                                   "\x51"
+                                                   "b"}));
+  ASSERT_TRUE(twice) << twice.error;
+  EXPECT_EQ(*twice.value, PlistValue(PlistDict{{"k", PlistValue("b")}}));
 }
 
 }  // namespace

@@ -65,6 +65,31 @@ TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
   EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array({"tf_father_monthly_income"}));
 }
 
+// Twenty nines in cash medical support used to negate INT64_MIN and print the
+// father's order as 9223372036854775808; 1e39 printed "inf".
+TEST(Cli, ComputeListsAmountsBeyondTheLargestAndPrintsNoBrokenNumber) {
+  TempDir dir;
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "\"monthly_income_mother\" = 3000;";
+  text.replace(text.find(from), from.size(),
+               "\"monthly_income_mother\" = 1e39; cash_med_sprt_fther = 99999999999999999999;");
+  const auto path = dir.path() / "huge.cml";
+  std::ofstream(path) << text;
+  const CliRun run = runCli({"compute", path.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["fields"]["tf_father_cash_medical_support"], "99999999999999999999");
+  EXPECT_EQ(json["fields_read_in_part"],
+            nlohmann::json::array({"tf_mother_monthly_income", "tf_father_cash_medical_support"}));
+  for (const auto& [key, value] : json["pdf"]["values"].items()) {
+    const std::string printed = value.get<std::string>();
+    if (printed == "1e39" || printed == "99999999999999999999") continue;  // the texts as typed
+    EXPECT_EQ(printed.find("inf"), std::string::npos) << key << " = " << printed;
+    EXPECT_EQ(printed.find("922337203685477"), std::string::npos) << key << " = " << printed;
+  }
+  EXPECT_EQ(run.out.find("inf\""), std::string::npos);
+}
+
 TEST(Cli, ComputeADocketGivesOneLineACaseInOrderAndGoesOnAfterABadFile) {
   const std::vector<std::string> files = {fixture("sole-mother.cml"), fixture("no-marker.cml"),
                                           fixture("shared-200-165.cml")};

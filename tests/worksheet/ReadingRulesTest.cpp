@@ -67,6 +67,68 @@ TEST(ReadingRulesLimits, OverflowingExponentIsInfiniteNotNan) {
   EXPECT_TRUE(std::isinf(floatValue("-1e999")));
 }
 
+// Too small for a double as well: these read as infinity once (the side was
+// taken from the exponent's sign alone).
+TEST(ReadingRulesLimits, NumbersTooSmallForADoubleReadZero) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(floatValue("0." + zeros + "159"), 0.0f);
+  EXPECT_EQ(floatValue("-0." + zeros + "1e5"), 0.0f);
+  EXPECT_EQ(floatValue("0." + zeros + "1e-5"), 0.0f);
+  EXPECT_TRUE(std::isinf(floatValue("0." + zeros + "1e999")));
+  EXPECT_TRUE(std::isinf(floatValue("1" + zeros)));
+  EXPECT_EQ(floatValue("1" + zeros + "e-999"), 0.0f);
+  EXPECT_EQ(floatValue("1e-99999999999999999999"), 0.0f);
+  EXPECT_TRUE(std::isinf(floatValue("1e99999999999999999999")));
+  EXPECT_EQ(floatValue(".5e-50"), 0.0f);
+}
+
+struct AmountCase {
+  const char* text;
+  std::int64_t wholeDollars;  // exact decimal, half away from zero, held to the largest amount
+  bool beyond;
+  float amount;  // floatValue held to the largest amount, as a float
+};
+
+// The largest amount is 999,999,999,999 either way; its nearest float is 999,999,995,904.
+const AmountCase kAmountCases[] = {
+    {"4500", 4500, false, 4500.0f},
+    {"99.50", 100, false, 99.5f},
+    {"-99.5", -100, false, -99.5f},
+    {"1,250", 1, false, 1.0f},
+    {"abc", 0, false, 0.0f},
+    {"1e-50", 0, false, 0.0f},
+    {"0e100000", 0, false, 0.0f},
+    {"1000000000", 1'000'000'000, false, 1e9f},
+    {"999999999999", kLargestAmount, false, 999'999'995'904.0f},
+    {"999999999999.4", kLargestAmount, false, 999'999'995'904.0f},
+    {"999999999999.5", kLargestAmount, true, 999'999'995'904.0f},
+    {"-999999999999.5", -kLargestAmount, true, -999'999'995'904.0f},
+    {"1e12", kLargestAmount, true, 999'999'995'904.0f},
+    {"3e38", kLargestAmount, true, 999'999'995'904.0f},
+    {"1e39", kLargestAmount, true, 999'999'995'904.0f},
+    {"-1e39", -kLargestAmount, true, -999'999'995'904.0f},
+    {"1e39abc", kLargestAmount, true, 999'999'995'904.0f},
+    {"99999999999999999999", kLargestAmount, true, 999'999'995'904.0f},
+    {"-99999999999999999999", -kLargestAmount, true, -999'999'995'904.0f},
+};
+
+TEST(ReadingRulesLimits, AmountsBeyondTheLargestAreHeldToIt) {
+  for (const AmountCase& c : kAmountCases) {
+    bool beyond = !c.beyond;
+    EXPECT_EQ(wholeDollarsValue(c.text, &beyond), c.wholeDollars) << c.text;
+    EXPECT_EQ(beyond, c.beyond) << c.text;
+    EXPECT_EQ(isBeyondLargestAmount(c.text), c.beyond) << c.text;
+    EXPECT_EQ(amountValue(c.text), c.amount) << c.text;
+    // Up to the largest amount the classic reading is floatValue's, unchanged.
+    if (!c.beyond) {
+      EXPECT_EQ(amountValue(c.text), floatValue(c.text)) << c.text;
+    }
+  }
+  EXPECT_EQ(wholeAmountValue("99999999999999999999"), kLargestAmount);
+  EXPECT_EQ(wholeAmountValue("-99999999999999999999"), -kLargestAmount);
+  EXPECT_EQ(wholeAmountValue("123456789012"), 123456789012);
+}
+
 struct FormatCase {
   double value;
   const char* whole;

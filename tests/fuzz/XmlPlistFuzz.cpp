@@ -1,0 +1,26 @@
+// Fuzz target for the XML property-list reader, with its own scan of the
+// nesting, the keys, the integers and the dates in front of libplist. Inputs
+// are taken as XML (a "<plist>" is put in front when the text would not be
+// taken for XML); whatever the reader accepts must survive the old-style
+// writer unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "PropertyList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (casefile::detectPlistFormat(bytes) != casefile::PlistFormat::Xml) bytes.insert(0, "<plist>");
+  const casefile::PlistReadResult read = casefile::readPropertyList(bytes);
+  if (!read) {
+    if (read.error.empty()) std::abort();  // every refusal says why
+    return 0;
+  }
+  const std::string text = casefile::writeOldStylePropertyList(*read.value);
+  const casefile::PlistReadResult again = casefile::readOldStylePropertyList(text);
+  if (!again || !(*again.value == *read.value)) std::abort();
+  return 0;
+}
