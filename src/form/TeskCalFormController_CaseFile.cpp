@@ -28,7 +28,7 @@ std::string rulesOnOpenNotice(const std::optional<std::string>& stored, workshee
   if (rules == worksheet::Rules::Guidelines2020)
     return "Guidelines for cases filed on or after October 1, 2020, as this file names them. To use the classic "
            "worksheet instead, choose it beside the court.";
-  const std::string why = stored ? "this file names guidelines \u201C" + *stored + "\u201D, which are not known"
+  const std::string why = stored ? "this file names guidelines " + quotedStart(*stored) + ", which are not known"
                                  : "this file names no guidelines";
   return "Classic worksheet (" + why +
          "). To use the guidelines for cases filed on or after October 1, 2020, choose them beside the court.";
