@@ -239,13 +239,13 @@ bool actsOnTerminal(const std::string& text) {
 }
 
 // A title-setting sequence, a screen clear, a carriage return, a forged line
-// and a right-to-left override, as an old-style property list writes them.
-constexpr const char* kHostileStored = "\\033]0;owned\\007\\033[2J\\rDownload: http://evil.example/\\n\\U202Etxt.exe";
+// and a right-to-left override, as an old-style property list writes them;
+// short enough (39 characters) that a message quotes it whole.
+constexpr const char* kHostileStored = "\\033]0;x\\007\\033[2J\\rDownload: http://e/\\n\\U202Etxt.exe";
 // The same as the terminal is to show it.
-constexpr const char* kHostileShownKeepingLines =
-    "\\x1b]0;owned\\x07\\x1b[2J\\x0dDownload: http://evil.example/\n\\u202etxt.exe";
+constexpr const char* kHostileShownKeepingLines = "\\x1b]0;x\\x07\\x1b[2J\\x0dDownload: http://e/\n\\u202etxt.exe";
 // What the text is after reading the file.
-const std::string kHostileText = "\x1b]0;owned\x07\x1b[2J\rDownload: http://evil.example/\n\xE2\x80\xAEtxt.exe";
+const std::string kHostileText = "\x1b]0;x\x07\x1b[2J\rDownload: http://e/\n\xE2\x80\xAEtxt.exe";
 
 std::filesystem::path withCounty(const TempDir& dir, const std::string& fileName) {
   std::string text = readFile(fixture("sole-mother.cml"));
@@ -320,8 +320,8 @@ TEST(Cli, CheckUpdatesShowsTheFeedsTextAsEscapes) {
   EXPECT_FALSE(actsOnTerminal(run.out)) << run.out;
   EXPECT_FALSE(actsOnTerminal(run.err)) << run.err;
   const std::string tail =
-      "Remote Version: 12.03.18.0628\nDescription: \\x1b]0;owned\\x07\\x1b[2J\\x0d"
-      "Download: http://evil.example/\\x0a\\u202etxt.exe\n"
+      "Remote Version: 12.03.18.0628\nDescription: \\x1b]0;x\\x07\\x1b[2J\\x0d"
+      "Download: http://e/\\x0a\\u202etxt.exe\n"
       "Download: https://downloads.example.com/\\u202etxt.exe\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << run.out;
