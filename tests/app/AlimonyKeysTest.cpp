@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RealInput.h"
 #include "Alerts.h"
 #include "AlimonyFile.h"
 #include "AppDelegate.h"
@@ -80,20 +81,8 @@ class AlimonyKeysTest : public ::testing::Test {
     }
     return true;
   }
-  // Lets the X server deliver what the simulator sent and the program handle it.
-  static void pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-  }
-  void click(wxWindow* w) {
-    const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    pump(5);
-    sim.MouseClick();
-    pump();
-  }
+  static void pump(int rounds = 20) { guitest::pump(rounds); }
+  void click(wxWindow* w) { guitest::click(sim, w); }
   std::string caseNumber() {
     wxString out;
     page()->webViewHtml()->RunScript(

@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 
+#include "RealInput.h"
 #include "Alerts.h"
 #include "DelegateWindowTest.h"
 #include "AppDelegate.h"
@@ -55,20 +56,8 @@ class EditingKeysTest : public test::DelegateWindowTest {
   }
   std::string text(const char* name) { return field(name)->GetValue().utf8_string(); }
 
-  // Lets the X server deliver what the simulator sent and the program handle it.
-  static void pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-  }
-  void click(wxWindow* w) {
-    const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    pump(5);
-    sim.MouseClick();
-    pump();
-  }
+  static void pump(int rounds = 20) { guitest::pump(rounds); }
+  void click(wxWindow* w) { guitest::click(sim, w); }
   // Clicks into the field, selects its text and types over it, without ending the edit.
   void typeInto(const char* name, const char* typed) {
     click(field(name));
