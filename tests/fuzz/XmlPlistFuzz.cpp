@@ -9,18 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "PlistRoundTrip.h"
 #include "PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (casefile::detectPlistFormat(bytes) != casefile::PlistFormat::Xml) bytes.insert(0, "<plist>");
-  const casefile::PlistReadResult read = casefile::readPropertyList(bytes);
-  if (!read) {
-    if (read.error.empty()) std::abort();  // every refusal says why
-    return 0;
-  }
-  const std::string text = casefile::writeOldStylePropertyList(*read.value);
-  const casefile::PlistReadResult again = casefile::readOldStylePropertyList(text);
-  if (!again || !(*again.value == *read.value)) std::abort();
-  return 0;
+  return checkReadAndRoundTrip(bytes);
 }
