@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "Schedule.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/Schedule.h"
 
 namespace bench {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "BenchCase.h"
-#include "CaseFile.h"
+#include "casefile/CaseFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "CaseFile.h"
-#include "CaseRecord.h"
+#include "casefile/CaseFile.h"
+#include "worksheet/CaseRecord.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 
-#include "PDF.h"
-#include "Security.h"
-#include "TemplateKeys.h"
-#include "Worksheet.h"
-#include "WorksheetValueMap.h"
+#include "pdf/PDF.h"
+#include "pdf/Security.h"
+#include "pdf/TemplateKeys.h"
+#include "worksheet/Worksheet.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace {
 

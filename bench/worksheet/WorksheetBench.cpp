@@ -5,8 +5,8 @@
 
 #include "BenchCase.h"
 
-#include "TeskCalFormController.h"
-#include "Worksheet.h"
+#include "form/TeskCalFormController.h"
+#include "worksheet/Worksheet.h"
 
 namespace {
 

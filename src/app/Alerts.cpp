@@ -1,4 +1,4 @@
-#include "Alerts.h"
+#include "app/Alerts.h"
 
 #include <wx/msgdlg.h>
 

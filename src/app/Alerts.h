@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "AlertSink.h"
-#include "FormView.h"
+#include "worksheet/AlertSink.h"
+#include "form/FormView.h"
 
 class wxWindow;
 

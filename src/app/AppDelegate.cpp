@@ -1,4 +1,4 @@
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -15,24 +15,25 @@
 #include <memory>
 #include <utility>
 
-#include "Alerts.h"
-#include "ApplicationIcon.h"
-#include "Resources.h"
-#include "CalculateWindowController.h"
-#include "CalendarViewController.h"
-#include "FieldHelp.h"
-#include "FileIO.h"
-#include "Form9WindowController.h"
-#include "MenuOptionsController.h"
-#include "PdfFromPageWindowController.h"
-#include "PdfPrintout.h"
-#include "PdfReader.h"
-#include "Settings.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
-#include "UpdateService.h"
-#include "UpdatesForm.h"
-#include "WebHtmWindowViewController.h"
+#include "app/Alerts.h"
+#include "app/ApplicationIcon.h"
+#include "base/Product.h"
+#include "worksheet/Resources.h"
+#include "app/CalculateWindowController.h"
+#include "app/CalendarViewController.h"
+#include "form/FieldHelp.h"
+#include "io/FileIO.h"
+#include "app/Form9WindowController.h"
+#include "app/MenuOptionsController.h"
+#include "app/PdfFromPageWindowController.h"
+#include "app/PdfPrintout.h"
+#include "desktop/PdfReader.h"
+#include "base/Settings.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
+#include "updates/UpdateService.h"
+#include "updates/UpdatesForm.h"
+#include "app/WebHtmWindowViewController.h"
 
 namespace app {
 
@@ -70,7 +71,7 @@ wxFrame* makeSplash() {
   auto* panel = new wxPanel(splash);
   panel->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* title = new wxStaticText(panel, wxID_ANY, "Tesk-Zizo Professional");
+  auto* title = new wxStaticText(panel, wxID_ANY, tesk::kProductName);
   title->SetForegroundColour(*wxWHITE);
   wxFont big = title->GetFont();
   big.SetPointSize(22);
@@ -95,8 +96,8 @@ wxFrame* makeCheckingWindow(const std::shared_ptr<bool>& skipped) {
   window->SetName("checkingForUpdates");
   auto* panel = new wxPanel(window);
   panel->SetBackgroundColour(wxColour(0x1F, 0x3A, 0x5F));
-  auto* text =
-      new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("Tesk-Zizo Professional\nChecking for updates\u2026"));
+  auto* text = new wxStaticText(panel, wxID_ANY,
+                                wxString::FromUTF8(std::string(tesk::kProductName) + "\nChecking for updates\u2026"));
   text->SetForegroundColour(*wxWHITE);
   auto* skip = new wxButton(panel, wxID_CANCEL, "&Skip");
   skip->SetName("skipUpdateCheck");
@@ -216,7 +217,7 @@ void AppDelegate::openCalendar() {
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }
 
 worksheet::Rules AppDelegate::newCaseRules() {
-  using Updates::Settings;
+  using tesk::Settings;
   // A value the program does not know gives the default, the newer rules.
   const wxString stored = Settings::user().read(Settings::defaultGuidelines);
   return worksheet::rulesFromName(stored.utf8_string())
@@ -392,7 +393,7 @@ void AppDelegate::fromPdfWindowController(const std::string& name) {
 }
 
 void AppDelegate::openAcrobatFile(const std::string& path) {
-  using Updates::Settings;
+  using tesk::Settings;
   const Settings settings = Settings::user();
   const desktop::ReaderLaunch launch = desktop::openInPdfReader(path, settings.read(Settings::pdfReader).utf8_string());
   switch (launch.outcome) {

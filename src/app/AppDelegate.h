@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "FormView.h"
+#include "form/FormView.h"
 
 class wxFrame;
 class wxPrintData;

@@ -1,11 +1,11 @@
-#include "ApplicationIcon.h"
+#include "app/ApplicationIcon.h"
 
 #include <wx/bmpbndl.h>
 #include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
-#include "Resources.h"
+#include "worksheet/Resources.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "CalculateAlominy.h"
+#include "app/CalculateAlominy.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -11,12 +11,12 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
-#include "Alerts.h"
-#include "CaseFile.h"
-#include "Resources.h"
-#include "WebPagePrinter.h"
-#include "WebViewFocus.h"
-#include "WebViewWindows.h"
+#include "app/Alerts.h"
+#include "casefile/CaseFile.h"
+#include "worksheet/Resources.h"
+#include "app/WebPagePrinter.h"
+#include "app/WebViewFocus.h"
+#include "app/WebViewWindows.h"
 
 namespace app {
 

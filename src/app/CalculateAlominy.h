@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "AlimonyFile.h"
+#include "casefile/AlimonyFile.h"
 
 class wxButton;
 class wxStaticText;

@@ -1,4 +1,4 @@
-#include "CalculateWindowController.h"
+#include "app/CalculateWindowController.h"
 
 #include <wx/accel.h>
 #include <wx/display.h>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "AppDelegate.h"
-#include "CalculateAlominy.h"
+#include "app/AppDelegate.h"
+#include "app/CalculateAlominy.h"
 
 namespace app {
 

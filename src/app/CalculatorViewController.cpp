@@ -1,4 +1,4 @@
-#include "CalculatorViewController.h"
+#include "app/CalculatorViewController.h"
 
 #include <wx/choice.h>
 #include <wx/panel.h>
@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "MoneyText.h"
-#include "PayPeriodConverter.h"
+#include "form/MoneyText.h"
+#include "form/PayPeriodConverter.h"
 
 namespace app {
 

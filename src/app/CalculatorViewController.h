@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "FormView.h"
-#include "SmallDialog.h"
+#include "form/FormView.h"
+#include "app/SmallDialog.h"
 
 class wxChoice;
 class wxTextCtrl;

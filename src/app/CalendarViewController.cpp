@@ -1,4 +1,4 @@
-#include "CalendarViewController.h"
+#include "app/CalendarViewController.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "CalendarModel.h"
-#include "SmallDialog.h"
+#include "form/CalendarModel.h"
+#include "app/SmallDialog.h"
 
 class wxButton;
 class wxStaticText;

@@ -1,16 +1,32 @@
-#include "EndUserAgreement.h"
+#include "app/EndUserAgreement.h"
+
+#include <string>
+
+#include "base/Product.h"
 
 namespace app {
 
 // What it says about storage and the network must stay true to the program:
 // the worksheet PDF path (AppDelegate::makeClientPdfFilePath), the settings
-// file (Updates::Settings), the web view's folders (WebKit's defaults, named
+// file (tesk::Settings), the web view's folders (WebKit's defaults, named
 // after the program "tesk-zizo"), the update request and its time limits
 // (UpdateService::jsonHttpRequest, UpdateService::startupTimeoutSeconds).
+namespace {
+
+// The text names the product through "{product}".
+std::string withProductName(std::string text) {
+  const std::string mark = "{product}";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+    text.replace(at, mark.size(), tesk::kProductName);
+  return text;
+}
+
+}  // namespace
+
 const char* endUserAgreementHtml() {
-  return R"html(<html><body>
-<h2><font color="#1F3A5F">Tesk-Zizo Professional: End-User Agreement</font></h2>
-<p>This agreement is between you and TESK Zizo, the maker of Tesk-Zizo Professional
+  static const std::string html = withProductName(R"html(<html><body>
+<h2><font color="#1F3A5F">{product}: End-User Agreement</font></h2>
+<p>This agreement is between you and TESK Zizo, the maker of {product}
 (&ldquo;the program&rdquo;). By installing or using the program you accept it. If you do
 not accept it, do not use the program.</p>
 
@@ -81,7 +97,8 @@ file and nothing else.</p>
 
 <h3><font color="#1F3A5F">6. The law that applies</font></h3>
 <p>This agreement is governed by the law of the State of Maryland.</p>
-</body></html>)html";
+</body></html>)html");
+  return html.c_str();
 }
 
 }  // namespace app

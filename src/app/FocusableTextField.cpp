@@ -1,4 +1,4 @@
-#include "FocusableTextField.h"
+#include "app/FocusableTextField.h"
 
 namespace app {
 

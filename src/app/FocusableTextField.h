@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "Form9WindowController.h"
+#include "app/Form9WindowController.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>

@@ -2,7 +2,7 @@
 // The relationship and state picker opened by the form's "More..." button.
 // Nothing reads its selections yet; it is run as an application-modal window.
 
-#include "SmallDialog.h"
+#include "app/SmallDialog.h"
 
 class wxChoice;
 

@@ -1,4 +1,4 @@
-#include "MenuOptionsController.h"
+#include "app/MenuOptionsController.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/frame.h>
@@ -9,13 +9,14 @@
 
 #include <functional>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
-#include "ApplicationIcon.h"
-#include "ControlIds.h"
-#include "NotificationCenter.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationIcon.h"
+#include "app/ControlIds.h"
+#include "app/NotificationCenter.h"
+#include "base/Product.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 
@@ -138,7 +139,7 @@ void MenuOptionsController::btnHelpEmailSupportClk() {
 
 void MenuOptionsController::btnHelpAboutClk(wxFrame* parent) {
   wxAboutDialogInfo about;
-  about.SetName("Tesk-Zizo Professional");
+  about.SetName(tesk::kProductName);
   about.SetVersion(form::kFormVersion);
   about.SetDescription("Maryland child support guideline worksheets.");
   about.SetCopyright(wxString::FromUTF8("\u00A9 TESK Zizo. All rights reserved."));

@@ -1,9 +1,9 @@
-#include "NoteEditorDialog.h"
+#include "app/NoteEditorDialog.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "SmallDialog.h"
+#include "app/SmallDialog.h"
 
 namespace app {
 

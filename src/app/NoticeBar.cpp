@@ -1,4 +1,4 @@
-#include "NoticeBar.h"
+#include "app/NoticeBar.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "WorksheetHints.h"
+#include "form/WorksheetHints.h"
 
 class wxBoxSizer;
 

@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "app/NotificationCenter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PdfFromPageWindowController.h"
+#include "app/PdfFromPageWindowController.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
-#include "FileIO.h"
-#include "PageSize.h"
-#include "WindowGeometry.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
+#include "io/FileIO.h"
+#include "pdf/PageSize.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 

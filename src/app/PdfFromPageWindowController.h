@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PdfPages.h"
+#include "app/PdfPages.h"
 
 class wxScrolledWindow;
 

@@ -1,4 +1,4 @@
-#include "PdfPages.h"
+#include "app/PdfPages.h"
 
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "PdfPrintout.h"
+#include "app/PdfPrintout.h"
 
 #include <cairo.h>
 #include <poppler.h>

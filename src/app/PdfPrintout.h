@@ -5,7 +5,7 @@
 
 #include <wx/print.h>
 
-#include "PdfPages.h"
+#include "app/PdfPages.h"
 
 typedef struct _PopplerDocument PopplerDocument;
 

@@ -1,11 +1,11 @@
-#include "SmallDialog.h"
+#include "app/SmallDialog.h"
 
 #include <algorithm>
 
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "WindowGeometry.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 

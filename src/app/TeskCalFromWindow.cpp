@@ -1,4 +1,4 @@
-#include "TeskCalFromWindow.h"
+#include "app/TeskCalFromWindow.h"
 
 #include <algorithm>
 #include <span>
@@ -16,16 +16,17 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "Alerts.h"
-#include "CalculatorViewController.h"
-#include "FieldHelp.h"
-#include "NotificationCenter.h"
-#include "NoteEditorDialog.h"
-#include "MoneyText.h"
-#include "NoticeBar.h"
-#include "ResultStrip.h"
-#include "RulesSummary.h"
-#include "WindowGeometry.h"
+#include "app/Alerts.h"
+#include "app/CalculatorViewController.h"
+#include "base/Product.h"
+#include "form/FieldHelp.h"
+#include "app/NotificationCenter.h"
+#include "app/NoteEditorDialog.h"
+#include "form/MoneyText.h"
+#include "app/NoticeBar.h"
+#include "form/ResultStrip.h"
+#include "form/RulesSummary.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 
@@ -246,7 +247,7 @@ const MoneyRow kMoneyRows[] = {
 
 TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const worksheet::Schedule& schedule,
                                      worksheet::Rules newCaseRules)
-    : wxFrame(nullptr, wxID_ANY, "Tesk-Zizo Professional", wxDefaultPosition, wxSize(960, 720)) {
+    : wxFrame(nullptr, wxID_ANY, tesk::kProductName, wxDefaultPosition, wxSize(960, 720)) {
   SetName("TeskCalFromWindow");
   form_ = std::make_unique<form::TeskCalFormController>(*this, schedule, form::TeskCalFormController::Clock{},
                                                         newCaseRules);

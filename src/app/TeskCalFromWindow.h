@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 
-#include "FocusableTextField.h"
-#include "FormView.h"
-#include "TeskCalFormController.h"
+#include "app/FocusableTextField.h"
+#include "form/FormView.h"
+#include "form/TeskCalFormController.h"
 
 class wxChoice;
 class wxGridBagSizer;

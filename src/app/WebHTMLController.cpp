@@ -1,9 +1,9 @@
-#include "WebHTMLController.h"
+#include "app/WebHTMLController.h"
 
 #include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 
-#include "EndUserAgreement.h"
+#include "app/EndUserAgreement.h"
 
 namespace app {
 

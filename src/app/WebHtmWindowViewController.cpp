@@ -1,11 +1,11 @@
-#include "WebHtmWindowViewController.h"
+#include "app/WebHtmWindowViewController.h"
 
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 
-#include "WebHTMLController.h"
-#include "WindowGeometry.h"
+#include "app/WebHTMLController.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 

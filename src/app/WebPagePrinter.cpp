@@ -1,4 +1,4 @@
-#include "WebPagePrinter.h"
+#include "app/WebPagePrinter.h"
 
 #include <dlfcn.h>
 #include <wx/app.h>

@@ -1,4 +1,4 @@
-#include "WebViewFocus.h"
+#include "app/WebViewFocus.h"
 
 #include <dlfcn.h>
 #include <wx/webview.h>

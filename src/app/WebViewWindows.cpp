@@ -1,4 +1,4 @@
-#include "WebViewWindows.h"
+#include "app/WebViewWindows.h"
 
 #include <glib-object.h>
 #include <wx/log.h>

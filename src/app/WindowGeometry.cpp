@@ -1,4 +1,4 @@
-#include "WindowGeometry.h"
+#include "app/WindowGeometry.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Settings.h"
+#include "base/Settings.h"
 
 namespace app {
 
@@ -14,13 +14,6 @@ namespace {
 
 // Leaves room for the window manager's frame around the client area.
 constexpr int kFrameAllowance = 40;
-
-std::string keyName(const char* key, const char* what) { return std::string("window-") + key + "-" + what; }
-
-int storedInt(const Updates::Settings& settings, const std::string& name) {
-  long value = 0;
-  return settings.readRaw({name.c_str(), ""}).ToLong(&value) ? static_cast<int>(value) : 0;
-}
 
 }  // namespace
 
@@ -30,10 +23,8 @@ wxRect workAreaFor(const wxTopLevelWindow* window) {
 }
 
 void placeInWorkArea(wxTopLevelWindow* window, const char* key, wxSize preferred) {
-  const Updates::Settings settings = Updates::Settings::user();
-  const int width = storedInt(settings, keyName(key, "width"));
-  const int height = storedInt(settings, keyName(key, "height"));
-  if (width > 0 && height > 0) preferred = wxSize(width, height);
+  const tesk::Settings::WindowSize stored = tesk::Settings::user().windowSize(key);
+  if (stored.width > 0 && stored.height > 0) preferred = wxSize(stored.width, stored.height);
 
   const wxRect area = workAreaFor(window);
   const wxSize minimum = window->GetMinSize();
@@ -50,10 +41,8 @@ void placeInWorkArea(wxTopLevelWindow* window, const char* key, wxSize preferred
     e.Skip();
     if (e.GetWindow() != window || window->IsMaximized() || window->IsIconized()) return;
     const wxSize last = window->GetSize();
-    const Updates::Settings user = Updates::Settings::user();
-    const std::string w = keyName(k.c_str(), "width"), h = keyName(k.c_str(), "height");
-    user.write({w.c_str(), ""}, wxString::Format("%d", last.x));
-    user.write({h.c_str(), ""}, wxString::Format("%d", last.y));
+    // A size not kept only means the preferred size next time.
+    (void)tesk::Settings::user().setWindowSize(k, {last.x, last.y});
   });
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "ApplicationIcon.h"
-#include "ProductVersion.h"
-#include "StartupArguments.h"
-#include "UpdatesForm.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationIcon.h"
+#include "base/ProductVersion.h"
+#include "app/StartupArguments.h"
+#include "updates/UpdatesForm.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AlimonyFile.h"
+#include "casefile/AlimonyFile.h"
 
 #include <cstdio>
 
-#include "CaseFile.h"
-#include "PropertyList.h"
-#include "Utf.h"
+#include "casefile/CaseFile.h"
+#include "casefile/PropertyList.h"
+#include "casefile/Utf.h"
 
 namespace casefile {
 

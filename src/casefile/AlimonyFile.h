@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 
 namespace casefile {
 

@@ -1,7 +1,7 @@
-#include "CaseFile.h"
+#include "casefile/CaseFile.h"
 
-#include "Format.h"
-#include "ReadingRules.h"
+#include "worksheet/Format.h"
+#include "worksheet/ReadingRules.h"
 
 namespace casefile {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "FieldNotes.h"
-#include "FileIO.h"
-#include "PropertyList.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "casefile/FieldNotes.h"
+#include "io/FileIO.h"
+#include "casefile/PropertyList.h"
 
 namespace casefile {
 

@@ -1,4 +1,4 @@
-#include "FieldNotes.h"
+#include "casefile/FieldNotes.h"
 
 namespace casefile {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
 namespace casefile {
 

@@ -3,8 +3,8 @@
 // format knows. Errors come back as values; depth and size are bounded.
 #include <cstdio>
 
-#include "PropertyList.h"
-#include "Utf.h"
+#include "casefile/PropertyList.h"
+#include "casefile/Utf.h"
 
 namespace casefile {
 

@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "PropertyList.h"
-#include "Utf.h"
+#include "casefile/PropertyList.h"
+#include "casefile/Utf.h"
 
 namespace casefile {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PropertyList.h"
-#include "Utf.h"
+#include "casefile/PropertyList.h"
+#include "casefile/Utf.h"
 
 namespace casefile {
 

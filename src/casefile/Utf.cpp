@@ -1,4 +1,4 @@
-#include "Utf.h"
+#include "casefile/Utf.h"
 
 namespace casefile::utf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Utf8.h"
+#include "worksheet/Utf8.h"
 
 namespace casefile::utf {
 

@@ -1,9 +1,9 @@
-#include "CheckUpdates.h"
+#include "cli/CheckUpdates.h"
 
 #include <ostream>
 
-#include "Compute.h"
-#include "Utf8.h"
+#include "cli/Compute.h"
+#include "worksheet/Utf8.h"
 
 namespace cli {
 

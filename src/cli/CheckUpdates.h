@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckUpdatesCommand.h"
+#include "updates/CheckUpdatesCommand.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "Compute.h"
+#include "cli/Compute.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +18,14 @@
 
 #include <unistd.h>
 
-#include "CaseFile.h"
-#include "FileIO.h"
-#include "MoneyText.h"
-#include "PDF.h"
-#include "TeskCalFormController.h"
-#include "TextCodec.h"
-#include "Utf8.h"
-#include "WorksheetValueMap.h"
+#include "casefile/CaseFile.h"
+#include "io/FileIO.h"
+#include "form/MoneyText.h"
+#include "pdf/PDF.h"
+#include "form/TeskCalFormController.h"
+#include "pdf/TextCodec.h"
+#include "worksheet/Utf8.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace cli {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
 namespace cli {
 

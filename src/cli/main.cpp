@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckUpdates.h"
-#include "Compute.h"
-#include "ProductVersion.h"
-#include "Utf8.h"
+#include "cli/CheckUpdates.h"
+#include "cli/Compute.h"
+#include "base/ProductVersion.h"
+#include "worksheet/Utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PdfReader.h"
+#include "desktop/PdfReader.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

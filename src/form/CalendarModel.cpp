@@ -1,4 +1,4 @@
-#include "CalendarModel.h"
+#include "form/CalendarModel.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "FieldHelp.h"
+#include "form/FieldHelp.h"
 
 #include <charconv>
 

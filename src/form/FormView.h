@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "Worksheet.h"
-#include "WorksheetHints.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/Worksheet.h"
+#include "form/WorksheetHints.h"
 
 namespace form {
 

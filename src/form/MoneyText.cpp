@@ -1,11 +1,11 @@
-#include "MoneyText.h"
+#include "form/MoneyText.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "Format.h"
-#include "ReadingRules.h"
-#include "Utf8.h"
+#include "worksheet/Format.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Utf8.h"
 
 namespace form {
 

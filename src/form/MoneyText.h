@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
 namespace form {
 

@@ -1,9 +1,9 @@
-#include "PayPeriodConverter.h"
+#include "form/PayPeriodConverter.h"
 
 #include <cmath>
 
-#include "Format.h"
-#include "ReadingRules.h"
+#include "worksheet/Format.h"
+#include "worksheet/ReadingRules.h"
 
 namespace form {
 

@@ -1,9 +1,9 @@
-#include "ResultStrip.h"
+#include "form/ResultStrip.h"
 
 #include <algorithm>
 
-#include "MoneyText.h"
-#include "ReadingRules.h"
+#include "form/MoneyText.h"
+#include "worksheet/ReadingRules.h"
 
 namespace form {
 

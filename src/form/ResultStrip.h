@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "CaseRecord.h"
-#include "Guidelines2020.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/Guidelines2020.h"
 
 namespace form {
 

@@ -1,4 +1,4 @@
-#include "RulesSummary.h"
+#include "form/RulesSummary.h"
 
 namespace form {
 

@@ -1,12 +1,13 @@
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Format.h"
-#include "MoneyText.h"
-#include "ReadingRules.h"
-#include "Worksheet.h"
+#include "base/Product.h"
+#include "worksheet/Format.h"
+#include "form/MoneyText.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Worksheet.h"
 
 namespace form {
 
@@ -388,7 +389,7 @@ std::string TeskCalFormController::documentName() const {
 }
 
 void TeskCalFormController::updateWindowTitle() {
-  std::string title = std::string(kWindowTitleFormat) + kFormVersion;
+  std::string title = std::string(tesk::kProductName) + " " + kFormVersion;
   const bool edited = isDocumentEdited();
   if (!currentFilePath.empty() || edited) title += " \u2014 " + documentName() + (edited ? " *" : "");
   if (title == shownTitle_) return;

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "CaseFile.h"
-#include "CaseRecord.h"
-#include "FormView.h"
-#include "Guidelines2020.h"
-#include "ProductVersion.h"
-#include "Schedule.h"
+#include "base/Product.h"
+#include "casefile/CaseFile.h"
+#include "worksheet/CaseRecord.h"
+#include "form/FormView.h"
+#include "worksheet/Guidelines2020.h"
+#include "base/ProductVersion.h"
+#include "worksheet/Schedule.h"
 
 class PDF;
 
 namespace form {
 
-inline const char* const kWindowTitleFormat = "Tesk-Zizo Professional ";
 inline const char* const kFormVersion = tesk::kFormVersion;
 
 // A percentage list as the pop-up keeps it: adding a title already present moves it to the end.

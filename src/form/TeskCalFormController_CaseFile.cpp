@@ -1,10 +1,10 @@
 // The case-file commands of the worksheet form: New, Open, Save and Save As.
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 
 #include <span>
 
-#include "MoneyText.h"
-#include "Worksheet.h"
+#include "form/MoneyText.h"
+#include "worksheet/Worksheet.h"
 
 namespace form {
 

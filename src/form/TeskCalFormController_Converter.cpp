@@ -1,5 +1,5 @@
 // The rate converter as the worksheet form uses it.
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 
 namespace form {
 

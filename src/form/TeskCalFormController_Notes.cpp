@@ -1,5 +1,5 @@
 // The footnote and comment of the field being edited, in the note editor.
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 
 namespace form {
 

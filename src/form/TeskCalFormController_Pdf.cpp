@@ -1,8 +1,8 @@
 // Preview's part of the form: the worksheet PDF of the current case.
 
-#include "TeskCalFormController.h"
-#include "Worksheet2020ValueMap.h"
-#include "WorksheetValueMap.h"
+#include "form/TeskCalFormController.h"
+#include "pdf/Worksheet2020ValueMap.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace form {
 

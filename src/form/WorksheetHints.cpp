@@ -1,10 +1,10 @@
-#include "WorksheetHints.h"
+#include "form/WorksheetHints.h"
 
 #include <algorithm>
 
-#include "Format.h"
-#include "MoneyText.h"
-#include "ReadingRules.h"
+#include "worksheet/Format.h"
+#include "form/MoneyText.h"
+#include "worksheet/ReadingRules.h"
 
 namespace form {
 

@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "io/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

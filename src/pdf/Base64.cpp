@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "pdf/Base64.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "FontFiles.h"
+#include "pdf/FontFiles.h"
 
 #include <cstdint>
 #include <cstdio>

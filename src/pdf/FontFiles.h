@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "PdfSurface.h"
+#include "pdf/PdfSurface.h"
 
 namespace pdf {
 

@@ -1,4 +1,4 @@
-#include "HaruSurface.h"
+#include "pdf/HaruSurface.h"
 
 #include <hpdf_doc.h>
 #include <hpdf_fontdef.h>
@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "FileIO.h"
-#include "FontFiles.h"
-#include "TextCodec.h"
-#include "Utf8.h"
+#include "base/Product.h"
+#include "io/FileIO.h"
+#include "pdf/FontFiles.h"
+#include "pdf/TextCodec.h"
+#include "worksheet/Utf8.h"
 
 namespace pdf {
 namespace {
@@ -435,7 +436,7 @@ void HaruSurface::stampDocument() {
     std::random_device random;
     for (auto& byte : id) byte = static_cast<HPDF_BYTE>(random());
   }
-  HPDF_SetInfoAttr(m_doc, HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+  HPDF_SetInfoAttr(m_doc, HPDF_INFO_CREATOR, tesk::kProductName);
   if (!m_title.empty()) HPDF_Dict_Add(m_doc->info, "Title", infoText(m_doc->mmgr, m_title));
   // Screen readers and spelling tools take the language from the catalog.
   HPDF_Dict_Add(m_doc->catalog, "Lang", HPDF_String_New(m_doc->mmgr, "en-US", nullptr));

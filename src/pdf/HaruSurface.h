@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "PageSize.h"
-#include "PdfSurface.h"
+#include "pdf/PageSize.h"
+#include "pdf/PdfSurface.h"
 
 namespace pdf {
 

@@ -1,4 +1,4 @@
-#include "LayoutKeys.h"
+#include "pdf/LayoutKeys.h"
 
 #include <algorithm>
 #include <string>

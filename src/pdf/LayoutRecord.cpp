@@ -1,12 +1,12 @@
-#include "LayoutRecord.h"
+#include "pdf/LayoutRecord.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
 
-#include "LayoutKeys.h"
-#include "PageSize.h"
-#include "TextCodec.h"
+#include "pdf/LayoutKeys.h"
+#include "pdf/PageSize.h"
+#include "pdf/TextCodec.h"
 
 namespace pdf {
 namespace {

@@ -1,7 +1,7 @@
-#include "LayoutRunner.h"
+#include "pdf/LayoutRunner.h"
 
-#include "LayoutRecord.h"
-#include "TextFit.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/TextFit.h"
 
 namespace pdf {
 namespace {

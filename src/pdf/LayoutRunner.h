@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PdfSurface.h"
+#include "pdf/PdfSurface.h"
 
 namespace pdf {
 

@@ -1,4 +1,4 @@
-#include "McbDESImpl.h"
+#include "pdf/McbDESImpl.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,16 +1,16 @@
-#include "PDF.h"
+#include "pdf/PDF.h"
 
 #include <cstdio>
 
-#include "CaseRecord.h"
-#include "HaruSurface.h"
-#include "LayoutKeys.h"
-#include "LayoutRecord.h"
-#include "LayoutRunner.h"
-#include "LayoutTemplates.h"
-#include "Security.h"
-#include "TemplateKeys.h"
-#include "TextCodec.h"
+#include "worksheet/CaseRecord.h"
+#include "pdf/HaruSurface.h"
+#include "pdf/LayoutKeys.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/LayoutRunner.h"
+#include "pdf/LayoutTemplates.h"
+#include "pdf/Security.h"
+#include "pdf/TemplateKeys.h"
+#include "pdf/TextCodec.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Security.h"
+#include "pdf/Security.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "Base64.h"
-#include "McbDESImpl.h"
-#include "TextCodec.h"
+#include "pdf/Base64.h"
+#include "pdf/McbDESImpl.h"
+#include "pdf/TextCodec.h"
 
 namespace Security {
 namespace {

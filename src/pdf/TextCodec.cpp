@@ -1,9 +1,9 @@
-#include "TextCodec.h"
+#include "pdf/TextCodec.h"
 
 #include <array>
 #include <cstdint>
 
-#include "Utf8.h"
+#include "worksheet/Utf8.h"
 
 namespace pdf {
 namespace {

@@ -1,9 +1,9 @@
-#include "Worksheet2020ValueMap.h"
+#include "pdf/Worksheet2020ValueMap.h"
 
 #include <algorithm>
 
-#include "LayoutKeys.h"
-#include "Worksheet.h"
+#include "pdf/LayoutKeys.h"
+#include "worksheet/Worksheet.h"
 
 namespace pdf {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "CaseRecord.h"
-#include "PDF.h"
-#include "WorksheetValueMap.h"
+#include "worksheet/CaseRecord.h"
+#include "pdf/PDF.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace pdf {
 

@@ -1,9 +1,9 @@
-#include "WorksheetValueMap.h"
+#include "pdf/WorksheetValueMap.h"
 
 #include <span>
 
-#include "Format.h"
-#include "Worksheet.h"
+#include "worksheet/Format.h"
+#include "worksheet/Worksheet.h"
 
 namespace pdf {
 

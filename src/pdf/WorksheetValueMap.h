@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "PDF.h"
-#include "Schedule.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "pdf/PDF.h"
+#include "worksheet/Schedule.h"
 
 namespace pdf {
 

@@ -1,11 +1,11 @@
-#include "CheckUpdatesCommand.h"
+#include "updates/CheckUpdatesCommand.h"
 
 #include <wx/init.h>
 
-#include "HostAddress.h"
-#include "UpdateReport.h"
-#include "UpdateService.h"
-#include "Utf8.h"
+#include "updates/HostAddress.h"
+#include "updates/UpdateReport.h"
+#include "updates/UpdateService.h"
+#include "worksheet/Utf8.h"
 
 namespace Updates {
 

@@ -1,7 +1,7 @@
 #include <wx/log.h>
 #include <wx/module.h>
 
-#include "UpdateService.h"
+#include "updates/UpdateService.h"
 
 namespace Updates {
 
@@ -21,7 +21,7 @@ class UpdateServiceSettingsModule : public wxModule {
     // settings file goes to stderr rather than to a window at start-up.
     wxLogStderr toStderr;
     wxLog* const previous = wxLog::SetActiveTarget(&toStderr);
-    theService->loadSettings(Settings::user());
+    theService->loadSettings(tesk::Settings::user());
     wxLog::SetActiveTarget(previous);
     return true;
   }

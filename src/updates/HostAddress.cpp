@@ -1,4 +1,4 @@
-#include "HostAddress.h"
+#include "updates/HostAddress.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "HttpGet.h"
+#include "updates/HttpGet.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "UiUpdatesForm.h"
+#include "updates/UiUpdatesForm.h"
 
 #include <wx/sizer.h>
 

@@ -1,6 +1,7 @@
-#include "UpdateReport.h"
+#include "updates/UpdateReport.h"
 
-#include "UpdateService.h"
+#include "base/Product.h"
+#include "updates/UpdateService.h"
 
 namespace Updates {
 
@@ -30,7 +31,7 @@ wxString outsideLines(OutsideText shown, const wxString& text) {
 }  // namespace
 
 wxString informationText(const UpdateService& service, OutsideText shown) {
-  return wxString::Format("Installed Version: Tesk-Zizo Professional v%s", service.currentVersion().toString()) + "\n" +
+  return wxString::Format("Installed Version: %s v%s", tesk::kProductName, service.currentVersion().toString()) + "\n" +
          wxString::Format("Update channel: %s", outside(shown, service.channel())) + "\n" +
          wxString::Format("System: %s", outside(shown, service.osCode().describe()));
 }

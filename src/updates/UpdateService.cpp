@@ -1,4 +1,4 @@
-#include "UpdateService.h"
+#include "updates/UpdateService.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,9 +9,9 @@
 
 #include <wx/log.h>
 
-#include "HostAddress.h"
-#include "HttpGet.h"
-#include "Utf8.h"
+#include "updates/HostAddress.h"
+#include "updates/HttpGet.h"
+#include "worksheet/Utf8.h"
 
 namespace Updates {
 
@@ -86,22 +86,22 @@ wxString joinSkippedVersions(const std::vector<wxString>& codes) {
   return text;
 }
 
-UpdateService::UpdateService() : UpdateService(Settings::user(), MacOSCode::running()) {}
+UpdateService::UpdateService() : UpdateService(tesk::Settings::user(), MacOSCode::running()) {}
 
-UpdateService::UpdateService(Settings settings, MacOSCode osCode) : UpdateService(SettingsLater{}) {
+UpdateService::UpdateService(tesk::Settings settings, MacOSCode osCode) : UpdateService(SettingsLater{}) {
   m_osCode = osCode;
   loadSettings(std::move(settings));
 }
 
 UpdateService::UpdateService(SettingsLater)
-    : m_channel(wxString::FromUTF8(Settings::updateChannel.fallback)),
+    : m_channel(wxString::FromUTF8(tesk::Settings::updateChannel.fallback)),
       m_productCode(wxString::FromUTF8(productCodeText)),
       m_osCode(MacOSCode::running()),
       m_currentVersion(Version::current()),
       m_settings(wxString()),
-      m_host(wxString::FromUTF8(Settings::updateHost.fallback)) {}
+      m_host(wxString::FromUTF8(tesk::Settings::updateHost.fallback)) {}
 
-void UpdateService::loadSettings(Settings settings) {
+void UpdateService::loadSettings(tesk::Settings settings) {
   m_settings = std::move(settings);
   m_channel = m_settings.channel();
   m_host = m_settings.host();

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <wx/string.h>
 
-#include "RemotePackage.h"
-#include "Settings.h"
-#include "Version.h"
+#include "updates/RemotePackage.h"
+#include "base/Settings.h"
+#include "updates/Version.h"
 
 namespace Updates {
 
@@ -51,13 +51,13 @@ class UpdateService {
 
   // The user's settings and the running system. Needs wxWidgets initialised.
   UpdateService();
-  UpdateService(Settings settings, MacOSCode osCode);
+  UpdateService(tesk::Settings settings, MacOSCode osCode);
 
   // Defaults only, touching no settings: safe during static initialisation,
   // before wxWidgets has started. `loadSettings` completes it.
   struct SettingsLater {};
   explicit UpdateService(SettingsLater);
-  void loadSettings(Settings settings);
+  void loadSettings(tesk::Settings settings);
 
   void checkForUpdates(bool includeSkipped);
   void initialCheck();
@@ -101,7 +101,7 @@ class UpdateService {
   const wxString& errorDetails() const { return m_errorDetails; }
   const wxString& host() const { return m_host; }
   int timeoutSeconds() const { return m_timeoutSeconds; }
-  const Settings& settings() const { return m_settings; }
+  const tesk::Settings& settings() const { return m_settings; }
 
  private:
   void fail(const wxString& title, const wxString& details);
@@ -117,7 +117,7 @@ class UpdateService {
   wxString m_errorTitle;
   wxString m_errorDetails;
 
-  Settings m_settings;
+  tesk::Settings m_settings;
   wxString m_host;
   int m_timeoutSeconds = defaultTimeoutSeconds;
   UpdateView* m_view = nullptr;

@@ -1,4 +1,4 @@
-#include "UpdatesForm.h"
+#include "updates/UpdatesForm.h"
 
 #include <wx/evtloop.h>
 #include <wx/sizer.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "UpdateReport.h"
+#include "updates/UpdateReport.h"
 
 namespace Updates {
 

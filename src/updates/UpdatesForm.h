@@ -4,8 +4,8 @@
 
 #include <wx/timer.h>
 
-#include "UiUpdatesForm.h"
-#include "UpdateService.h"
+#include "updates/UiUpdatesForm.h"
+#include "updates/UpdateService.h"
 
 namespace Updates {
 

@@ -1,12 +1,12 @@
-#include "Version.h"
+#include "updates/Version.h"
 
 #include <cctype>
 #include <limits>
 #include <sstream>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 
-#include "ProductVersion.h"
+#include "base/ProductVersion.h"
 
 namespace Updates {
 

@@ -1,6 +1,6 @@
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
-#include "Guidelines2020.h"
+#include "worksheet/Guidelines2020.h"
 
 namespace worksheet {
 namespace {

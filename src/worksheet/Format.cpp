@@ -1,4 +1,4 @@
-#include "Format.h"
+#include "worksheet/Format.h"
 
 #include <charconv>
 

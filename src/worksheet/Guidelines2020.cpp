@@ -1,10 +1,10 @@
-#include "Guidelines2020.h"
+#include "worksheet/Guidelines2020.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ReadingRules.h"
-#include "Worksheet.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Worksheet.h"
 
 namespace worksheet::guidelines2020 {
 namespace {

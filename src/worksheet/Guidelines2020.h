@@ -32,9 +32,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CaseRecord.h"
-#include "ReadingRules.h"
-#include "Schedule.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Schedule.h"
 
 namespace worksheet::guidelines2020 {
 

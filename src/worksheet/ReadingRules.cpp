@@ -1,4 +1,4 @@
-#include "ReadingRules.h"
+#include "worksheet/ReadingRules.h"
 
 #include <algorithm>
 #include <charconv>

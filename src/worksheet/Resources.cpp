@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "worksheet/Resources.h"
 
 #include <cstdlib>
 #include <system_error>

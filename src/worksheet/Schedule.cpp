@@ -1,11 +1,11 @@
-#include "Schedule.h"
+#include "worksheet/Schedule.h"
 
 #include <iterator>
 #include <string>
 
-#include "FileIO.h"
-#include "ReadingRules.h"
-#include "Resources.h"
+#include "io/FileIO.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Resources.h"
 
 namespace worksheet {
 

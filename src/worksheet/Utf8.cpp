@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "worksheet/Utf8.h"
 
 namespace utf8 {
 

@@ -1,4 +1,4 @@
-#include "Worksheet.h"
+#include "worksheet/Worksheet.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "Format.h"
-#include "ReadingRules.h"
+#include "worksheet/Format.h"
+#include "worksheet/ReadingRules.h"
 
 namespace worksheet {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "Schedule.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/Schedule.h"
 
 namespace worksheet {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "RealInput.h"
-#include "Alerts.h"
-#include "AlimonyFile.h"
-#include "AppDelegate.h"
-#include "CalculateAlominy.h"
-#include "CalculateWindowController.h"
+#include "app/Alerts.h"
+#include "casefile/AlimonyFile.h"
+#include "app/AppDelegate.h"
+#include "app/CalculateAlominy.h"
+#include "app/CalculateWindowController.h"
 
 namespace app {
 namespace {

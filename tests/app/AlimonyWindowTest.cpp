@@ -19,15 +19,15 @@
 #include <regex>
 #include <sstream>
 
-#include "Alerts.h"
-#include "AlimonyFile.h"
-#include "AppDelegate.h"
-#include "CalculateAlominy.h"
-#include "CalculateWindowController.h"
-#include "CaseFile.h"
-#include "ControlIds.h"
+#include "app/Alerts.h"
+#include "casefile/AlimonyFile.h"
+#include "app/AppDelegate.h"
+#include "app/CalculateAlominy.h"
+#include "app/CalculateWindowController.h"
+#include "casefile/CaseFile.h"
+#include "app/ControlIds.h"
 #include "ReadFile.h"
-#include "TeskCalFromWindow.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "CalendarViewController.h"
+#include "app/CalendarViewController.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
-#include "CalculatorViewController.h"
-#include "PayPeriodConverter.h"
+#include "app/CalculatorViewController.h"
+#include "form/PayPeriodConverter.h"
 
 namespace app {
 namespace {

@@ -12,13 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
-#include "PdfFromPageWindowController.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
+#include "app/PdfFromPageWindowController.h"
 #include "ReadFile.h"
-#include "Settings.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "base/Settings.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app::test {
 
@@ -48,7 +48,7 @@ class DelegateWindowTest : public ::testing::Test {
     delegate().setClientPdfFilePath((dir / "client.pdf").string());
     // These tests were written for the classic worksheet and print it; a
     // test of the newer rules chooses them in the window.
-    Updates::Settings::user().write(Updates::Settings::defaultGuidelines, "classic");
+    tesk::Settings::user().write(tesk::Settings::defaultGuidelines, "classic");
     delegate().fromWindowController();
   }
   void TearDown() override {

@@ -14,13 +14,13 @@
 #include <sstream>
 
 #include "RealInput.h"
-#include "Alerts.h"
+#include "app/Alerts.h"
 #include "DelegateWindowTest.h"
-#include "AppDelegate.h"
-#include "PDF.h"
-#include "PdfFromPageWindowController.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "app/AppDelegate.h"
+#include "pdf/PDF.h"
+#include "app/PdfFromPageWindowController.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 namespace {

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "ControlIds.h"
+#include "app/ControlIds.h"
 #include "DelegateWindowTest.h"
-#include "FieldHelp.h"
-#include "FileIO.h"
-#include "FocusableTextField.h"
+#include "form/FieldHelp.h"
+#include "io/FileIO.h"
+#include "app/FocusableTextField.h"
 
 namespace app::test {
 namespace {

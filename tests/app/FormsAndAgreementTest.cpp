@@ -13,22 +13,22 @@
 #include <fstream>
 #include <thread>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
-#include "ControlIds.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
+#include "app/ControlIds.h"
 #include "ReadFile.h"
-#include "Settings.h"
-#include "TeskCalFromWindow.h"
-#include "UpdateService.h"
-#include "WebHTMLController.h"
-#include "WebHtmWindowViewController.h"
-#include "WindowGeometry.h"
+#include "base/Settings.h"
+#include "app/TeskCalFromWindow.h"
+#include "updates/UpdateService.h"
+#include "app/WebHTMLController.h"
+#include "app/WebHtmWindowViewController.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using Updates::Settings;
+using tesk::Settings;
 
 using testsupport::readFile;
 

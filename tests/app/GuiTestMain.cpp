@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "Alerts.h"
+#include "app/Alerts.h"
 #include "DelegateWindowTest.h"
-#include "WindowGeometry.h"
-#include "AppDelegate.h"
-#include "NotificationCenter.h"
-#include "PDF.h"
-#include "PdfFromPageWindowController.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "app/WindowGeometry.h"
+#include "app/AppDelegate.h"
+#include "app/NotificationCenter.h"
+#include "pdf/PDF.h"
+#include "app/PdfFromPageWindowController.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 namespace {
@@ -144,7 +144,7 @@ using GuidelinesWindowTest = test::DelegateWindowTest;
 
 // The window the program opens takes the rules of new cases from the settings.
 TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
-  using Updates::Settings;
+  using tesk::Settings;
   const struct {
     const char* stored;  // nothing: the key is absent
     Rules rules;

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "Alerts.h"
+#include "app/Alerts.h"
 #include "DelegateWindowTest.h"
-#include "AppDelegate.h"
-#include "PdfFromPageWindowController.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "app/AppDelegate.h"
+#include "app/PdfFromPageWindowController.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "Alerts.h"
-#include "ControlIds.h"
+#include "app/Alerts.h"
+#include "app/ControlIds.h"
 #include "DelegateWindowTest.h"
 #include "ReadFile.h"
 

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "CalculatorViewController.h"
-#include "CalendarViewController.h"
-#include "Form9WindowController.h"
-#include "NoteEditorDialog.h"
-#include "WindowGeometry.h"
+#include "app/CalculatorViewController.h"
+#include "app/CalendarViewController.h"
+#include "app/Form9WindowController.h"
+#include "app/NoteEditorDialog.h"
+#include "app/WindowGeometry.h"
 
 namespace app {
 namespace {

@@ -12,15 +12,15 @@
 #include <functional>
 #include <thread>
 
-#include "Alerts.h"
-#include "AppDelegate.h"
-#include "ApplicationIcon.h"
-#include "StartupArguments.h"
-#include "TeskCalFormController.h"
-#include "TeskCalFromWindow.h"
+#include "app/Alerts.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationIcon.h"
+#include "app/StartupArguments.h"
+#include "form/TeskCalFormController.h"
+#include "app/TeskCalFromWindow.h"
 #include "LoopbackHttpServer.h"
-#include "UpdateService.h"
-#include "UpdatesForm.h"
+#include "updates/UpdateService.h"
+#include "updates/UpdatesForm.h"
 
 namespace app {
 namespace {

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "Alerts.h"
-#include "CaseFile.h"
-#include "NoticeBar.h"
-#include "WindowGeometry.h"
-#include "TeskCalFromWindow.h"
+#include "app/Alerts.h"
+#include "casefile/CaseFile.h"
+#include "app/NoticeBar.h"
+#include "app/WindowGeometry.h"
+#include "app/TeskCalFromWindow.h"
 
 namespace app {
 namespace {
@@ -271,7 +271,7 @@ TEST_F(WorksheetWindowTest, AHugeTextInEveryFieldOpensInSeconds) {
 }  // namespace
 }  // namespace app
 
-#include "Form9WindowController.h"
+#include "app/Form9WindowController.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "CaseFile.h"
+#include "casefile/CaseFile.h"
 #include "ReadFile.h"
 #include "TempDir.h"
 

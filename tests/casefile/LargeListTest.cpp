@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "CaseFile.h"
-#include "PropertyList.h"
+#include "casefile/CaseFile.h"
+#include "casefile/PropertyList.h"
 #include "TempDir.h"
 
 using casefile::CaseFileStatus;

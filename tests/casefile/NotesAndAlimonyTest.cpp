@@ -3,9 +3,9 @@
 #include <fstream>
 #include <set>
 
-#include "AlimonyFile.h"
-#include "FieldNotes.h"
-#include "PropertyList.h"
+#include "casefile/AlimonyFile.h"
+#include "casefile/FieldNotes.h"
+#include "casefile/PropertyList.h"
 #include "ReadFile.h"
 #include "TempDir.h"
 

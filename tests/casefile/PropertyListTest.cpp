@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PropertyList.h"
+#include "casefile/PropertyList.h"
 
 using casefile::PlistArray;
 using casefile::PlistData;

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "CheckUpdates.h"
-#include "Compute.h"
+#include "cli/CheckUpdates.h"
+#include "cli/Compute.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "RunCli.h"
 #include "TempDir.h"
 #include "TestSupport.h"
-#include "Version.h"
+#include "updates/Version.h"
 
 namespace {
 

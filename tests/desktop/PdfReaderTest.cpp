@@ -1,7 +1,7 @@
 // Finding and starting the PDF reader, with a fake reader: a small script,
 // registered through a desktop entry, that writes down the arguments it got.
 
-#include "PdfReader.h"
+#include "desktop/PdfReader.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

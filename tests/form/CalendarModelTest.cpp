@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "CalendarModel.h"
+#include "form/CalendarModel.h"
 
 namespace form {
 namespace {

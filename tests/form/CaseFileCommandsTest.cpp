@@ -11,9 +11,9 @@
 
 #include "FakeFormView.h"
 #include "Interrupted.h"
-#include "PropertyList.h"
+#include "casefile/PropertyList.h"
 #include "ReadFile.h"
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 #include "TempDir.h"
 
 namespace form {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeFormView.h"
-#include "PayPeriodConverter.h"
-#include "TeskCalFormController.h"
+#include "form/PayPeriodConverter.h"
+#include "form/TeskCalFormController.h"
 
 namespace form {
 namespace {

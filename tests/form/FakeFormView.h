@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FormView.h"
+#include "form/FormView.h"
 
 namespace form::test {
 

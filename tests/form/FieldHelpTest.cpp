@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "CaseRecord.h"
-#include "FieldHelp.h"
+#include "worksheet/CaseRecord.h"
+#include "form/FieldHelp.h"
 
 namespace form {
 namespace {

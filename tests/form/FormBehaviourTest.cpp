@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeFormView.h"
-#include "TeskCalFormController.h"
-#include "Worksheet.h"
+#include "form/TeskCalFormController.h"
+#include "worksheet/Worksheet.h"
 
 namespace form {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "FakeFormView.h"
 #include "ReadFile.h"
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 
 namespace form {
 namespace {

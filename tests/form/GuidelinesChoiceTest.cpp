@@ -9,11 +9,11 @@
 #include <fstream>
 #include <set>
 
-#include "CaseFile.h"
+#include "casefile/CaseFile.h"
 #include "FakeFormView.h"
-#include "PDF.h"
+#include "pdf/PDF.h"
 #include "ReadFile.h"
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 #include "TempDir.h"
 
 namespace form {

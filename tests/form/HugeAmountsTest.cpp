@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "FakeFormView.h"
-#include "Guidelines2020.h"
-#include "MoneyText.h"
-#include "ReadingRules.h"
-#include "TeskCalFormController.h"
+#include "worksheet/Guidelines2020.h"
+#include "form/MoneyText.h"
+#include "worksheet/ReadingRules.h"
+#include "form/TeskCalFormController.h"
 #include "TestSupport.h"
-#include "WorksheetValueMap.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace form {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "CaseFile.h"
-#include "Guidelines2020.h"
+#include "casefile/CaseFile.h"
+#include "worksheet/Guidelines2020.h"
 
 namespace form {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeFormView.h"
-#include "MoneyText.h"
-#include "ResultStrip.h"
-#include "TeskCalFormController.h"
+#include "form/MoneyText.h"
+#include "form/ResultStrip.h"
+#include "form/TeskCalFormController.h"
 
 namespace form {
 namespace {

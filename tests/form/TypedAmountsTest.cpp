@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeFormView.h"
-#include "MoneyText.h"
-#include "TeskCalFormController.h"
-#include "WorksheetHints.h"
+#include "form/MoneyText.h"
+#include "form/TeskCalFormController.h"
+#include "form/WorksheetHints.h"
 
 namespace form {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "FakeFormView.h"
-#include "TeskCalFormController.h"
+#include "form/TeskCalFormController.h"
 #include "TempDir.h"
 
 namespace form {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "Guidelines2020.h"
-#include "ReadingRules.h"
-#include "Worksheet.h"
+#include "worksheet/Guidelines2020.h"
+#include "worksheet/ReadingRules.h"
+#include "worksheet/Worksheet.h"
 
 namespace {
 

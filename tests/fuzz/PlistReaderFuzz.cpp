@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "CaseFile.h"
-#include "PropertyList.h"
+#include "casefile/CaseFile.h"
+#include "casefile/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "PropertyList.h"
+#include "casefile/PropertyList.h"
 
 inline int checkReadAndRoundTrip(const std::string& bytes) {
   const casefile::PlistReadResult read = casefile::readPropertyList(bytes);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "PlistRoundTrip.h"
-#include "PropertyList.h"
+#include "casefile/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -15,7 +15,7 @@
 #include <functional>
 #include <iostream>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 #include "NodeIdentity.h"
 #include "ReadFile.h"
 #include "TempDir.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Base64.h"
-#include "McbDESImpl.h"
-#include "Security.h"
+#include "pdf/Base64.h"
+#include "pdf/McbDESImpl.h"
+#include "pdf/Security.h"
 #include "TestSupport.h"
 
 using Security::extrenals::McbDESImpl;

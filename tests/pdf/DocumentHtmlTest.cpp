@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FieldHelp.h"
+#include "form/FieldHelp.h"
 #include "TestSupport.h"
 
 namespace {

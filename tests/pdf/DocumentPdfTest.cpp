@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "FieldHelp.h"
+#include "form/FieldHelp.h"
 #include "TestSupport.h"
 
 namespace {

@@ -22,11 +22,11 @@
 #include <regex>
 #include <set>
 
-#include "PDF.h"
-#include "Schedule.h"
+#include "pdf/PDF.h"
+#include "worksheet/Schedule.h"
 #include "TestSupport.h"
-#include "Worksheet.h"
-#include "WorksheetValueMap.h"
+#include "worksheet/Worksheet.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace {
 

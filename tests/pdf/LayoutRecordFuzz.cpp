@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "HaruSurface.h"
-#include "LayoutRecord.h"
-#include "LayoutRunner.h"
-#include "Security.h"
-#include "TemplateKeys.h"
-#include "TextCodec.h"
+#include "pdf/HaruSurface.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/LayoutRunner.h"
+#include "pdf/Security.h"
+#include "pdf/TemplateKeys.h"
+#include "pdf/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::wstring text = pdf::fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <map>
 
-#include "LayoutRecord.h"
-#include "LayoutRunner.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/LayoutRunner.h"
 #include "RecordingSurface.h"
 
 namespace {

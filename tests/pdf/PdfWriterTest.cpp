@@ -10,15 +10,15 @@
 #include <map>
 #include <set>
 
-#include "HaruSurface.h"
-#include "LayoutRecord.h"
-#include "LayoutRunner.h"
-#include "PDF.h"
-#include "Security.h"
+#include "pdf/HaruSurface.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/LayoutRunner.h"
+#include "pdf/PDF.h"
+#include "pdf/Security.h"
 #include "TempDir.h"
-#include "TemplateKeys.h"
+#include "pdf/TemplateKeys.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "pdf/TextCodec.h"
 
 namespace {
 

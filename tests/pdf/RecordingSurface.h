@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "PdfSurface.h"
-#include "TextCodec.h"
+#include "pdf/PdfSurface.h"
+#include "pdf/TextCodec.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 #include "StatementForm.h"
 #include "StatementFormPdf.h"
 #include "TestSupport.h"

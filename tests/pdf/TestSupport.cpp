@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "TextCodec.h"
+#include "pdf/TextCodec.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Base64.h"
-#include "TextCodec.h"
+#include "pdf/Base64.h"
+#include "pdf/TextCodec.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TextCodec.h"
-#include "TextFit.h"
+#include "pdf/TextCodec.h"
+#include "pdf/TextFit.h"
 
 namespace {
 

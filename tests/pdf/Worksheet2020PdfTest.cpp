@@ -9,12 +9,12 @@
 #include <map>
 #include <set>
 
-#include "LayoutRecord.h"
-#include "PDF.h"
-#include "Security.h"
-#include "TemplateKeys.h"
+#include "pdf/LayoutRecord.h"
+#include "pdf/PDF.h"
+#include "pdf/Security.h"
+#include "pdf/TemplateKeys.h"
 #include "TestSupport.h"
-#include "Worksheet2020ValueMap.h"
+#include "pdf/Worksheet2020ValueMap.h"
 
 namespace {
 

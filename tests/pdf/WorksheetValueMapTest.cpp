@@ -9,10 +9,10 @@
 #include <map>
 #include <span>
 
-#include "Schedule.h"
+#include "worksheet/Schedule.h"
 #include "TestSupport.h"
-#include "Worksheet.h"
-#include "WorksheetValueMap.h"
+#include "worksheet/Worksheet.h"
+#include "pdf/WorksheetValueMap.h"
 
 namespace {
 

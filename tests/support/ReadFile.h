@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 
 namespace testsupport {
 

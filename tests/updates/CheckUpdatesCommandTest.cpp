@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "CheckUpdatesCommand.h"
+#include "updates/CheckUpdatesCommand.h"
 #include "Feeds.h"
 #include "LoopbackHttpServer.h"
-#include "Settings.h"
+#include "base/Settings.h"
 #include "TestSupport.h"
-#include "Version.h"
+#include "updates/Version.h"
 
 using testing_support::feedVersion;
 using testing_support::feedWithVersions;
@@ -63,12 +63,12 @@ TEST(CheckUpdatesCommandTest, SkippedVersionsNeedIncludeSkipped) {
   testing_support::TempConfigHome home;
   const std::string os(Updates::MacOSCode::running().toString().utf8_str());
   LoopbackHttpServer server({200, feedWithVersions({feedVersion("12.3.18.628", {"stable"}, {os})})});
-  Updates::Settings::user().setSkippedVersions("12.3.18.628;");
+  tesk::Settings::user().setSkippedVersions("12.3.18.628;");
 
   EXPECT_NE(runCommand(server.hostAndPort()).out.find("No updates available"), std::string::npos);
   EXPECT_NE(runCommand(server.hostAndPort(), std::nullopt, true).out.find("Remote Version: 12.03.18.0628"),
             std::string::npos);
-  EXPECT_EQ(Updates::Settings::user().skippedVersions(), "12.3.18.628;");
+  EXPECT_EQ(tesk::Settings::user().skippedVersions(), "12.3.18.628;");
 }
 
 TEST(CheckUpdatesCommandTest, FailedCheckExitsWithOne) {

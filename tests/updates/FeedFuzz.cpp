@@ -7,7 +7,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "UpdateService.h"
+#include "updates/UpdateService.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static wxInitializer library;

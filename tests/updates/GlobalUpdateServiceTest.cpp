@@ -9,7 +9,7 @@
 #include <wx/init.h>
 
 #include "TestSupport.h"
-#include "UpdateService.h"
+#include "updates/UpdateService.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Settings.h"
+#include "base/Settings.h"
 #include "TestSupport.h"
-#include "UpdateService.h"
+#include "updates/UpdateService.h"
 
 namespace testing_support {
 
@@ -12,12 +12,12 @@ namespace testing_support {
 // services built from it as the program builds its own.
 struct ServiceFixture {
   TempConfigHome home;
-  Updates::Settings settings{Updates::Settings::user()};
+  tesk::Settings settings{tesk::Settings::user()};
 
   explicit ServiceFixture(const std::string& host, const wxString& channel = "", const wxString& skipped = "") {
-    settings.write(Updates::Settings::updateHost, wxString::FromUTF8(host));
+    settings.write(tesk::Settings::updateHost, wxString::FromUTF8(host));
     if (!channel.empty()) {
-      settings.write(Updates::Settings::updateChannel, channel);
+      settings.write(tesk::Settings::updateChannel, channel);
     }
     if (!skipped.empty()) {
       settings.setSkippedVersions(skipped);

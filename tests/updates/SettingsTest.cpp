@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 
-#include "Settings.h"
+#include "base/Settings.h"
 #include "TestSupport.h"
 
-using Updates::Settings;
+using tesk::Settings;
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <functional>
 
 #include "Feeds.h"
-#include "HttpGet.h"
+#include "updates/HttpGet.h"
 #include "LoopbackHttpServer.h"
 #include "ServiceFixture.h"
 #include "TestSupport.h"
-#include "UpdateReport.h"
-#include "UpdateService.h"
+#include "updates/UpdateReport.h"
+#include "updates/UpdateService.h"
 
+using tesk::Settings;
 using testing_support::feedProduct;
 using testing_support::feedText;
 using testing_support::feedVersion;
@@ -20,7 +21,6 @@ using testing_support::feedWithVersions;
 using testing_support::LoopbackHttpServer;
 using testing_support::ServiceFixture;
 using Updates::MacOSCode;
-using Updates::Settings;
 using Updates::UpdateService;
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Feeds.h"
 #include "LoopbackHttpServer.h"
 #include "ServiceFixture.h"
-#include "UpdatesForm.h"
+#include "updates/UpdatesForm.h"
 
 using testing_support::feedVersion;
 using testing_support::feedWithVersions;

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HostAddress.h"
-#include "ProductVersion.h"
+#include "updates/HostAddress.h"
+#include "base/ProductVersion.h"
 #include "TestSupport.h"
-#include "UpdateReport.h"
-#include "UpdateService.h"
-#include "Version.h"
+#include "updates/UpdateReport.h"
+#include "updates/UpdateService.h"
+#include "updates/Version.h"
 
 using Updates::HostAddress;
 using Updates::MacOSCode;

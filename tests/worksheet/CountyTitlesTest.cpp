@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "CaseRecord.h"
+#include "worksheet/CaseRecord.h"
 
 namespace worksheet {
 namespace {

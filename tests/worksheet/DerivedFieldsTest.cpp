@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "Worksheet.h"
+#include "worksheet/Worksheet.h"
 
 namespace worksheet {
 namespace {

@@ -1,4 +1,4 @@
-#include "Guidelines2020.h"
+#include "worksheet/Guidelines2020.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "Format.h"
-#include "ReadingRules.h"
+#include "worksheet/Format.h"
+#include "worksheet/ReadingRules.h"
 
 namespace worksheet {
 namespace {

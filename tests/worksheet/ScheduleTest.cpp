@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "Format.h"
-#include "Resources.h"
+#include "worksheet/Format.h"
+#include "worksheet/Resources.h"
 #include "TestSupport.h"
-#include "Worksheet.h"
+#include "worksheet/Worksheet.h"
 
 namespace worksheet {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "TestSupport.h"
-#include "Worksheet.h"
+#include "worksheet/Worksheet.h"
 
 namespace worksheet {
 namespace {

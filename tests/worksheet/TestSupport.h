@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "AlertSink.h"
-#include "CaseRecord.h"
-#include "Schedule.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/Schedule.h"
 
 namespace worksheet::test {
 

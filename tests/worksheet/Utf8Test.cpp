@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "Utf8.h"
+#include "worksheet/Utf8.h"
 
 namespace {
 

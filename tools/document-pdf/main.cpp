@@ -41,9 +41,10 @@
 #include <string_view>
 #include <vector>
 
-#include "FieldHelp.h"
-#include "PageSize.h"
-#include "TextCodec.h"
+#include "form/FieldHelp.h"
+#include "base/Product.h"
+#include "pdf/PageSize.h"
+#include "pdf/TextCodec.h"
 
 namespace {
 
@@ -544,7 +545,7 @@ int write(const Arguments& arguments) {
   w.bold = HPDF_GetFont(w.doc, "Helvetica-Bold", "WinAnsiEncoding");
   w.italic = HPDF_GetFont(w.doc, "Helvetica-Oblique", "WinAnsiEncoding");
   w.encoder = HPDF_GetEncoder(w.doc, "WinAnsiEncoding");
-  HPDF_SetInfoAttr(w.doc, HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+  HPDF_SetInfoAttr(w.doc, HPDF_INFO_CREATOR, tesk::kProductName);
   HPDF_SetPageMode(w.doc, HPDF_PAGE_MODE_USE_OUTLINE);
 
   std::ostringstream sections;

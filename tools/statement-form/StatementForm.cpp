@@ -3,8 +3,8 @@
 #include <set>
 #include <sstream>
 
-#include "FileIO.h"
-#include "TextCodec.h"
+#include "io/FileIO.h"
+#include "pdf/TextCodec.h"
 
 namespace statement {
 namespace {

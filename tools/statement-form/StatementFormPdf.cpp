@@ -13,8 +13,9 @@
 #include <map>
 #include <sstream>
 
-#include "PageSize.h"
-#include "TextCodec.h"
+#include "base/Product.h"
+#include "pdf/PageSize.h"
+#include "pdf/TextCodec.h"
 
 namespace statement {
 namespace {
@@ -629,7 +630,7 @@ StatementPdf writeStatementPdf(const Description& description) {
   {
     Drawing drawing;
     HPDF_SetInfoAttr(drawing.doc(), HPDF_INFO_TITLE, cp1252(description.title).c_str());
-    HPDF_SetInfoAttr(drawing.doc(), HPDF_INFO_CREATOR, "Tesk-Zizo Professional");
+    HPDF_SetInfoAttr(drawing.doc(), HPDF_INFO_CREATOR, tesk::kProductName);
     out.layout = Layout(drawing, description).run();
     drawn = drawing.save();
   }

@@ -10,7 +10,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "FileIO.h"
+#include "io/FileIO.h"
 #include "StatementForm.h"
 #include "StatementFormPdf.h"
 

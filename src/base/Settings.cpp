@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "base/Settings.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +17,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-namespace Updates {
+namespace tesk {
 
 namespace {
 
@@ -186,4 +186,26 @@ bool Settings::remove(const SettingKey& key) const {
   return config.DeleteEntry(wxString::FromUTF8(key.name), false) && config.Flush();
 }
 
-}  // namespace Updates
+namespace {
+
+std::string windowKey(const std::string& window, const char* measure) { return "window-" + window + "-" + measure; }
+
+int storedInt(const Settings& settings, const std::string& name) {
+  long value = 0;
+  return settings.readRaw({name.c_str(), ""}).ToLong(&value) ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+Settings::WindowSize Settings::windowSize(const std::string& window) const {
+  return {storedInt(*this, windowKey(window, "width")), storedInt(*this, windowKey(window, "height"))};
+}
+
+bool Settings::setWindowSize(const std::string& window, WindowSize size) const {
+  const std::string w = windowKey(window, "width"), h = windowKey(window, "height");
+  // Both are written even when the first fails, as before.
+  const bool wrote = write({w.c_str(), ""}, wxString::Format("%d", size.width));
+  return write({h.c_str(), ""}, wxString::Format("%d", size.height)) && wrote;
+}
+
+}  // namespace tesk

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <wx/string.h>
 
-namespace Updates {
+namespace tesk {
 
 // A stored setting: its key in the settings file and the value it has when absent.
 struct SettingKey {
@@ -60,8 +61,17 @@ class Settings {
   bool setSkippedVersions(const wxString& text) const { return write(updateSkippedVersions, text); }
   bool removeSkippedVersions() const { return remove(updateSkippedVersions); }
 
+  // A window's last size in pixels, kept as "window-NAME-width" and
+  // "window-NAME-height"; zero where absent or not a number.
+  struct WindowSize {
+    int width = 0;
+    int height = 0;
+  };
+  WindowSize windowSize(const std::string& window) const;
+  bool setWindowSize(const std::string& window, WindowSize size) const;
+
  private:
   wxString m_filePath;
 };
 
-}  // namespace Updates
+}  // namespace tesk
