@@ -16,7 +16,7 @@
 #include "ReadFile.h"
 #include "RunCli.h"
 #include "TempDir.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/Version.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "form/MoneyText.h"
 #include "worksheet/ReadingRules.h"
 #include "form/TeskCalFormController.h"
-#include "TestSupport.h"
+#include "WorksheetSupport.h"
 #include "pdf/WorksheetValueMap.h"
 
 namespace form {

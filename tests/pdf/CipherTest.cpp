@@ -11,7 +11,7 @@
 #include "pdf/Base64.h"
 #include "pdf/McbDESImpl.h"
 #include "pdf/Security.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 
 using Security::extrenals::McbDESImpl;
 

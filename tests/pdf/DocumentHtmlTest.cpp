@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "form/FieldHelp.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "form/FieldHelp.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "pdf/PDF.h"
 #include "worksheet/Schedule.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 #include "worksheet/Worksheet.h"
 #include "pdf/WorksheetValueMap.h"
 

@@ -17,7 +17,7 @@
 #include "pdf/Security.h"
 #include "TempDir.h"
 #include "pdf/TemplateKeys.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 #include "pdf/TextCodec.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "worksheet/CaseRecord.h"
 #include "StatementForm.h"
 #include "StatementFormPdf.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 
 namespace statement {
 namespace {

@@ -13,7 +13,7 @@
 #include "pdf/PDF.h"
 #include "pdf/Security.h"
 #include "pdf/TemplateKeys.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 #include "pdf/Worksheet2020ValueMap.h"
 
 namespace {

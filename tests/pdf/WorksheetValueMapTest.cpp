@@ -10,7 +10,7 @@
 #include <span>
 
 #include "worksheet/Schedule.h"
-#include "TestSupport.h"
+#include "PdfSupport.h"
 #include "worksheet/Worksheet.h"
 #include "pdf/WorksheetValueMap.h"
 

@@ -7,7 +7,7 @@
 #include "Feeds.h"
 #include "LoopbackHttpServer.h"
 #include "base/Settings.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/Version.h"
 
 using testing_support::feedVersion;

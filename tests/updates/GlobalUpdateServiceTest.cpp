@@ -8,7 +8,7 @@
 
 #include <wx/init.h>
 
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/UpdateService.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/Settings.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/UpdateService.h"
 
 namespace testing_support {

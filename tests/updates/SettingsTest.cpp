@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "base/Settings.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 
 using tesk::Settings;
 

@@ -9,7 +9,7 @@
 #include "updates/HttpGet.h"
 #include "LoopbackHttpServer.h"
 #include "ServiceFixture.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/UpdateReport.h"
 #include "updates/UpdateService.h"
 

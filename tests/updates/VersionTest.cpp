@@ -5,7 +5,7 @@
 
 #include "updates/HostAddress.h"
 #include "base/ProductVersion.h"
-#include "TestSupport.h"
+#include "WxSupport.h"
 #include "updates/UpdateReport.h"
 #include "updates/UpdateService.h"
 #include "updates/Version.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "WorksheetSupport.h"
 #include "worksheet/Worksheet.h"
 
 namespace worksheet {

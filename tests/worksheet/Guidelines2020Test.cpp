@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TestSupport.h"
+#include "WorksheetSupport.h"
 
 // The worksheets of the rules in force since 1 October 2020, worked by hand
 // from the shipped schedule. Rows of the schedule used below (1 to 3 children):

@@ -5,7 +5,7 @@
 
 #include "worksheet/Format.h"
 #include "worksheet/Resources.h"
-#include "TestSupport.h"
+#include "WorksheetSupport.h"
 #include "worksheet/Worksheet.h"
 
 namespace worksheet {

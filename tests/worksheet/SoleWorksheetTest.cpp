@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TestSupport.h"
+#include "WorksheetSupport.h"
 #include "worksheet/Worksheet.h"
 
 namespace worksheet {

@@ -1,4 +1,6 @@
 #pragma once
+// Helpers for tests that run wxWidgets code: a scratch settings home, a log
+// catcher, wxString in failure messages.
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #pragma once
+// Recorded alerts and small case records for the engine's and the form's tests.
 
 #include <initializer_list>
 #include <string>

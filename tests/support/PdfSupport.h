@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the PDF layer's tests (readFile is the tests' one
-// whole-file reader).
+// Reading PDFs back as a reader does (poppler, pdftotext), for the tests of
+// every layer that writes one; readFile is the tests' one whole-file reader.
 
 #include <string>
 #include <string_view>

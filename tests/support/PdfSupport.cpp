@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "PdfSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
