@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include <unistd.h>
 
@@ -39,13 +40,10 @@ std::string shown(std::string_view message) { return utf8::visible(message, true
 // A file name or other single text for the terminal, line ends included.
 std::string shownName(std::string_view name) { return utf8::visible(name); }
 
-// The form's window, for a run without one: the open panel answers with the
-// case file, alerts are collected in order, everything else is dropped (the
-// record holds every text).
+// The form's window, for a run without one: alerts are collected in order,
+// everything else is dropped (the record holds every text).
 class CommandLineView : public form::FormView {
  public:
-  explicit CommandLineView(std::string casePath) : casePath_(std::move(casePath)) {}
-
   void showAlert(const std::string& /*title*/, const std::string& message, const std::string& /*button*/) override {
     alerts.push_back(message);
     if (echo) echo(message);
@@ -60,14 +58,10 @@ class CommandLineView : public form::FormView {
   form::Rect fieldFrame(worksheet::Field) override { return {}; }
   void setButtonBar(bool, const form::Rect&) override {}
   void setWindowTitle(const std::string&) override {}
-  std::optional<std::string> runOpenPanel() override { return casePath_; }
 
   std::vector<std::string> alerts;
   // Called with each alert as it is shown, when set.
   std::function<void(const std::string&)> echo;
-
- private:
-  std::string casePath_;
 };
 
 // A form set up as at start with the case opened, the court and preparer applied.
@@ -85,28 +79,23 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
     return std::nullopt;
   }
   OpenedCase opened;
-  opened.view = std::make_unique<CommandLineView>(casePath);
+  opened.view = std::make_unique<CommandLineView>();
   opened.form = std::make_unique<form::TeskCalFormController>(*opened.view, schedule);
   form::TeskCalFormController& form = *opened.form;
   form.viewDidLoad();
   // Open's reader and alerts; the court, which the form does not restore, is
-  // taken from the same property list.
-  const std::optional<casefile::PlistValue> value = form.getDicValueFromPatch(casePath);
-  form.openCaseFileValue(value);
-  if (!value || form.currentFilePath != casePath) {
-    err << (opened.view->alerts.empty() ? std::string("The case file could not be opened.")
-                                        : opened.view->alerts.back())
-        << "\n";
+  // taken from the case Open read.
+  const form::OpenResult read = form.openPath(casePath);
+  if (const auto* refused = std::get_if<form::OpenRefusal>(&read)) {
+    err << refused->message << "\n";
     return std::nullopt;
   }
-
+  const std::optional<std::string>& storedCourt = std::get<casefile::CaseFileContents>(read).courtJurisdiction;
   int court = 1;
-  if (options.courtType) {
+  if (options.courtType)
     court = *options.courtType;
-  } else if (const casefile::PlistDict* dict = value->dict()) {
-    const auto stored = dict->find("court_jurisdiction");
-    if (stored != dict->end() && stored->second.string()) court = *stored->second.string() == "circuit" ? 1 : 2;
-  }
+  else if (storedCourt)
+    court = *storedCourt == "circuit" ? 1 : 2;
   form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
   // As if the rules were chosen beside the court after Open.
   if (options.guidelines) form.rulesDidSelect(*options.guidelines);
