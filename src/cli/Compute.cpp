@@ -172,49 +172,30 @@ Json worksheetJson(const worksheet::guidelines2020::Result& result) {
 }  // namespace
 
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput) {
+  const Arguments parsed = parseArguments(*findCommand(wantsOutput ? "pdf" : "compute"), args);
   CaseOptions options;
-  bool haveCase = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    // "--name=value" is "--name value".
-    std::string arg = args[i];
-    std::optional<std::string> inlineValue;
-    if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      inlineValue = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
-    const auto value = [&]() -> const std::string& {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{"option " + arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--court") {
-      const std::string& court = value();
-      if (court == "circuit")
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--court") {
+      if (option.value == "circuit")
         options.courtType = 1;
-      else if (court == "district")
+      else if (option.value == "district")
         options.courtType = 2;
       else
-        throw Usage{"--court takes circuit or district, not \"" + court + "\""};
-    } else if (arg == "--preparer") {
-      options.preparer = value();
-    } else if (arg == "--guidelines") {
-      const std::string& name = value();
-      options.guidelines = worksheet::rulesFromName(name);
-      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + name + "\""};
-    } else if (wantsOutput && (arg == "-o" || arg == "--output")) {
-      options.output = value();
-    } else if (wantsOutput && arg == "--out-dir") {
-      options.outDir = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg};
-
-    } else {
-      if (!haveCase) options.casePath = arg;
-      options.casePaths.push_back(arg);
-      haveCase = true;
+        throw Usage{"--court takes circuit or district, not \"" + option.value + "\""};
+    } else if (option.name == "--preparer") {
+      options.preparer = option.value;
+    } else if (option.name == "--guidelines") {
+      options.guidelines = worksheet::rulesFromName(option.value);
+      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + option.value + "\""};
+    } else if (option.name == "--output") {
+      options.output = option.value;
+    } else if (option.name == "--out-dir") {
+      options.outDir = option.value;
     }
   }
-  if (!haveCase) throw Usage{"no case file given"};
+  if (parsed.operands.empty()) throw Usage{"no case file given"};
+  options.casePaths = parsed.operands;
+  options.casePath = options.casePaths.front();
   if (wantsOutput) {
     if (options.output && options.outDir) throw Usage{"give either -o OUT.pdf or --out-dir DIR"};
     if (options.output && options.casePaths.size() > 1)
