@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include <unistd.h>
 
@@ -39,13 +40,10 @@ std::string shown(std::string_view message) { return utf8::visible(message, true
 // A file name or other single text for the terminal, line ends included.
 std::string shownName(std::string_view name) { return utf8::visible(name); }
 
-// The form's window, for a run without one: the open panel answers with the
-// case file, alerts are collected in order, everything else is dropped (the
-// record holds every text).
+// The form's window, for a run without one: alerts are collected in order,
+// everything else is dropped (the record holds every text).
 class CommandLineView : public form::FormView {
  public:
-  explicit CommandLineView(std::string casePath) : casePath_(std::move(casePath)) {}
-
   void showAlert(const std::string& /*title*/, const std::string& message, const std::string& /*button*/) override {
     alerts.push_back(message);
     if (echo) echo(message);
@@ -60,14 +58,10 @@ class CommandLineView : public form::FormView {
   form::Rect fieldFrame(worksheet::Field) override { return {}; }
   void setButtonBar(bool, const form::Rect&) override {}
   void setWindowTitle(const std::string&) override {}
-  std::optional<std::string> runOpenPanel() override { return casePath_; }
 
   std::vector<std::string> alerts;
   // Called with each alert as it is shown, when set.
   std::function<void(const std::string&)> echo;
-
- private:
-  std::string casePath_;
 };
 
 // A form set up as at start with the case opened, the court and preparer applied.
@@ -85,28 +79,23 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
     return std::nullopt;
   }
   OpenedCase opened;
-  opened.view = std::make_unique<CommandLineView>(casePath);
+  opened.view = std::make_unique<CommandLineView>();
   opened.form = std::make_unique<form::TeskCalFormController>(*opened.view, schedule);
   form::TeskCalFormController& form = *opened.form;
   form.viewDidLoad();
   // Open's reader and alerts; the court, which the form does not restore, is
-  // taken from the same property list.
-  const std::optional<casefile::PlistValue> value = form.getDicValueFromPatch(casePath);
-  form.openCaseFileValue(value);
-  if (!value || form.currentFilePath != casePath) {
-    err << (opened.view->alerts.empty() ? std::string("The case file could not be opened.")
-                                        : opened.view->alerts.back())
-        << "\n";
+  // taken from the case Open read.
+  const form::OpenResult read = form.openPath(casePath);
+  if (const auto* refused = std::get_if<form::OpenRefusal>(&read)) {
+    err << refused->message << "\n";
     return std::nullopt;
   }
-
+  const std::optional<std::string>& storedCourt = std::get<casefile::CaseFileContents>(read).courtJurisdiction;
   int court = 1;
-  if (options.courtType) {
+  if (options.courtType)
     court = *options.courtType;
-  } else if (const casefile::PlistDict* dict = value->dict()) {
-    const auto stored = dict->find("court_jurisdiction");
-    if (stored != dict->end() && stored->second.string()) court = *stored->second.string() == "circuit" ? 1 : 2;
-  }
+  else if (storedCourt)
+    court = *storedCourt == "circuit" ? 1 : 2;
   form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
   // As if the rules were chosen beside the court after Open.
   if (options.guidelines) form.rulesDidSelect(*options.guidelines);
@@ -183,49 +172,30 @@ Json worksheetJson(const worksheet::guidelines2020::Result& result) {
 }  // namespace
 
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput) {
+  const Arguments parsed = parseArguments(*findCommand(wantsOutput ? "pdf" : "compute"), args);
   CaseOptions options;
-  bool haveCase = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    // "--name=value" is "--name value".
-    std::string arg = args[i];
-    std::optional<std::string> inlineValue;
-    if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      inlineValue = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
-    const auto value = [&]() -> const std::string& {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{"option " + arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--court") {
-      const std::string& court = value();
-      if (court == "circuit")
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--court") {
+      if (option.value == "circuit")
         options.courtType = 1;
-      else if (court == "district")
+      else if (option.value == "district")
         options.courtType = 2;
       else
-        throw Usage{"--court takes circuit or district, not \"" + court + "\""};
-    } else if (arg == "--preparer") {
-      options.preparer = value();
-    } else if (arg == "--guidelines") {
-      const std::string& name = value();
-      options.guidelines = worksheet::rulesFromName(name);
-      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + name + "\""};
-    } else if (wantsOutput && (arg == "-o" || arg == "--output")) {
-      options.output = value();
-    } else if (wantsOutput && arg == "--out-dir") {
-      options.outDir = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg};
-
-    } else {
-      if (!haveCase) options.casePath = arg;
-      options.casePaths.push_back(arg);
-      haveCase = true;
+        throw Usage{"--court takes circuit or district, not \"" + option.value + "\""};
+    } else if (option.name == "--preparer") {
+      options.preparer = option.value;
+    } else if (option.name == "--guidelines") {
+      options.guidelines = worksheet::rulesFromName(option.value);
+      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + option.value + "\""};
+    } else if (option.name == "--output") {
+      options.output = option.value;
+    } else if (option.name == "--out-dir") {
+      options.outDir = option.value;
     }
   }
-  if (!haveCase) throw Usage{"no case file given"};
+  if (parsed.operands.empty()) throw Usage{"no case file given"};
+  options.casePaths = parsed.operands;
+  options.casePath = options.casePaths.front();
   if (wantsOutput) {
     if (options.output && options.outDir) throw Usage{"give either -o OUT.pdf or --out-dir DIR"};
     if (options.output && options.casePaths.size() > 1)

@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "worksheet/CaseRecord.h"
+#include "cli/Commands.h"
 
 namespace cli {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
-struct Usage {
-  std::string message;
-};
 
 // What compute and pdf share: the case files and the options.
 struct CaseOptions {
@@ -31,9 +24,9 @@ struct CaseOptions {
   std::optional<std::string> outDir;           // pdf only, one PDF per case
 };
 
-// Parses "CASE... [--court circuit|district] [--preparer NAME]
-// [--guidelines classic|2020-10-01] [-o OUT | --out-dir DIR]"; a long option
-// takes its value as the next argument or after "=" ("--court=district").
+// Reads compute's arguments, or pdf's when wantsOutput, by the command's
+// table: "CASE... [--court circuit|district] [--preparer NAME]
+// [--guidelines classic|2020-10-01]", and for pdf "-o OUT" or "--out-dir DIR".
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/Product.h"
@@ -23,6 +24,16 @@ class PDF;
 namespace form {
 
 inline const char* const kFormVersion = tesk::kFormVersion;
+
+// Why Open refused a file. Its alert has been shown with this message.
+struct OpenRefusal {
+  casefile::CaseFileStatus status = casefile::CaseFileStatus::Unreadable;  // never Ok
+  std::string message;
+};
+
+// What Open made of a file: the case as read (with what the form does not
+// restore, such as the court), or the refusal.
+using OpenResult = std::variant<casefile::CaseFileContents, OpenRefusal>;
 
 // A percentage list as the pop-up keeps it: adding a title already present moves it to the end.
 struct MedSupportList {
@@ -94,19 +105,20 @@ class TeskCalFormController {
   void menuOpenClick();
   // Opens the case file at path as Open does once its panel has answered
   // (the program's command line, a file opened from the desktop): the same
-  // question about unsaved changes, the same reader and the same alerts.
+  // question about unsaved changes, then openPath.
   void openCaseFile(const std::string& path);
+  // Open without the question: reads the file and decides once. A case file
+  // is restored and path becomes the case's file; anything else is refused
+  // with its alert, the form unchanged (a property list that is not a case
+  // file leaves the case without a file, an unreadable one leaves the path).
+  OpenResult openPath(const std::string& path);
   void menuSaveClick();
   void menuSaveAsClk();
   bool saveToURL(const std::string& path);
   casefile::FormData getAllTheFormData();
-  // The property list of the file the open panel names, or of path; an
-  // alert and nothing when it cannot be read.
-  std::optional<casefile::PlistValue> getDicValueFromPatch();
-  std::optional<casefile::PlistValue> getDicValueFromPatch(const std::string& path);
-  // Open's second half: restores a property list getDicValueFromPatch read,
-  // or alerts that it is not a case file (the command line reads each file once).
-  void openCaseFileValue(const std::optional<casefile::PlistValue>& value);
+  // Open's second half for a property list already read: restores it as the
+  // case of the file at path, or refuses it as openPath does.
+  OpenResult openCaseFileValue(const casefile::PlistValue& value, const std::string& path = {});
   static bool panelShouldShowFilename(std::string_view filename);
 
   // Unsaved work: whether the case differs from the last New, Open or Save.

@@ -79,45 +79,44 @@ void TeskCalFormController::menuSaveAsClk() {
   markCaseSaved();
 }
 
-std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch() {
-  const std::optional<std::string> path = view_.runOpenPanel();
-  if (!path) return std::nullopt;
-  return getDicValueFromPatch(*path);
-}
-
-std::optional<casefile::PlistValue> TeskCalFormController::getDicValueFromPatch(const std::string& path) {
-  casefile::PropertyListFile file = casefile::readPropertyListFile(path);
-  if (file.status == casefile::CaseFileStatus::Unreadable) {
-    view_.showAlert(kAlertTitle, casefile::openingErrorMessage(file.errorDescription), kOk);
-    return std::nullopt;
-  }
-  if (!file.value) {
-    view_.showAlert(kAlertTitle, casefile::readingErrorMessage(file.errorDescription), kOk);
-    return std::nullopt;
-  }
-  currentFilePath = path;
-  return std::move(file.value);
-}
-
 void TeskCalFormController::menuOpenClick() {
   if (!confirmDiscardingChanges()) return;
-  openCaseFileValue(getDicValueFromPatch());
+  const std::optional<std::string> path = view_.runOpenPanel();
+  if (!path) return;
+  openPath(*path);
 }
 
 void TeskCalFormController::openCaseFile(const std::string& path) {
   if (!confirmDiscardingChanges()) return;
-  openCaseFileValue(getDicValueFromPatch(path));
+  openPath(path);
 }
 
-void TeskCalFormController::openCaseFileValue(const std::optional<casefile::PlistValue>& value) {
-  if (!value) return;
-  const std::optional<casefile::CaseFileContents> contents = casefile::caseFileContents(*value);
-  if (!contents) {
-    currentFilePath.clear();
-    view_.showAlert(std::string(casefile::kWarningTitle), std::string(casefile::kNotACaseFileMessage), kOk);
-    return;
+OpenResult TeskCalFormController::openPath(const std::string& path) {
+  casefile::PropertyListFile file = casefile::readPropertyListFile(path);
+  if (!file.value) {
+    OpenRefusal refusal{file.status, file.status == casefile::CaseFileStatus::Unreadable
+                                         ? casefile::openingErrorMessage(file.errorDescription)
+                                         : casefile::readingErrorMessage(file.errorDescription)};
+    view_.showAlert(kAlertTitle, refusal.message, kOk);
+    return refusal;
   }
+  return openCaseFileValue(*file.value, path);
+}
+
+OpenResult TeskCalFormController::openCaseFileValue(const casefile::PlistValue& value, const std::string& path) {
+  std::optional<casefile::CaseFileContents> contents = casefile::caseFileContents(value);
+  if (!contents) {
+    // The case no longer has a file: Save asks where to write it.
+    currentFilePath.clear();
+    updateWindowTitle();
+    OpenRefusal refusal{casefile::CaseFileStatus::NotCaseFile, std::string(casefile::kNotACaseFileMessage)};
+    view_.showAlert(std::string(casefile::kWarningTitle), refusal.message, kOk);
+    return refusal;
+  }
+  // Set before restoring, which marks the case saved under its file's name.
+  currentFilePath = path;
   restoreCaseFile(*contents);
+  return std::move(*contents);
 }
 
 void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& contents) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/CheckUpdates.h"
-#include "cli/Compute.h"
+#include "cli/Commands.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(CheckUpdatesOptions, ReadsEachOptionInBothSpellings) {
 }
 
 // Wrong usage stops before any check: status 2, nothing on standard output,
-// the problem and this command's usage line on standard error.
+// the problem and this command's usage on standard error.
 TEST(CheckUpdatesOptions, WrongUsageExitsWithTwoAndTellsWhy) {
   const struct {
     std::vector<std::string> args;
@@ -46,18 +46,20 @@ TEST(CheckUpdatesOptions, WrongUsageExitsWithTwoAndTellsWhy) {
       {{"--host="}, "--host needs a value"},
       {{"--host", "bad host"}, "--host wants HOST or HOST:PORT, optionally after http:// or https://, not 'bad host'"},
       {{"--host=h:99999"}, "--host wants HOST or HOST:PORT, optionally after http:// or https://, not 'h:99999'"},
-      {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"--bogus"}, "unknown option --bogus"},
       {{"extra"}, "unknown argument 'extra'"},
-      {{"--include-skipped=yes"}, "unknown argument '--include-skipped=yes'"},
-      {{"--hostname", "x"}, "unknown argument '--hostname'"},
+      {{"--include-skipped=yes"}, "--include-skipped takes no value"},
+      {{"--hostname", "x"}, "unknown option --hostname"},
   };
   for (const auto& c : cases) {
+    std::vector<std::string> args = {"check-updates"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     std::ostringstream out, err;
-    EXPECT_EQ(cli::runCheckUpdates(c.args, out, err), cli::kExitUsage) << c.args[0];
+    EXPECT_EQ(cli::run(args, out, err), cli::kExitUsage) << c.args[0];
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), std::string("check-updates: ") + c.problem +
-                             "\nusage: teskcalc-cli check-updates [--include-skipped] [--host [http[s]://]HOST[:PORT]] "
-                             "[--channel NAME]\n");
+    EXPECT_EQ(err.str(), std::string("teskcalc-cli: ") + c.problem +
+                             "\nusage:\n  teskcalc-cli check-updates [--include-skipped]\n"
+                             "      [--host [http[s]://]HOST[:PORT]] [--channel NAME]\n");
   }
 }
 

@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"GuidelinesWithoutValue",
                     {"pdf", "x.cml", "-o", "x.pdf", "--guidelines"},
                     2,
-                    "teskcalc-cli: option --guidelines needs a value"},
+                    "teskcalc-cli: --guidelines needs a value"},
         FailureCase{"TwoCasesToOnePdf", {"pdf", "a.cml", "b.cml", "-o", "x.pdf"}, 2, "teskcalc-cli: -o names one PDF"},
         FailureCase{"PdfWithoutOutput", {"pdf", "a.cml"}, 2, "teskcalc-cli: no output file"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -478,6 +478,35 @@ TEST(Cli, WorksheetAAsJsonForASharedCaseBelow92Overnights) {
   EXPECT_EQ(w["lines"]["5"], nlohmann::ordered_json({{"combined", 1345}}));
   EXPECT_EQ(w["lines"]["6"], nlohmann::ordered_json({{"mother", 807}, {"father", 538}}));
   EXPECT_EQ(w["lines"]["9"], nlohmann::ordered_json({{"father", 538}}));
+}
+
+// The tool itself takes each option's value after a space or "=" alike.
+TEST(Cli, OptionsWithASpaceOrAnEqualsSignGiveTheSameResult) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> spaced, joined;
+  } cases[] = {
+      {{"compute", fixture("shared-285-80.cml"), "--court", "district", "--preparer", "J. Smith", "--guidelines",
+        "2020-10-01"},
+       {"compute", fixture("shared-285-80.cml"), "--court=district", "--preparer=J. Smith", "--guidelines=2020-10-01"}},
+      {{"pdf", fixture("sole-mother.cml"), "--out-dir", (dir.path() / "spaced").string(), "--court", "circuit"},
+       {"pdf", fixture("sole-mother.cml"), "--out-dir=" + (dir.path() / "joined").string(), "--court=circuit"}},
+  };
+  std::filesystem::create_directory(dir.path() / "spaced");
+  std::filesystem::create_directory(dir.path() / "joined");
+  for (const auto& c : cases) {
+    const CliRun spaced = runCli(c.spaced), joined = runCli(c.joined);
+    EXPECT_EQ(spaced.status, 0) << spaced.err;
+    EXPECT_EQ(joined.status, spaced.status) << joined.err;
+    EXPECT_EQ(joined.out, spaced.out);
+    EXPECT_EQ(joined.err, spaced.err);
+  }
+  const auto json = nlohmann::json::parse(runCli(cases[0].joined).out);
+  EXPECT_EQ(json["pdf"]["court_type"], 2);
+  EXPECT_EQ(json["guidelines"], "2020-10-01");
+  EXPECT_EQ(json["fields"]["tf_preparer"], "J. Smith");
+  EXPECT_EQ(readFile(dir.path() / "joined" / "sole-mother.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(readFile(dir.path() / "spaced" / "sole-mother.pdf").rfind("%PDF-", 0), 0u);
 }
 
 TEST(Cli, HelpAndVersionGoToStandardOutput) {

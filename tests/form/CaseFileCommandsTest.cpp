@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <variant>
 
 #include "FakeFormView.h"
 #include "Interrupted.h"
@@ -275,6 +276,64 @@ TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
     EXPECT_EQ(view.alerts, throughPanel) << file.name;
     EXPECT_NE(form.currentFilePath, badPath.string()) << file.name;
     EXPECT_EQ(form.record().texts, saved.texts) << file.name;
+  }
+}
+
+// Open decides once: it returns the case it read (with the court, which the
+// form does not restore) or the refusal whose alert it showed, and only an
+// accepted file becomes the case's file and names the window.
+TEST_F(CaseFileCommands, OpenReturnsTheCaseItReadOrItsRefusal) {
+  enterSharedCase();  // District Court
+  const auto good = saveAs("good.cml");
+  const struct {
+    const char* name;
+    const char* contents;  // nullptr: no such file, or the saved case for good.cml
+    casefile::CaseFileStatus status;
+    std::string messageStart;  // of the refusal, which is the alert's message
+    std::optional<std::string> court;
+    bool becomesTheFile;  // else the case keeps good.cml, or no file at all (NotCaseFile)
+  } cases[] = {
+      {"good.cml", nullptr, casefile::CaseFileStatus::Ok, "", "distance", true},
+      {"circuit.cml", "{ teskcalFromValue = x; court_jurisdiction = circuit; case_number = C9; child_name1 = Ann; }",
+       casefile::CaseFileStatus::Ok, "", "circuit", true},
+      {"no-court.cml", "{ teskcalFromValue = x; case_number = C9; child_name1 = Ann; }", casefile::CaseFileStatus::Ok,
+       "", std::nullopt, true},
+      {"missing.cml", nullptr, casefile::CaseFileStatus::Unreadable, "Error opening CML document.\n The file",
+       std::nullopt, false},
+      {"pdf.cml", "%PDF-1.7\n", casefile::CaseFileStatus::NotPropertyList, "Error reading CML document.\n ",
+       std::nullopt, false},
+      {"no-marker.cml", "{ case_number = X; court_jurisdiction = circuit; }", casefile::CaseFileStatus::NotCaseFile,
+       "Please select valid file.", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir.path() / c.name;
+    if (c.contents) std::ofstream(path, std::ios::binary) << c.contents;
+    form.openCaseFile(good.string());
+    view.alerts.clear();
+    const OpenResult result = form.openPath(path.string());
+    if (c.status == casefile::CaseFileStatus::Ok) {
+      const auto* contents = std::get_if<casefile::CaseFileContents>(&result);
+      ASSERT_NE(contents, nullptr) << c.name;
+      EXPECT_EQ(contents->courtJurisdiction, c.court) << c.name;
+      EXPECT_EQ(contents->fields.at(Field::tf_case_number), text(Field::tf_case_number)) << c.name;
+      EXPECT_TRUE(view.alerts.empty()) << c.name;
+    } else {
+      const auto* refusal = std::get_if<OpenRefusal>(&result);
+      ASSERT_NE(refusal, nullptr) << c.name;
+      EXPECT_EQ(refusal->status, c.status) << c.name;
+      EXPECT_EQ(refusal->message.rfind(c.messageStart, 0), 0u) << refusal->message;
+      ASSERT_EQ(view.alerts.size(), 1u) << c.name;
+      EXPECT_EQ(view.alerts[0].message, refusal->message) << c.name;
+    }
+    const std::string expectedPath = c.becomesTheFile                                    ? path.string()
+                                     : c.status == casefile::CaseFileStatus::NotCaseFile ? std::string()
+                                                                                         : good.string();
+    EXPECT_EQ(form.currentFilePath, expectedPath) << c.name;
+    // The title names the case's file, never a refused one or the file it no longer has.
+    EXPECT_EQ(view.windowTitle.find(c.name) != std::string::npos, c.becomesTheFile) << view.windowTitle;
+    if (expectedPath.empty()) {
+      EXPECT_EQ(view.windowTitle.find("good.cml"), std::string::npos) << view.windowTitle;
+    }
   }
 }
 
