@@ -34,7 +34,7 @@ void preparePdf(benchmark::State& state, int custody) {
   const std::string path = outputPath();
   for (auto _ : state) {
     worksheet::refreshUI(record, std::nullopt, schedule, alerts);
-    if (!pdf::writeWorksheetPdf(record, schedule, alerts, path)) state.SkipWithError("cannot write the PDF");
+    if (!pdf::makeWorksheetPdf(record, schedule, alerts, path)->save()) state.SkipWithError("cannot write the PDF");
   }
   std::filesystem::remove(path);
 }
@@ -58,7 +58,7 @@ void BM_PreparePdfHugeTextFields(benchmark::State& state) {
   const std::string path = outputPath();
   for (auto _ : state) {
     worksheet::refreshUI(record, std::nullopt, *found, alerts);
-    if (!pdf::writeWorksheetPdf(record, *found, alerts, path)) state.SkipWithError("cannot write the PDF");
+    if (!pdf::makeWorksheetPdf(record, *found, alerts, path)->save()) state.SkipWithError("cannot write the PDF");
   }
   std::filesystem::remove(path);
 }

@@ -30,8 +30,6 @@ class CalculateAlominy : public wxPanel {
   bool viewDidLoad();
   // True once the page itself (not about:blank) has finished loading, until a reset.
   bool pageLoaded() const { return pageLoaded_; }
-  // The page's file: address.
-  const wxString& pageUrl() const { return pageUrl_; }
   wxWebView* webViewHtml() const { return webViewHtml_; }
 
   // The buttons.

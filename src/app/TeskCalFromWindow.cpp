@@ -1,6 +1,7 @@
 #include "app/TeskCalFromWindow.h"
 
 #include <algorithm>
+#include <vector>
 #include <span>
 
 #include <wx/button.h>
@@ -213,35 +214,38 @@ const FormCell kFooterCells[] = {
      .action = &form::TeskCalFormController::calendarClicked},
 };
 
+// An amount row of the form's money fields, with their label.
+MoneyRow moneyEntry(Field mother) {
+  const form::MoneyFieldRow& row = *form::moneyFieldRow(mother);
+  return {Row::Entry, row.label, row.mother, row.father};
+}
+
 // The money rows of the form, in worksheet order.
-const MoneyRow kMoneyRows[] = {
-    {Row::Entry, "Monthly actual income (before taxes)", Field::tf_mother_monthly_income,
-     Field::tf_father_monthly_income},
-    {Row::Entry, "Pre-existing child support paid", Field::tf_mother_childsupport_payment,
-     Field::tf_father_childsupport_payment},
-    {Row::Entry, "Alimony actually paid", Field::tf_mother_alimony_paid, Field::tf_father_alimony_paid},
-    {Row::Entry, "Alimony awarded in this case (+/-)", Field::tf_mother_alimony_awarded,
-     Field::tf_father_alimony_awarded},
-    {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
-    {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
-     Field::tf_father_adjusted_actual_income},
-    {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
-     Field::lblPercentgAdjustedActIncomFather},
-    {Row::Entry, "Overnights with each parent", Field::tf_mother_no_overnights, Field::tf_father_no_overnights},
-    {Row::Entry, "Work-related child care", Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense},
-    {Row::Entry, "Health insurance for the children", Field::tf_mother_health_insurance_payment,
-     Field::tf_father_health_insurance_payment},
-    {Row::Entry, "Extraordinary medical expenses", Field::tf_mother_extraordinary_medical_expense,
-     Field::tf_father_extraordinary_medical_expense},
-    {Row::Entry, "Additional expenses (school, transport)", Field::tf_mother_additional_expense,
-     Field::tf_father_additional_expense},
-    {Row::Entry, "Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support},
-    {Row::MedSupport, "", {}, {}},
-    {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
-     Field::tf_father_recomend_child_support},
-    {Row::Total, "Combined monthly income", {}, Field::combinedIncome},
-    {Row::Total, "Combined adjusted actual income", {}, Field::adjustedCombinedIncome},
-};
+const std::vector<MoneyRow>& moneyRows() {
+  static const std::vector<MoneyRow> rows = {
+      moneyEntry(Field::tf_mother_monthly_income),
+      moneyEntry(Field::tf_mother_childsupport_payment),
+      moneyEntry(Field::tf_mother_alimony_paid),
+      moneyEntry(Field::tf_mother_alimony_awarded),
+      {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
+      {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
+       Field::tf_father_adjusted_actual_income},
+      {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
+       Field::lblPercentgAdjustedActIncomFather},
+      {Row::Entry, "Overnights with each parent", Field::tf_mother_no_overnights, Field::tf_father_no_overnights},
+      moneyEntry(Field::tf_mother_wrk_rltd_expense),
+      moneyEntry(Field::tf_mother_health_insurance_payment),
+      moneyEntry(Field::tf_mother_extraordinary_medical_expense),
+      moneyEntry(Field::tf_mother_additional_expense),
+      moneyEntry(Field::tf_cash_medical_support),
+      {Row::MedSupport, "", {}, {}},
+      {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
+       Field::tf_father_recomend_child_support},
+      {Row::Total, "Combined monthly income", {}, Field::combinedIncome},
+      {Row::Total, "Combined adjusted actual income", {}, Field::adjustedCombinedIncome},
+  };
+  return rows;
+}
 
 }  // namespace
 
@@ -495,7 +499,7 @@ void TeskCalFromWindow::buildForm() {
 
   auto* money = grid(new wxGridBagSizer(4, 0), kMoneyHeadCells);
   int row = 1;
-  for (const MoneyRow& r : kMoneyRows) addMoneyRow(money, p, row++, r);
+  for (const MoneyRow& r : moneyRows()) addMoneyRow(money, p, row++, r);
   page->Add(money, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   page->Add(grid(new wxGridBagSizer(4, 8), kCommentsCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);

@@ -31,34 +31,44 @@ std::string shortest(float value) {
 
 }  // namespace
 
+namespace {
+
+constexpr MoneyFieldRow kMoneyFieldRows[] = {
+    {"Monthly actual income (before taxes)", Field::tf_mother_monthly_income, Field::tf_father_monthly_income, true},
+    {"Pre-existing child support paid", Field::tf_mother_childsupport_payment, Field::tf_father_childsupport_payment,
+     false},
+    {"Alimony actually paid", Field::tf_mother_alimony_paid, Field::tf_father_alimony_paid, false},
+    {"Alimony awarded in this case (+/-)", Field::tf_mother_alimony_awarded, Field::tf_father_alimony_awarded, false},
+    {"Work-related child care", Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense, true},
+    {"Health insurance for the children", Field::tf_mother_health_insurance_payment,
+     Field::tf_father_health_insurance_payment, true},
+    {"Extraordinary medical expenses", Field::tf_mother_extraordinary_medical_expense,
+     Field::tf_father_extraordinary_medical_expense, true},
+    {"Additional expenses (school, transport)", Field::tf_mother_additional_expense,
+     Field::tf_father_additional_expense, true},
+    {"Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support, true},
+};
+
+}  // namespace
+
+std::span<const MoneyFieldRow> moneyFieldRows() { return kMoneyFieldRows; }
+
+const MoneyFieldRow* moneyFieldRow(Field field) {
+  for (const MoneyFieldRow& row : kMoneyFieldRows)
+    if (row.mother == field || row.father == field) return &row;
+  return nullptr;
+}
+
 const std::vector<Field>& moneyFields() {
-  static const std::vector<Field> fields = {
-      Field::tf_mother_monthly_income,
-      Field::tf_father_monthly_income,
-      Field::tf_mother_childsupport_payment,
-      Field::tf_father_childsupport_payment,
-      Field::tf_mother_alimony_paid,
-      Field::tf_father_alimony_paid,
-      Field::tf_mother_alimony_awarded,
-      Field::tf_father_alimony_awarded,
-      Field::tf_mother_wrk_rltd_expense,
-      Field::tf_father_wrk_rltd_expense,
-      Field::tf_mother_health_insurance_payment,
-      Field::tf_father_health_insurance_payment,
-      Field::tf_mother_extraordinary_medical_expense,
-      Field::tf_father_extraordinary_medical_expense,
-      Field::tf_mother_additional_expense,
-      Field::tf_father_additional_expense,
-      Field::tf_cash_medical_support,
-      Field::tf_father_cash_medical_support,
-  };
+  static const std::vector<Field> fields = [] {
+    std::vector<Field> all;
+    for (const MoneyFieldRow& row : kMoneyFieldRows) all.insert(all.end(), {row.mother, row.father});
+    return all;
+  }();
   return fields;
 }
 
-bool isMoneyField(Field field) {
-  const auto& fields = moneyFields();
-  return std::find(fields.begin(), fields.end(), field) != fields.end();
-}
+bool isMoneyField(Field field) { return moneyFieldRow(field) != nullptr; }
 
 std::optional<std::string> plainMoneyText(std::string_view text) {
   std::string_view t = trimmed(text);

@@ -5,6 +5,7 @@
 // anything else the rules read only in part is left as typed and pointed out.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,23 @@
 
 namespace form {
 
-// The form's money fields: incomes, payments, alimony, expenses, cash medical support.
+// A pair of the form's money fields, each parent's amount on one row: the
+// row's label, the mother's (Parent 1's) field, the father's (Parent 2's), and
+// whether the amount is an income or an expense, which a worksheet never has
+// below zero (payments and alimony are taken as typed; an award may be negative).
+struct MoneyFieldRow {
+  const char* label;
+  worksheet::Field mother;
+  worksheet::Field father;
+  bool incomeOrExpense;
+};
+
+// The money fields' rows in worksheet order: incomes, payments, alimony,
+// expenses, cash medical support.
+std::span<const MoneyFieldRow> moneyFieldRows();
+// The row of a money field (either parent's), or nothing.
+const MoneyFieldRow* moneyFieldRow(worksheet::Field field);
+// Every money field, each row's mother's field before its father's.
 const std::vector<worksheet::Field>& moneyFields();
 bool isMoneyField(worksheet::Field field);
 

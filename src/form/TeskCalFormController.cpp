@@ -230,10 +230,7 @@ void TeskCalFormController::calendarClicked() {
   if (delegate_) delegate_->openCalendar();
 }
 
-void TeskCalFormController::focusInputField() {
-  buttonBarVisible_ = false;
-  view_.setButtonBar(false, buttonBarFrame_);
-}
+void TeskCalFormController::focusInputField() { view_.setButtonBar(false, buttonBarFrame_); }
 
 void TeskCalFormController::designButtonViewForeTextfield(std::optional<Field> field) {
   Rect frame{5, -10, 80, 32};
@@ -241,7 +238,6 @@ void TeskCalFormController::designButtonViewForeTextfield(std::optional<Field> f
     const Rect f = view_.fieldFrame(*field);
     frame = {f.x + f.width + 5, f.y - 10, 80, 32};
   }
-  buttonBarVisible_ = true;
   buttonBarFrame_ = frame;
   view_.setButtonBar(true, frame);
 }

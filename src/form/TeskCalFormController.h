@@ -160,11 +160,6 @@ class TeskCalFormController {
   // 1 October 2020; nothing under the classic rules or before the first.
   const std::optional<worksheet::guidelines2020::Result>& guidelines2020Result() const { return result2020_; }
   bool isFieldEnabled(worksheet::Field field) const;
-  const MedSupportList& medSupportList(Parent parent) const {
-    return parent == Parent::Mother ? motherMedSupportList_ : fatherMedSupportList_;
-  }
-  bool isButtonBarVisible() const { return buttonBarVisible_; }
-  const Rect& buttonBarFrame() const { return buttonBarFrame_; }
 
   std::string currentFilePath;
   // The footnote and comment maps of the case, as the case file keeps them.
@@ -180,6 +175,8 @@ class TeskCalFormController {
   void pushChangedFields();
   std::tm now() const;
   void restoreCaseFile(const casefile::CaseFileContents& contents);
+  OpenResult refuseNonCaseFile();
+  OpenResult acceptCaseFile(casefile::CaseFileContents contents, const std::string& path);
   // The rules pop-up and the fields only the newer rules use.
   void showRules();
   // The recommendation under the guidelines of 1 October 2020, with the
@@ -205,7 +202,6 @@ class TeskCalFormController {
   int countyIndex_ = 0;
   MedSupportList motherMedSupportList_;
   MedSupportList fatherMedSupportList_;
-  bool buttonBarVisible_ = false;
   Rect buttonBarFrame_;
   std::vector<Notice> notices_;
   // What Open said about the case's rules; shown until New, Open or a change of rules.

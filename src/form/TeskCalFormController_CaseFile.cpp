@@ -92,31 +92,43 @@ void TeskCalFormController::openCaseFile(const std::string& path) {
 }
 
 OpenResult TeskCalFormController::openPath(const std::string& path) {
-  casefile::PropertyListFile file = casefile::readPropertyListFile(path);
-  if (!file.value) {
-    OpenRefusal refusal{file.status, file.status == casefile::CaseFileStatus::Unreadable
-                                         ? casefile::openingErrorMessage(file.errorDescription)
-                                         : casefile::readingErrorMessage(file.errorDescription)};
-    view_.showAlert(kAlertTitle, refusal.message, kOk);
-    return refusal;
+  casefile::CaseFileReadResult read = casefile::readCaseFile(path);
+  switch (read.status) {
+    case casefile::CaseFileStatus::Ok:
+      return acceptCaseFile(std::move(*read.contents), path);
+    case casefile::CaseFileStatus::NotCaseFile:
+      return refuseNonCaseFile();
+    case casefile::CaseFileStatus::Unreadable:
+    case casefile::CaseFileStatus::NotPropertyList:
+      break;
   }
-  return openCaseFileValue(*file.value, path);
+  OpenRefusal refusal{read.status, read.status == casefile::CaseFileStatus::Unreadable
+                                       ? casefile::openingErrorMessage(read.errorDescription)
+                                       : casefile::readingErrorMessage(read.errorDescription)};
+  view_.showAlert(kAlertTitle, refusal.message, kOk);
+  return refusal;
 }
 
 OpenResult TeskCalFormController::openCaseFileValue(const casefile::PlistValue& value, const std::string& path) {
   std::optional<casefile::CaseFileContents> contents = casefile::caseFileContents(value);
-  if (!contents) {
-    // The case no longer has a file: Save asks where to write it.
-    currentFilePath.clear();
-    updateWindowTitle();
-    OpenRefusal refusal{casefile::CaseFileStatus::NotCaseFile, std::string(casefile::kNotACaseFileMessage)};
-    view_.showAlert(std::string(casefile::kWarningTitle), refusal.message, kOk);
-    return refusal;
-  }
+  if (!contents) return refuseNonCaseFile();
+  return acceptCaseFile(std::move(*contents), path);
+}
+
+OpenResult TeskCalFormController::refuseNonCaseFile() {
+  // The case no longer has a file: Save asks where to write it.
+  currentFilePath.clear();
+  updateWindowTitle();
+  OpenRefusal refusal{casefile::CaseFileStatus::NotCaseFile, std::string(casefile::kNotACaseFileMessage)};
+  view_.showAlert(std::string(casefile::kWarningTitle), refusal.message, kOk);
+  return refusal;
+}
+
+OpenResult TeskCalFormController::acceptCaseFile(casefile::CaseFileContents contents, const std::string& path) {
   // Set before restoring, which marks the case saved under its file's name.
   currentFilePath = path;
-  restoreCaseFile(*contents);
-  return std::move(*contents);
+  restoreCaseFile(contents);
+  return contents;
 }
 
 void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& contents) {

@@ -60,22 +60,6 @@ std::string capitalised(std::string s) {
   return s;
 }
 
-// The incomes and expenses are never negative on a worksheet; payments and
-// alimony are what the other money fields are, and an award may be negative.
-bool isIncomeOrExpense(Field field) {
-  switch (field) {
-    case Field::tf_mother_childsupport_payment:
-    case Field::tf_father_childsupport_payment:
-    case Field::tf_mother_alimony_paid:
-    case Field::tf_father_alimony_paid:
-    case Field::tf_mother_alimony_awarded:
-    case Field::tf_father_alimony_awarded:
-      return false;
-    default:
-      return true;
-  }
-}
-
 // A count outside the year is a slip under any rules and custody type; under
 // the classic rules the shared-custody thresholds follow, for a possible count.
 template <typename Add>
@@ -154,7 +138,7 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   }
 
   for (Field field : moneyFields()) {
-    if (!isIncomeOrExpense(field)) continue;
+    if (!moneyFieldRow(field)->incomeOrExpense) continue;
     const float amount = worksheet::floatValue(r[field]);
     if (amount < 0.0f)
       add(capitalised(describeField(r, field)) + " is negative (" + wholeDollars(amount) + ").", field);

@@ -245,7 +245,7 @@ std::uint64_t McbDESImpl::runPasses(std::uint64_t block, bool encrypt) const {
   std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
   std::uint32_t right = static_cast<std::uint32_t>(permuted);
   bool direction = encrypt;
-  for (int pass = 0; pass < m_passes; ++pass) {
+  for (int pass = 0; pass < kPasses; ++pass) {
     sixteenRounds(left, right, pass % 2 == 0 ? m_subKeys1 : m_subKeys2, direction);
     direction = !direction;
   }

@@ -38,7 +38,6 @@ class McbDESImpl {
   // a function of the text and the keys (for reproducible builds).
   void setVectorSeed(const Block& seed) { m_vectorSeed = seed; }
   void setMayReallocate(bool allowed) { m_mayReallocate = allowed; }
-  void setPasses(int passes) { m_passes = passes; }
 
   static SubKeys McbCreateSubKeys(const Block& key);
   static CookedKeys prepareKeys(const SubKeys& keys);
@@ -62,7 +61,7 @@ class McbDESImpl {
   bool m_mayReallocate = true;
   bool m_padding = true;
   bool m_vectorBlock = true;
-  int m_passes = 3;
+  static constexpr int kPasses = 3;
   std::optional<Block> m_vectorSeed;
 };
 

@@ -243,9 +243,4 @@ std::unique_ptr<PDF> makeWorksheetPdf(const worksheet::CaseRecord& record, const
   return pdf;
 }
 
-bool writeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
-                       worksheet::AlertSink& alerts, const std::string& path) {
-  return makeWorksheetPdf(record, schedule, alerts, path)->save();
-}
-
 }  // namespace pdf

@@ -31,10 +31,4 @@ void addWorksheetValues(const worksheet::CaseRecord& record, const worksheet::Sc
 std::unique_ptr<PDF> makeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
                                       worksheet::AlertSink& alerts, const std::string& path);
 
-// The headless part of preparing the worksheet PDF: chooses mode and court
-// type, fills a writer with the values and saves it to `path` (UTF-8).
-// Returns the writer's result.
-bool writeWorksheetPdf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
-                       worksheet::AlertSink& alerts, const std::string& path);
-
 }  // namespace pdf

@@ -437,15 +437,13 @@ std::string describe(const TeskCalFormController& form, const test::FakeFormView
       << "\ncounty " << form.selectedCountyIndex() << " " << form.record().county << " shown " << view.county
       << "\ncourt " << form.courtType() << " shown " << view.circuit << view.district << "\n";
   for (Parent parent : {Parent::Mother, Parent::Father}) {
-    const MedSupportList& list = form.medSupportList(parent);
-    out << "percentage list " << list.visible << " " << list.titles.size() << " shown "
-        << (parent == Parent::Mother ? view.motherListVisible : view.fatherListVisible) << " "
-        << (parent == Parent::Mother ? view.motherList : view.fatherList).size() << "\n";
+    out << "percentage list shown " << (parent == Parent::Mother ? view.motherListVisible : view.fatherListVisible)
+        << " " << (parent == Parent::Mother ? view.motherList : view.fatherList).size() << "\n";
   }
   for (const Notice& notice : form.notices()) out << "notice " << notice.text << "\n";
   for (const Notice& notice : view.shownNotices) out << "shown notice " << notice.text << "\n";
-  out << "button bar " << form.isButtonBarVisible() << " shown " << view.barVisible << "\ntitle " << view.windowTitle
-      << "\nedited " << form.isDocumentEdited() << "\nfile \"" << form.currentFilePath << "\"\nnotes "
+  out << "button bar shown " << view.barVisible << "\ntitle " << view.windowTitle << "\nedited "
+      << form.isDocumentEdited() << "\nfile \"" << form.currentFilePath << "\"\nnotes "
       << form.notes.dictFootNotes.size() << " " << form.notes.dictCommentsNotes.size() << "\nfocus "
       << (view.focused ? worksheet::fieldName(*view.focused) : "none") << "\ncurrent field "
       << (form.currentField ? worksheet::fieldName(*form.currentField) : "none") << "\n";

@@ -314,10 +314,10 @@ TEST(WorksheetValueMap, NoChildrenWarnsAndPrintsWithoutABasicObligation) {
 TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
   RecordingAlerts alerts;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(pdf::writeWorksheetPdf(sharedCase(0), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
+  EXPECT_TRUE(pdf::makeWorksheetPdf(sharedCase(0), mdSchedule(), alerts, testsupport::tempPath("warn.pdf"))->save());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(pdf::writeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf")));
+  EXPECT_TRUE(pdf::makeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf"))->save());
   std::string expected;
   for (const char* key : {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"}) {
     expected += std::string("WARNING!!! PDFDocument: trying to add unknown field: ") + key + "\n";
@@ -349,7 +349,7 @@ std::string writeAndCheck(const CaseRecord& r, const std::string& name) {
   const std::string path = testsupport::tempPath(name);
   RecordingAlerts alerts;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(pdf::writeWorksheetPdf(r, mdSchedule(), alerts, path));
+  EXPECT_TRUE(pdf::makeWorksheetPdf(r, mdSchedule(), alerts, path)->save());
   testing::internal::GetCapturedStderr();
   testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
   return path;
@@ -560,7 +560,7 @@ TEST(PrintedWorksheet, EveryTextFieldAt70000CharactersStillPrints) {
     const std::string path = testsupport::tempPath("huge.pdf");
     RecordingAlerts alerts;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(pdf::writeWorksheetPdf(r, mdSchedule(), alerts, path));
+    EXPECT_TRUE(pdf::makeWorksheetPdf(r, mdSchedule(), alerts, path)->save());
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     EXPECT_EQ(diagnostics.find("PDF library"), std::string::npos) << diagnostics.substr(0, 300);
     testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
