@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "FontFiles.h"
-#include "PDF.h"
 #include "TestSupport.h"
+#include "pdf/FontFiles.h"
 #include "pdf/HaruInternals.h"
+#include "pdf/PDF.h"
 
 namespace pdf {
 namespace {
@@ -127,8 +127,8 @@ TEST(HaruInternals, TheUtf8FontsOwnMapIsTheOneTheWriterRefills) {
     char16_t code;
     bool present;
   };
-  const Glyph table[] = {{u'A', true}, {u'\u0141', true}, {u'\u1EC5', true}, {u'\u0416', true},
-                         {u'\uE000', false}, {u'\u4E00', false}};
+  const Glyph table[] = {{u'A', true},      {u'\u0141', true},  {u'\u1EC5', true},
+                         {u'\u0416', true}, {u'\uE000', false}, {u'\u4E00', false}};
   for (const Glyph& g : table)
     EXPECT_EQ(HPDF_TTFontDef_GetGlyphid(glyphs, g.code) != 0, g.present) << std::hex << unsigned{g.code};
 }
