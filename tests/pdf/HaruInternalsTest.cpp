@@ -60,8 +60,10 @@ TEST(HaruInternals, TheDocumentsFieldsAreThoseItsPublicCallsUse) {
 
   // The memory manager is the one built on the document's allocator.
   const int before = g_allocations;
-  ASSERT_NE(HPDF_String_New(haru::memory(d.doc), "probe", nullptr), nullptr);
+  HPDF_String loose = HPDF_String_New(haru::memory(d.doc), "probe", nullptr);
+  ASSERT_NE(loose, nullptr);
   EXPECT_GT(g_allocations, before);
+  HPDF_String_Free(loose);  // in no table of the document, so not freed with it
 
   // The information dictionary holds the entries set.
   ASSERT_EQ(HPDF_SetInfoAttr(d.doc, HPDF_INFO_AUTHOR, "Ann Example"), HPDF_OK);
@@ -79,7 +81,9 @@ TEST(HaruInternals, TheDocumentsFieldsAreThoseItsPublicCallsUse) {
 
   // A plain dictionary has no content; a stream made in the document's object
   // table is written as an object of its own, with what was written into it.
-  EXPECT_EQ(haru::content(HPDF_Dict_New(haru::memory(d.doc))), nullptr);
+  HPDF_Dict plain = HPDF_Dict_New(haru::memory(d.doc));
+  EXPECT_EQ(haru::content(plain), nullptr);
+  HPDF_Dict_Free(plain);
   HPDF_Dict probe = HPDF_DictStream_New(haru::memory(d.doc), haru::objects(d.doc));
   ASSERT_NE(probe, nullptr);
   ASSERT_NE(haru::content(probe), nullptr);
