@@ -47,6 +47,13 @@ AppDelegate::AppDelegate() = default;
 // static objects are destroyed, wxWidgets has already destroyed every window.
 AppDelegate::~AppDelegate() { (void)objCalculate_.release(); }
 
+template <typename Window>
+Window* AppDelegate::replaceWindow(wxWeakRef<Window>& held, Window* window) {
+  if (held) held->Destroy();
+  held = window;
+  return window;
+}
+
 std::string AppDelegate::makeClientPdfFilePath() {
   std::filesystem::path base;
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
@@ -143,8 +150,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     service.setBlockingRunner(Updates::runWhileResponsive);
   }
   clientPdfFilePath_ = makeClientPdfFilePath();
-  closeRootWindow();
-  objRootWindow_ = makeSplash();
+  replaceWindow(objRootWindow_, makeSplash());
   objRootWindow_->Show();
   objRootWindow_->Raise();
 
@@ -161,26 +167,12 @@ void AppDelegate::closeSplashScreen() {
   fromWindowController();
 }
 
-void AppDelegate::closeRootWindow() {
-  if (objRootWindow_) {
-    objRootWindow_->Destroy();
-    objRootWindow_ = nullptr;
-  }
-}
+void AppDelegate::closeRootWindow() { replaceWindow<wxFrame>(objRootWindow_, nullptr); }
 
 void AppDelegate::fromWindowController() {
   wxLogDebug("AppDelegate: FormWindowController");
-  if (objFormWindow_) objFormWindow_->Destroy();
-  objFormWindow_ = new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules());
+  replaceWindow(objFormWindow_, new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules()));
   MenuOptionsController::install(objFormWindow_);
-  refTeskCalForm_ = &objFormWindow_->form();
-  objFormWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    e.Skip();
-    if (e.GetWindow() == objFormWindow_) {
-      objFormWindow_ = nullptr;
-      refTeskCalForm_ = nullptr;
-    }
-  });
   objFormWindow_->Centre();
   objFormWindow_->Show();
   objFormWindow_->Raise();
@@ -188,7 +180,7 @@ void AppDelegate::fromWindowController() {
   // Opened once the window is drawn, so that an alert about a bad file sits on it.
   if (!caseFileToOpen.empty()) {
     objFormWindow_->CallAfter([this, path = std::exchange(caseFileToOpen, {})] {
-      if (refTeskCalForm_) refTeskCalForm_->openCaseFile(path);
+      if (form::TeskCalFormController* form = refTeskCalForm()) form->openCaseFile(path);
     });
   }
 }
@@ -249,13 +241,13 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 bool AppDelegate::writeWorksheetPdf() {
-  if (!refTeskCalForm_) return false;
+  form::TeskCalFormController* form = refTeskCalForm();
+  if (!form) return false;
   if (clientPdfFilePath_.empty()) clientPdfFilePath_ = makeClientPdfFilePath();
   // A worksheet that could not be written is reported, never shown or printed from an older file.
-  if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
+  if (!form->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error",
-              withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".",
-                         refTeskCalForm_->pdfError()));
+              withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".", form->pdfError()));
     return false;
   }
   return true;
@@ -263,13 +255,7 @@ bool AppDelegate::writeWorksheetPdf() {
 
 void AppDelegate::openPreviewScreen() {
   if (!writeWorksheetPdf()) return;
-  if (objPdfFormPageWindow_) objPdfFormPageWindow_->Destroy();
-  objPdfFormPageWindow_ = new PdfFromPageWindowController(clientPdfFilePath_);
-  objPdfFormPageWindow_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    e.Skip();
-    if (e.GetWindow() == objPdfFormPageWindow_) objPdfFormPageWindow_ = nullptr;
-  });
-  objPdfFormPageWindow_->Show();
+  replaceWindow(objPdfFormPageWindow_, new PdfFromPageWindowController(clientPdfFilePath_))->Show();
 }
 
 void AppDelegate::printFormOption() {
@@ -328,12 +314,8 @@ void AppDelegate::fromDisplayPdfWindowController() {
     showAlert(objFormWindow_, "Error", "The document \u201C" + strFromName + "\u201D is not available.");
     return;
   }
-  if (objDisplayPdf_) objDisplayPdf_->Destroy();
-  objDisplayPdf_ = new DisplayPdfWindowController(path.string(), wxString::FromUTF8(document->title));
-  objDisplayPdf_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    e.Skip();
-    if (e.GetWindow() == objDisplayPdf_) objDisplayPdf_ = nullptr;
-  });
+  replaceWindow<PdfFromPageWindowController>(
+      objDisplayPdf_, new DisplayPdfWindowController(path.string(), wxString::FromUTF8(document->title)));
   objDisplayPdf_->Show();
   objDisplayPdf_->Raise();
 }
@@ -416,12 +398,7 @@ void AppDelegate::openAcrobatFile(const std::string& path) {
 }
 
 void AppDelegate::webHtmlDisplayWindow() {
-  if (objWebHtml_) objWebHtml_->Destroy();
-  objWebHtml_ = new WebHtmWindowViewController();
-  objWebHtml_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    e.Skip();
-    if (e.GetWindow() == objWebHtml_) objWebHtml_ = nullptr;
-  });
+  replaceWindow(objWebHtml_, new WebHtmWindowViewController());
   objWebHtml_->Show();
   objWebHtml_->Raise();
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The application's frame: start-up, the splash, the worksheet window and the
-// other top-level windows, one reference per kind of window.
+// other top-level windows, one reference per kind of window. The references
+// are weak: each empties itself when its window is destroyed, by whoever.
 
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
 
+#include "app/PdfFromPageWindowController.h"
+#include "app/TeskCalFromWindow.h"
+#include "app/WebHtmWindowViewController.h"
 #include "form/FormView.h"
 
 class wxFrame;
@@ -21,10 +26,7 @@ class TeskCalFormController;
 
 namespace app {
 
-class TeskCalFromWindow;
-class PdfFromPageWindowController;
 class CalculateWindowController;
-class WebHtmWindowViewController;
 class PdfPages;
 
 class AppDelegate : public form::FormDelegate {
@@ -81,8 +83,8 @@ class AppDelegate : public form::FormDelegate {
   // The calendar's window while it is open.
   wxWindow* sampleWindow = nullptr;
 
-  form::TeskCalFormController* refTeskCalForm() const { return refTeskCalForm_; }
-  void setRefTeskCalForm(form::TeskCalFormController* form) { refTeskCalForm_ = form; }
+  // The worksheet window's form, while the window is there.
+  form::TeskCalFormController* refTeskCalForm() const { return objFormWindow_ ? &objFormWindow_->form() : nullptr; }
   const std::string& clientPdfFilePath() const { return clientPdfFilePath_; }
   std::string strFromName;
 
@@ -110,14 +112,17 @@ class AppDelegate : public form::FormDelegate {
   // The worksheet PDF from the current form; false (and an alert) when it cannot be written.
   bool writeWorksheetPdf();
 
-  form::TeskCalFormController* refTeskCalForm_ = nullptr;
+  // Destroys the window `held` refers to, if any, and holds `window` instead.
+  template <typename Window>
+  static Window* replaceWindow(wxWeakRef<Window>& held, Window* window);
+
   std::string clientPdfFilePath_;
-  wxFrame* objRootWindow_ = nullptr;
-  TeskCalFromWindow* objFormWindow_ = nullptr;
-  PdfFromPageWindowController* objPdfFormPageWindow_ = nullptr;
-  PdfFromPageWindowController* objDisplayPdf_ = nullptr;
+  wxWeakRef<wxFrame> objRootWindow_;
+  wxWeakRef<TeskCalFromWindow> objFormWindow_;
+  wxWeakRef<PdfFromPageWindowController> objPdfFormPageWindow_;
+  wxWeakRef<PdfFromPageWindowController> objDisplayPdf_;
   std::unique_ptr<CalculateWindowController> objCalculate_;
-  WebHtmWindowViewController* objWebHtml_ = nullptr;
+  wxWeakRef<WebHtmWindowViewController> objWebHtml_;
   wxTimer* splashTimer_ = nullptr;
   // The user's choices in the print dialog, kept for the next print.
   std::unique_ptr<wxPrintData> printSettings_;

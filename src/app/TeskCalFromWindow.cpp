@@ -37,6 +37,9 @@ using worksheet::Field;
 // controls are made, which is the order Tab walks them.
 struct FormCell {
   enum class Kind { Heading, Label, Text, Button, Radio, Choice, Gutter };
+  // Radio, Choice: the window's member that keeps the control, so the window
+  // speaks to it without looking it up.
+  enum class Keep { None, CircuitRadio, DistrictRadio, Guidelines, County, CustodyType };
   Kind kind;
   int row = 0, column = 0;
   int columns = 1;        // the cell's span to the right
@@ -44,8 +47,9 @@ struct FormCell {
   int border = 0;         // room on the sides `flags` names
   const char* text = "";  // heading, label or button text
   const char* name = "";  // window name of a button, radio button or pop-up
-  Field field{};          // Text: the field shown
-  int width = 0;          // Text: the field's width; Gutter: the room kept
+  Keep keep = Keep::None;
+  Field field{};  // Text: the field shown
+  int width = 0;  // Text: the field's width; Gutter: the room kept
   long style = 0;
   const char* tip = nullptr;
   void (form::TeskCalFormController::*action)() = nullptr;  // Button: what a click asks of the form
@@ -93,6 +97,7 @@ constexpr int kMinimumWidth = 820;
 constexpr int kMiddle = wxALIGN_CENTER_VERTICAL;
 
 using Cell = FormCell::Kind;
+using Keep = FormCell::Keep;
 using Row = MoneyRow::Kind;
 
 const FormCell kCourtCells[] = {
@@ -101,8 +106,14 @@ const FormCell kCourtCells[] = {
      .flags = kMiddle,
      .text = "Circuit Court",
      .name = "btnCircuitRadio",
+     .keep = Keep::CircuitRadio,
      .style = wxRB_GROUP},
-    {.kind = Cell::Radio, .column = 2, .flags = kMiddle, .text = "District Court", .name = "btnDistanceRadio"},
+    {.kind = Cell::Radio,
+     .column = 2,
+     .flags = kMiddle,
+     .text = "District Court",
+     .name = "btnDistanceRadio",
+     .keep = Keep::DistrictRadio},
     // Beside the court: the rules the case is computed under.
     {.kind = Cell::Choice,
      .row = 1,
@@ -110,9 +121,16 @@ const FormCell kCourtCells[] = {
      .columns = 3,
      .flags = wxEXPAND,
      .name = "popup_guidelines",
+     .keep = Keep::Guidelines,
      .tip = "Cases filed on or after October 1, 2020 use the newer guidelines (Worksheets A, B and C); the "
             "classic worksheet computes as earlier versions of this program did"},
-    {.kind = Cell::Choice, .row = 2, .column = 1, .columns = 2, .flags = wxEXPAND, .name = "countryPopUp"},
+    {.kind = Cell::Choice,
+     .row = 2,
+     .column = 1,
+     .columns = 2,
+     .flags = wxEXPAND,
+     .name = "countryPopUp",
+     .keep = Keep::County},
     {.kind = Cell::Heading, .flags = kMiddle, .text = "Court"},
     {.kind = Cell::Label, .row = 1, .flags = kMiddle, .text = "Rules"},
     {.kind = Cell::Label, .row = 2, .flags = kMiddle, .text = "County"},
@@ -166,7 +184,12 @@ const FormCell kChildrenGutters[] = {
 };
 
 const FormCell kCustodyCells[] = {
-    {.kind = Cell::Choice, .column = 1, .flags = kMiddle | wxRIGHT, .border = 8, .name = "popup_custody_type"},
+    {.kind = Cell::Choice,
+     .column = 1,
+     .flags = kMiddle | wxRIGHT,
+     .border = 8,
+     .name = "popup_custody_type",
+     .keep = Keep::CustodyType},
     {.kind = Cell::Heading, .flags = kMiddle | wxRIGHT, .border = 8, .text = "Custody"},
     {.kind = Cell::Button,
      .column = 2,
@@ -376,12 +399,21 @@ void TeskCalFromWindow::addCell(wxGridBagSizer* grid, wxWindow* parent, const Fo
       // A multi-line field shows a few lines at once.
       if (cell.style & wxTE_MULTILINE) control->SetMinSize(wxSize(cell.width, control->GetCharHeight() * 4 + 10));
       break;
-    case Cell::Radio:
-      control = new wxRadioButton(parent, wxID_ANY, cell.text, wxDefaultPosition, wxDefaultSize, cell.style);
+    case Cell::Radio: {
+      auto* radio = new wxRadioButton(parent, wxID_ANY, cell.text, wxDefaultPosition, wxDefaultSize, cell.style);
+      if (cell.keep == Keep::CircuitRadio) btnCircuitRadio_ = radio;
+      if (cell.keep == Keep::DistrictRadio) btnDistanceRadio_ = radio;
+      control = radio;
       break;
-    case Cell::Choice:
-      control = new wxChoice(parent, wxID_ANY);
+    }
+    case Cell::Choice: {
+      auto* choice = new wxChoice(parent, wxID_ANY);
+      if (cell.keep == Keep::Guidelines) popupGuidelines_ = choice;
+      if (cell.keep == Keep::County) countryPopUp_ = choice;
+      if (cell.keep == Keep::CustodyType) popupCustodyType_ = choice;
+      control = choice;
       break;
+    }
     case Cell::Button: {
       control = new wxButton(parent, wxID_ANY, cell.text);
       control->Bind(wxEVT_BUTTON, [this, action = cell.action](wxCommandEvent&) { (form_.get()->*action)(); });
@@ -505,12 +537,7 @@ void TeskCalFromWindow::buildForm() {
   page->Add(grid(new wxGridBagSizer(4, 8), kCommentsCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
   page->Add(grid(new wxGridBagSizer(4, 8), kFooterCells), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
-  // The controls the form speaks to, found by the names the tables gave them.
-  auto named = [p](const char* name) { return p->FindWindowByName(name, p); };
-  btnCircuitRadio_ = static_cast<wxRadioButton*>(named("btnCircuitRadio"));
-  btnDistanceRadio_ = static_cast<wxRadioButton*>(named("btnDistanceRadio"));
-  countryPopUp_ = static_cast<wxChoice*>(named("countryPopUp"));
-  popupCustodyType_ = static_cast<wxChoice*>(named("popup_custody_type"));
+  // The controls the form speaks to, kept by addCell as the tables made them.
   btnCircuitRadio_->Bind(wxEVT_RADIOBUTTON,
                          [this](wxCommandEvent&) { form_->btnCircuitOrDistanceClicked(form::CourtButton::Circuit); });
   btnDistanceRadio_->Bind(wxEVT_RADIOBUTTON,
@@ -518,7 +545,6 @@ void TeskCalFromWindow::buildForm() {
   countryPopUp_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->countyDidSelect(e.GetSelection()); });
   for (const std::string& title : worksheet::custodyTitles()) popupCustodyType_->Append(u8(title));
   popupCustodyType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { form_->custodyTypeDidSelected(e.GetSelection()); });
-  popupGuidelines_ = static_cast<wxChoice*>(named("popup_guidelines"));
   for (worksheet::Rules rules : kRulesChoices) popupGuidelines_->Append(u8(form::rulesTitle(rules)));
   popupGuidelines_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
     const int index = e.GetSelection();
@@ -544,13 +570,14 @@ void TeskCalFromWindow::buildForm() {
       (form_.get()->*action)();
     });
     bar->Add(b, 0, wxRIGHT, 2);
+    return b;
   };
   barButton("btnFootNote", "Fn", "Footnote for this field",
             &form::TeskCalFormController::btnFootNoteBesidesInputieldClicked);
   barButton("btnComment", "Cm", "Comment for this field", &form::TeskCalFormController::btnCommentClicked);
-  barButton("btnCalculator", "$", "Convert a weekly, bi-weekly, semi-monthly or yearly amount into this field",
-            &form::TeskCalFormController::btnCalculatorBsidesInputFieldClicked);
-  btnCalculator_ = viewButton_->FindWindowByName("btnCalculator", viewButton_);
+  btnCalculator_ =
+      barButton("btnCalculator", "$", "Convert a weekly, bi-weekly, semi-monthly or yearly amount into this field",
+                &form::TeskCalFormController::btnCalculatorBsidesInputFieldClicked);
   viewButton_->SetSizer(bar);
   viewButton_->Hide();
   applyFieldHelp(scrlVwWindow_);

@@ -1,8 +1,7 @@
 #include "app/WebPagePrinter.h"
 
-#include <dlfcn.h>
+#include <webkit2/webkit2.h>
 #include <wx/app.h>
-#include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
@@ -12,68 +11,18 @@
 namespace app {
 namespace {
 
-// WebKitGTK, GTK and GObject functions, taken from the libraries wxWebView has
-// already loaded (the build has none of their headers). All are plain C calls
-// on opaque objects.
-struct WebKitPrinting {
-  void* (*operationNew)(void* webView) = nullptr;
-  void (*setPageSetup)(void* operation, void* pageSetup) = nullptr;
-  void* (*getPageSetup)(void* operation) = nullptr;
-  void (*setPrintSettings)(void* operation, void* settings) = nullptr;
-  void* (*getPrintSettings)(void* operation) = nullptr;
-  int (*runDialog)(void* operation, void* parentWindow) = nullptr;  // 0: print, 1: cancel
-  void (*print)(void* operation) = nullptr;
-  void* (*pageSetupNew)() = nullptr;
-  void* (*paperSizeNew)(const char* name) = nullptr;
-  void (*paperSizeFree)(void* paper) = nullptr;
-  void (*setPaperSizeAndDefaultMargins)(void* pageSetup, void* paper) = nullptr;
-  void* (*printSettingsNew)() = nullptr;
-  void (*printSettingsSet)(void* settings, const char* key, const char* value) = nullptr;
-  void (*printSettingsSetPrinter)(void* settings, const char* printer) = nullptr;
-  char* (*filenameToUri)(const char* filename, const char* hostname, void** error) = nullptr;
-  void (*gFree)(void* memory) = nullptr;
-  unsigned long (*signalConnectData)(void* instance, const char* signal, void* handler, void* data,
-                                     void (*destroyData)(void* data, void* closure), int flags) = nullptr;
-  void* (*objectRef)(void* object) = nullptr;
-  void (*objectUnref)(void* object) = nullptr;
-
-  bool complete = false;
-};
-
-template <typename F>
-bool find(F& function, const char* name) {
-  function = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-  if (!function) wxLogDebug("WebPagePrinter: %s not found", name);
-  return function != nullptr;
+// wxWebView's GTK backend is WebKit's view; anything else (another backend,
+// or none yet) prints through wxWebView::Print().
+WebKitWebView* webKitView(wxWebView* view) {
+  void* backend = view->GetNativeBackend();
+  return backend && WEBKIT_IS_WEB_VIEW(backend) ? WEBKIT_WEB_VIEW(backend) : nullptr;
 }
 
-const WebKitPrinting& webKit() {
-  static const WebKitPrinting functions = [] {
-    WebKitPrinting f;
-    f.complete =
-        find(f.operationNew, "webkit_print_operation_new") &
-        find(f.setPageSetup, "webkit_print_operation_set_page_setup") &
-        find(f.getPageSetup, "webkit_print_operation_get_page_setup") &
-        find(f.setPrintSettings, "webkit_print_operation_set_print_settings") &
-        find(f.getPrintSettings, "webkit_print_operation_get_print_settings") &
-        find(f.runDialog, "webkit_print_operation_run_dialog") & find(f.print, "webkit_print_operation_print") &
-        find(f.pageSetupNew, "gtk_page_setup_new") & find(f.paperSizeNew, "gtk_paper_size_new") &
-        find(f.paperSizeFree, "gtk_paper_size_free") &
-        find(f.setPaperSizeAndDefaultMargins, "gtk_page_setup_set_paper_size_and_default_margins") &
-        find(f.printSettingsNew, "gtk_print_settings_new") & find(f.printSettingsSet, "gtk_print_settings_set") &
-        find(f.printSettingsSetPrinter, "gtk_print_settings_set_printer") & find(f.filenameToUri, "g_filename_to_uri") &
-        find(f.gFree, "g_free") & find(f.signalConnectData, "g_signal_connect_data") &
-        find(f.objectRef, "g_object_ref") & find(f.objectUnref, "g_object_unref");
-    return f;
-  }();
-  return functions;
-}
-
-void* letterPageSetup(const WebKitPrinting& f) {
-  void* setup = f.pageSetupNew();
-  void* letter = f.paperSizeNew("na_letter");
-  f.setPaperSizeAndDefaultMargins(setup, letter);
-  f.paperSizeFree(letter);
+GtkPageSetup* letterPageSetup() {
+  GtkPageSetup* setup = gtk_page_setup_new();
+  GtkPaperSize* letter = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+  gtk_page_setup_set_paper_size_and_default_margins(setup, letter);
+  gtk_paper_size_free(letter);
   return setup;
 }
 
@@ -81,16 +30,15 @@ void* letterPageSetup(const WebKitPrinting& f) {
 // process's end: GTK may be gone by the time static objects are destroyed.
 class HeldObject {
  public:
-  void hold(void* object) {
-    const WebKitPrinting& f = webKit();
-    if (object) f.objectRef(object);
-    if (object_) f.objectUnref(object_);
+  void hold(gpointer object) {
+    if (object) g_object_ref(object);
+    if (object_) g_object_unref(object_);
     object_ = object;
   }
-  void* get() const { return object_; }
+  gpointer get() const { return object_; }
 
  private:
-  void* object_ = nullptr;
+  gpointer object_ = nullptr;
 };
 
 // The last dialog's choices, and the operation that may still be printing.
@@ -110,30 +58,32 @@ HeldObject& lastOperation() {
 }  // namespace
 
 void printWebPageWithDialog(wxWebView* view) {
-  const WebKitPrinting& f = webKit();
-  void* webView = view->GetNativeBackend();
-  if (!f.complete || !webView) {
+  WebKitWebView* webView = webKitView(view);
+  if (!webView) {
     view->Print();
     return;
   }
-  void* operation = f.operationNew(webView);
+  WebKitPrintOperation* operation = webkit_print_operation_new(webView);
   if (keptPageSetup().get()) {
-    f.setPageSetup(operation, keptPageSetup().get());
+    webkit_print_operation_set_page_setup(operation, GTK_PAGE_SETUP(keptPageSetup().get()));
   } else {
-    void* letter = letterPageSetup(f);
-    f.setPageSetup(operation, letter);
-    f.objectUnref(letter);
+    GtkPageSetup* letter = letterPageSetup();
+    webkit_print_operation_set_page_setup(operation, letter);
+    g_object_unref(letter);
   }
-  if (keptSettings().get()) f.setPrintSettings(operation, keptSettings().get());
+  if (keptSettings().get())
+    webkit_print_operation_set_print_settings(operation, GTK_PRINT_SETTINGS(keptSettings().get()));
   wxWindow* top = wxGetTopLevelParent(view);
-  const int response = f.runDialog(operation, top ? top->GetHandle() : nullptr);
-  if (response == 0) {
-    keptSettings().hold(f.getPrintSettings(operation));
-    keptPageSetup().hold(f.getPageSetup(operation));
+  GtkWidget* parent = top ? top->GetHandle() : nullptr;
+  const WebKitPrintOperationResponse response =
+      webkit_print_operation_run_dialog(operation, parent ? GTK_WINDOW(parent) : nullptr);
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
+    keptSettings().hold(webkit_print_operation_get_print_settings(operation));
+    keptPageSetup().hold(webkit_print_operation_get_page_setup(operation));
   }
   // Printing goes on after the dialog closes; the operation lives until the next print.
   lastOperation().hold(operation);
-  f.objectUnref(operation);
+  g_object_unref(operation);
 }
 
 namespace {
@@ -141,43 +91,42 @@ struct PrintWait {
   bool finished = false;
   bool failed = false;
 };
-void onFinished(void*, void* data) { static_cast<PrintWait*>(data)->finished = true; }
-void onFailed(void*, void*, void* data) { static_cast<PrintWait*>(data)->failed = true; }
-void deleteWait(void* data, void*) { delete static_cast<PrintWait*>(data); }
+void onFinished(WebKitPrintOperation*, gpointer data) { static_cast<PrintWait*>(data)->finished = true; }
+void onFailed(WebKitPrintOperation*, GError*, gpointer data) { static_cast<PrintWait*>(data)->failed = true; }
+void deleteWait(gpointer data, GClosure*) { delete static_cast<PrintWait*>(data); }
 }  // namespace
 
 bool printWebPageToPdf(wxWebView* view, const std::string& pdfPath, int timeoutMs) {
-  const WebKitPrinting& f = webKit();
-  void* webView = view->GetNativeBackend();
-  if (!f.complete || !webView) return false;
-  char* uri = f.filenameToUri(pdfPath.c_str(), nullptr, nullptr);
+  WebKitWebView* webView = webKitView(view);
+  if (!webView) return false;
+  gchar* uri = g_filename_to_uri(pdfPath.c_str(), nullptr, nullptr);
   if (!uri) return false;
 
-  void* operation = f.operationNew(webView);
-  void* letter = letterPageSetup(f);
-  f.setPageSetup(operation, letter);
-  f.objectUnref(letter);
-  void* settings = f.printSettingsNew();
-  f.printSettingsSetPrinter(settings, "Print to File");
-  f.printSettingsSet(settings, "output-uri", uri);
-  f.printSettingsSet(settings, "output-file-format", "pdf");
-  f.gFree(uri);
-  f.setPrintSettings(operation, settings);
-  f.objectUnref(settings);
+  WebKitPrintOperation* operation = webkit_print_operation_new(webView);
+  GtkPageSetup* letter = letterPageSetup();
+  webkit_print_operation_set_page_setup(operation, letter);
+  g_object_unref(letter);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_free(uri);
+  webkit_print_operation_set_print_settings(operation, settings);
+  g_object_unref(settings);
 
   // The state belongs to the operation's signal closures, so a late signal
   // after a timeout never writes into freed memory.
   auto* wait = new PrintWait;
-  f.signalConnectData(operation, "finished", reinterpret_cast<void*>(&onFinished), wait, nullptr, 0);
-  f.signalConnectData(operation, "failed", reinterpret_cast<void*>(&onFailed), wait, &deleteWait, 0);
-  f.print(operation);
+  g_signal_connect_data(operation, "finished", G_CALLBACK(+onFinished), wait, nullptr, GConnectFlags{});
+  g_signal_connect_data(operation, "failed", G_CALLBACK(+onFailed), wait, &deleteWait, GConnectFlags{});
+  webkit_print_operation_print(operation);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!wait->finished && !wait->failed && std::chrono::steady_clock::now() < deadline) {
     wxTheApp->Yield(true);
     wxMilliSleep(5);
   }
   const bool printed = wait->finished && !wait->failed;
-  f.objectUnref(operation);
+  g_object_unref(operation);
   return printed;
 }
 

@@ -11,7 +11,7 @@ namespace app {
 
 // The print dialog for the page, with Letter chosen until the user picks
 // otherwise; the choices are kept for the next print. Falls back to
-// wxWebView::Print() where WebKit's print functions cannot be reached.
+// wxWebView::Print() where the view is not WebKit's.
 void printWebPageWithDialog(wxWebView* view);
 
 // Prints the page into a PDF file on Letter without a dialog and waits up to

@@ -1,9 +1,5 @@
 #include "pdf/HaruSurface.h"
 
-#include <hpdf_doc.h>
-#include <hpdf_fontdef.h>
-#include <hpdf_objects.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,6 +13,7 @@
 
 #include "base/Product.h"
 #include "io/FileIO.h"
+#include "pdf/HaruInternals.h"
 #include "pdf/FontFiles.h"
 #include "pdf/TextCodec.h"
 #include "worksheet/Utf8.h"
@@ -405,17 +402,20 @@ void HaruSurface::multiCellJustified(double width, double lineHeight, std::wstri
 
 void HaruSurface::writeToUnicodeMap(const Faces& f) {
   if (!f.unicode) return;
+  // libharu writes its UTF-8 encoding CMap (a begincidrange map, with a CMap's
+  // keys) as the font's ToUnicode, which readers refuse; its stream is reused
+  // in place, so no orphaned object is written.
   auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(f.unicode, "ToUnicode", HPDF_OCLASS_DICT));
-  if (map && map->stream) {
-    // libharu's stream is reused in place, so no orphaned object is written.
-    HPDF_MemStream_FreeData(map->stream);
+  if (map && haru::content(map)) {
+    HPDF_MemStream_FreeData(haru::content(map));
     for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) HPDF_Dict_RemoveElement(map, key);
   } else {
-    map = HPDF_DictStream_New(m_doc->mmgr, m_doc->xref);
+    map = HPDF_DictStream_New(haru::memory(m_doc), haru::objects(m_doc));
     if (!map || HPDF_Dict_Add(f.unicode, "ToUnicode", map) != HPDF_OK) return;
   }
   const std::string cmap = toUnicodeCMap(f.unicodeCodes);
-  HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(cmap.data()), static_cast<HPDF_UINT>(cmap.size()));
+  HPDF_Stream_Write(haru::content(map), reinterpret_cast<const HPDF_BYTE*>(cmap.data()),
+                    static_cast<HPDF_UINT>(cmap.size()));
 }
 
 void HaruSurface::stampDocument() {
@@ -437,15 +437,18 @@ void HaruSurface::stampDocument() {
     for (auto& byte : id) byte = static_cast<HPDF_BYTE>(random());
   }
   HPDF_SetInfoAttr(m_doc, HPDF_INFO_CREATOR, tesk::kProductName);
-  if (!m_title.empty()) HPDF_Dict_Add(m_doc->info, "Title", infoText(m_doc->mmgr, m_title));
+  // HPDF_SetInfoAttr writes the default encoding's bytes; a title beyond it
+  // needs UTF-16, set in the information dictionary the calls above made.
+  const HPDF_MMgr memory = haru::memory(m_doc);
+  if (!m_title.empty()) HPDF_Dict_Add(haru::information(m_doc), "Title", infoText(memory, m_title));
   // Screen readers and spelling tools take the language from the catalog.
-  HPDF_Dict_Add(m_doc->catalog, "Lang", HPDF_String_New(m_doc->mmgr, "en-US", nullptr));
+  HPDF_Dict_Add(haru::catalog(m_doc), "Lang", HPDF_String_New(memory, "en-US", nullptr));
   // libharu writes an identifier only for encrypted files; readers and
   // qpdf's repeatable comparisons want one in every file.
-  HPDF_Array ids = HPDF_Array_New(m_doc->mmgr);
-  HPDF_Array_Add(ids, HPDF_Binary_New(m_doc->mmgr, id.data(), id.size()));
-  HPDF_Array_Add(ids, HPDF_Binary_New(m_doc->mmgr, id.data(), id.size()));
-  HPDF_Dict_Add(m_doc->trailer, "ID", ids);
+  HPDF_Array ids = HPDF_Array_New(memory);
+  HPDF_Array_Add(ids, HPDF_Binary_New(memory, id.data(), id.size()));
+  HPDF_Array_Add(ids, HPDF_Binary_New(memory, id.data(), id.size()));
+  HPDF_Dict_Add(haru::trailer(m_doc), "ID", ids);
 }
 
 std::string HaruSurface::saveToMemory() {

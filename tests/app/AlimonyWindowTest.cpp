@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/Alerts.h"
@@ -511,6 +512,24 @@ TEST_F(AlimonyWindowTest, PrintsTheCalculationOnLetter) {
     const fs::path kept = fs::temp_directory_path() / "tesk-alimony-print.pdf";
     fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing);
     std::printf("the print is kept as %s\n", kept.c_str());
+  }
+}
+
+// The print calls are linked against WebKitGTK; the process must still hold
+// the one WebKit (and its JavaScript engine) that wxWidgets' web view loads.
+TEST_F(AlimonyWindowTest, TheProcessHoldsOneWebKit) {
+  openCalculator();
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> mapped;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.find('/');
+    if (slash != std::string::npos) mapped.insert(fs::path(line.substr(slash)).filename().string());
+  }
+  for (const std::string library : {"libwebkit2gtk-", "libjavascriptcoregtk-"}) {
+    std::vector<std::string> found;
+    for (const std::string& name : mapped)
+      if (name.starts_with(library)) found.push_back(name);
+    EXPECT_EQ(found.size(), 1u) << library << ": " << ::testing::PrintToString(found);
   }
 }
 
