@@ -331,6 +331,14 @@ std::string onOwnLine(std::string message) {
 
 }  // namespace
 
+bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std::ostream& err,
+                    const std::function<void(form::TeskCalFormController&)>& use) {
+  std::optional<OpenedCase> opened = openCase(options, casePath, err);
+  if (!opened) return false;
+  use(*opened->form);
+  return true;
+}
+
 int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CaseOptions options = parseCaseOptions(args, false);
   if (options.casePaths.size() == 1) {

@@ -3,12 +3,17 @@
 // lives here; everything goes through TeskCalFormController.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CaseRecord.h"
+
+namespace form {
+class TeskCalFormController;
+}
 
 namespace cli {
 
@@ -36,6 +41,12 @@ struct CaseOptions {
 // takes its value as the next argument or after "=" ("--court=district").
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
+
+// Opens one case as compute does (File > Open, then the options' court,
+// rules and preparer) and hands its form to `use`; false, with the reason on
+// err, when the case cannot be opened.
+bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std::ostream& err,
+                    const std::function<void(form::TeskCalFormController&)>& use);
 
 // One case: one JSON object. Several: one JSON object a line (JSON Lines),
 // each with its "file", computed on every core; a case that fails is a line

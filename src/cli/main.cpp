@@ -6,6 +6,7 @@
 
 #include "CheckUpdates.h"
 #include "Compute.h"
+#include "cli/Curve.h"
 #include "ProductVersion.h"
 #include "Utf8.h"
 
@@ -26,6 +27,7 @@ const Subcommand kSubcommands[] = {
     {"pdf", cli::runPdf,
      "pdf CASE -o OUT.pdf | pdf CASE... --out-dir DIR [--court circuit|district] [--preparer NAME]\n"
      "      [--guidelines classic|2020-10-01]"},
+    {"curve", cli::runCurve, cli::kCurveUsage},
     {"check-updates", cli::runCheckUpdates, cli::kCheckUpdatesUsage},
 };
 
@@ -42,6 +44,7 @@ void help(std::ostream& out) {
   usage(out, "");
   out << "\n"
          "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
+         "curve prints the order for each split of the year's overnights as JSON or CSV;\n"
          "check-updates runs one update check. --guidelines computes the case under\n"
          "the classic worksheet or the Maryland guidelines for cases filed on or after\n"
          "October 1, 2020, whatever its file names (a file without a choice is classic).\n"
