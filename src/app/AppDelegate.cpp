@@ -24,6 +24,7 @@
 #include "FileIO.h"
 #include "Form9WindowController.h"
 #include "MenuOptionsController.h"
+#include "app/OvernightsChartWindow.h"
 #include "PdfFromPageWindowController.h"
 #include "PdfPrintout.h"
 #include "PdfReader.h"
@@ -362,6 +363,15 @@ void AppDelegate::calculateAlimony() {
   objCalculate_ = std::make_unique<CalculateWindowController>();
   // Without its page the window would stay hidden and keep the program running.
   if (!objCalculate_->showWindow()) objCalculate_->close();
+}
+
+void AppDelegate::showOvernightsChart() {
+  if (OvernightsChartWindow* open = OvernightsChartWindow::current()) {
+    open->Raise();
+    return;
+  }
+  if (!objFormWindow_) return;
+  (new OvernightsChartWindow(objFormWindow_))->Show();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {
