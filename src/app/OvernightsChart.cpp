@@ -78,7 +78,7 @@ class LabelRow {
   bool fits(const wxRect& box) const {
     return std::none_of(placed_.begin(), placed_.end(), [&](const wxRect& r) { return r.Intersects(box); });
   }
-  void place(const wxRect& box) { placed_.push_back(box.Inflate(3, 0)); }
+  void place(const wxRect& box) { placed_.push_back(wxRect(box).Inflate(8, 0)); }
 
  private:
   std::vector<wxRect> placed_;
@@ -135,6 +135,15 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   dc.SetTextForeground(kText);
   const int line = dc.GetCharHeight();
   const int gap = px(6);
+  int headingHeight = 0;
+  if (!picture.heading.empty()) {
+    dc.SetFont(bold);
+    const wxString heading = u8(picture.heading);
+    const wxSize size = dc.GetTextExtent(heading);
+    dc.DrawText(heading, area.x + (area.width - size.x) / 2, area.y + gap);
+    headingHeight = size.y + px(6);
+    dc.SetFont(font);
+  }
 
   // The vertical range: the father's payments above zero, the mother's below.
   form::Dollars fatherMost = 0, motherMost = 0;
@@ -197,7 +206,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
 
   g.plot.x = area.x + gap + labelWidth + px(6);
   g.plot.width = area.GetRight() - px(14) - g.plot.x;
-  g.plot.y = area.y + gap + 2 * line + px(8);
+  g.plot.y = area.y + gap + headingHeight + 2 * line + px(8);
   g.plot.height = area.GetBottom() - gap - legendHeight - px(6) - 2 * line - px(10) - g.plot.y;
   if (g.plot.width < 50 || g.plot.height < 50) return g;
   const wxRect& plot = g.plot;
@@ -254,6 +263,13 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
 
+  // The case's split now.
+  if (picture.current) {
+    const int x = static_cast<int>(std::lround(g.xOf(*picture.current)));
+    dc.SetPen(wxPen(*wxBLACK, px(1.5), wxPENSTYLE_DOT_DASH));
+    dc.DrawLine(x, plot.y, x, plot.GetBottom());
+  }
+
   // The sole-custody orders at the ends, with their amounts.
   dc.SetFont(font);
   const int square = px(9);
@@ -278,13 +294,6 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   };
   soleMark(curve.soleMotherCustodial, 0, names.mother);
   soleMark(curve.soleFatherCustodial, worksheet::kNightsPerYear, names.father);
-
-  // The case's split now.
-  if (picture.current) {
-    const int x = static_cast<int>(std::lround(g.xOf(*picture.current)));
-    dc.SetPen(wxPen(*wxBLACK, px(1.5), wxPENSTYLE_DOT_DASH));
-    dc.DrawLine(x, plot.y, x, plot.GetBottom());
-  }
 
   // The frame and both axes: the father's nights below, the mother's above.
   dc.SetPen(wxPen(kAxis, px(1)));
@@ -480,7 +489,7 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   std::set<int> splits = {0, 91, 92, 109, 110, 182, 183, 255, 256, 273, 274, 365};
   if (picture.current) splits.insert(*picture.current);
   const form::PartyNames& names = picture.names;
-  const int columns[] = {margin, margin + 150, margin + 410};
+  const int columns[] = {margin, margin + 180, margin + 440};
   dc.SetFont(strong);
   dc.SetTextForeground(kText);
   dc.DrawText(u8(names.father + " / " + lower(names.mother)), columns[0], y);

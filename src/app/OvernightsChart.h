@@ -22,6 +22,7 @@ struct ChartPicture {
   form::PartyNames names;
   std::optional<int> current;  // the case's split (the father's overnights), when it is one
   std::optional<int> cursor;   // the split the user is looking at
+  std::string heading;         // a line above the chart, when not empty (the exports)
 };
 
 // The picture of a case: both curves, its names and its split.

@@ -263,12 +263,26 @@ void OvernightsChartWindow::useCursorSplit() {
   form.controlTextDidEndEditing(worksheet::Field::tf_father_no_overnights);
 }
 
+namespace {
+// A picture handed on names its case and says what it is, without the cursor.
+ChartPicture handout(ChartPicture picture, const worksheet::CaseRecord& record) {
+  picture.cursor.reset();
+  picture.heading = "Recommended child support by overnights";
+  if (!record[worksheet::Field::tf_case_number].empty())
+    picture.heading += ", Case No. " + record[worksheet::Field::tf_case_number];
+  picture.heading += " (an illustration, not a guidelines worksheet)";
+  return picture;
+}
+}  // namespace
+
 std::string OvernightsChartWindow::savePng(const std::string& path) const {
-  return saveChartPng(path, picture_, wxSize(1600, 1000));
+  if (!form_) return "The form is closed.";
+  return saveChartPng(path, handout(picture_, form_->form().record()), wxSize(1600, 1000));
 }
 
 std::string OvernightsChartWindow::saveSvg(const std::string& path) const {
-  return saveChartSvg(path, picture_, wxSize(1000, 620));
+  if (!form_) return "The form is closed.";
+  return saveChartSvg(path, handout(picture_, form_->form().record()), wxSize(1000, 620));
 }
 
 std::string OvernightsChartWindow::savePdf(const std::string& path) const {
