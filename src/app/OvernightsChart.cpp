@@ -95,8 +95,8 @@ std::string rulesLabel(worksheet::Rules rules) {
 ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule) {
   ChartPicture picture;
   picture.curve = form::overnightsCurve(record, schedule, record.rules);
-  const worksheet::Rules other = record.rules == worksheet::Rules::Guidelines2020 ? worksheet::Rules::Classic
-                                                                                   : worksheet::Rules::Guidelines2020;
+  const worksheet::Rules other =
+      record.rules == worksheet::Rules::Guidelines2020 ? worksheet::Rules::Classic : worksheet::Rules::Guidelines2020;
   picture.comparison = form::overnightsCurve(record, schedule, other);
   picture.names = form::partyNames(record.selectedIndexCustodyType);
   const std::string& father = record[worksheet::Field::tf_father_no_overnights];
@@ -183,8 +183,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
       {LegendEntry::Sole, "Sole custody at the ends"},
   };
   if (picture.current)
-    legend.push_back({LegendEntry::Now, "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) +
-                                            " nights"});
+    legend.push_back({LegendEntry::Now,
+                      "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
   legend.push_back({LegendEntry::Mark, "92 and 110 nights of either parent"});
   legend.push_back({LegendEntry::Band, "2020 adjustment bands (92 to 109 nights)"});
   const int swatch = px(28);
@@ -327,8 +327,9 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
         dc.DrawLine(x, plot.y - px(3), x, plot.y);
     }
     dc.SetFont(font);
-    const wxString title = u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": 365 minus these)"
-                                      : names.mother + "'s overnights a year");
+    const wxString title =
+        u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": 365 minus these)"
+                   : names.mother + "'s overnights a year");
     const wxSize size = dc.GetTextExtent(title);
     const int ty = fathers ? y + line + px(2) : y - line - px(2);
     dc.SetTextForeground(kSoftText);
@@ -373,7 +374,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     // Away from the curve: in the half of the plot it is not in.
     const double middle = (g.top + g.bottom) / 2;
     const int by = static_cast<double>(p.fatherMinusMother()) > middle ? plot.GetBottom() - box.y - line - px(8)
-                                                                        : plot.y + line + px(8);
+                                                                       : plot.y + line + px(8);
     dc.SetPen(wxPen(kAxis, px(1)));
     dc.SetBrush(wxBrush(wxColour(0xFF, 0xFF, 0xFF)));
     dc.DrawRectangle(bx, by, box.x, box.y);
@@ -449,8 +450,8 @@ ChartCaption chartCaptionOf(const worksheet::CaseRecord& record) {
   const std::string& plaintiff = record[Field::tf_plaintiff_name];
   const std::string& defendant = record[Field::tf_defendant_name];
   if (!plaintiff.empty() || !defendant.empty())
-    caption.parties = (plaintiff.empty() ? "(plaintiff)" : plaintiff) + " v. " +
-                      (defendant.empty() ? "(defendant)" : defendant);
+    caption.parties =
+        (plaintiff.empty() ? "(plaintiff)" : plaintiff) + " v. " + (defendant.empty() ? "(defendant)" : defendant);
   caption.caseNumber = record[Field::tf_case_number];
   caption.preparedOn = record[Field::tf_date];
   return caption;
@@ -512,9 +513,9 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   y += 14;
 
   // It is never a worksheet: said on the page itself.
-  const wxString notice = u8(
-      "Illustration only, not a child support guidelines worksheet. It is not filed with the court and does not "
-      "replace the worksheet of the case.");
+  const wxString notice =
+      u8("Illustration only, not a child support guidelines worksheet. It is not filed with the court and does not "
+         "replace the worksheet of the case.");
   dc.SetPen(wxPen(kText, 1));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.SetFont(strong);

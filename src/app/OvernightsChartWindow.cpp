@@ -172,15 +172,24 @@ OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
   frameSizer->Add(surface, 1, wxEXPAND);
   SetSizer(frameSizer);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { useCursorSplit(); }, kUseSplit);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("png"); }, kSavePng);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("svg"); }, kSaveSvg);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("pdf"); }, kSavePdf);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { print(); }, wxID_PRINT);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { print(); }, wxID_PRINT);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { exportChart("pdf"); }, kSavePdf);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { useCursorSplit(); }, kUseSplit);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("png"); }, kSavePng);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("svg"); }, kSaveSvg);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { exportChart("pdf"); }, kSavePdf);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { print(); }, wxID_PRINT);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { print(); }, wxID_PRINT);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { exportChart("pdf"); }, kSavePdf);
   wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE},
                                {wxACCEL_CTRL, 'W', wxID_CLOSE},
                                {wxACCEL_CTRL, 'P', wxID_PRINT},
@@ -207,6 +216,10 @@ OvernightsChartWindow::~OvernightsChartWindow() {
 }
 
 OvernightsChartWindow* OvernightsChartWindow::current() { return openChart; }
+
+wxWindow* OvernightsChartWindow::chartWindow() const { return panel_; }
+
+const ChartGeometry& OvernightsChartWindow::plotGeometry() const { return panel_->geometry(); }
 
 void OvernightsChartWindow::onFormDestroyed(wxWindowDestroyEvent& e) {
   e.Skip();

@@ -43,6 +43,9 @@ class OvernightsChartWindow : public wxFrame {
   void print();
 
   OvernightsChartPanel* chartPanel() const { return panel_; }
+  wxWindow* chartWindow() const;
+  // Where the plot was last drawn in the chart panel.
+  const ChartGeometry& plotGeometry() const;
   wxStaticText* figures() const { return figures_; }
 
  private:

@@ -62,7 +62,8 @@ class OvernightsChartWindowTest : public test::DelegateWindowTest {
                                             form().record()[Field::tf_father_recomend_child_support]);
   }
   static form::Payments chartAt(int n) {
-    const form::CurvePoint& p = OvernightsChartWindow::current()->picture().curve.points.at(static_cast<std::size_t>(n));
+    const form::CurvePoint& p =
+        OvernightsChartWindow::current()->picture().curve.points.at(static_cast<std::size_t>(n));
     return {p.mother, p.father};
   }
 };
@@ -108,9 +109,8 @@ TEST_F(OvernightsChartWindowTest, FollowsEveryRecomputationOfTheForm) {
     enter(edit.field, edit.text);
     EXPECT_EQ(chart->picture().current, edit.split) << edit.text;
     EXPECT_EQ(chartAt(edit.split), formOrder()) << edit.text;
-    EXPECT_EQ(chart->picture().curve.points, form::overnightsCurve(form().record(), form().schedule(),
-                                                                   worksheet::Rules::Guidelines2020)
-                                                 .points)
+    EXPECT_EQ(chart->picture().curve.points,
+              form::overnightsCurve(form().record(), form().schedule(), worksheet::Rules::Guidelines2020).points)
         << edit.text;
   }
   form().rulesDidSelect(worksheet::Rules::Classic);
