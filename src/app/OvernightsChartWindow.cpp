@@ -242,7 +242,7 @@ void OvernightsChartWindow::refresh() {
   }
   std::string title = "Overnights Chart";
   if (!form.record()[worksheet::Field::tf_case_number].empty())
-    title += " \u2014 Case No. " + form.record()[worksheet::Field::tf_case_number];
+    title += ", Case No. " + form.record()[worksheet::Field::tf_case_number];
   SetTitle(u8(title));
   showFigures();
   panel_->Refresh();

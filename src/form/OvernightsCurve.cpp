@@ -113,7 +113,8 @@ OvernightsCurve overnightsCurve(const worksheet::CaseRecord& record, const works
 Dollars OvernightsCurve::largest() const {
   Dollars most = 0;
   for (const CurvePoint& point : points) most = std::max({most, point.mother, point.father});
-  for (const Payments& sole : {soleMotherCustodial, soleFatherCustodial}) most = std::max({most, sole.mother, sole.father});
+  for (const Payments& sole : {soleMotherCustodial, soleFatherCustodial})
+    most = std::max({most, sole.mother, sole.father});
   return most;
 }
 

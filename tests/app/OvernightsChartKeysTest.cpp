@@ -65,9 +65,8 @@ TEST_F(OvernightsChartKeysTest, ShortcutOpensArrowsMoveAndEnterSetsTheSplit) {
     int modifiers;
     int cursor;
   } moves[] = {
-      {WXK_LEFT, wxMOD_NONE, 99},  {WXK_LEFT, wxMOD_NONE, 98},   {WXK_LEFT, wxMOD_SHIFT, 88},
-      {WXK_RIGHT, wxMOD_NONE, 89}, {WXK_END, wxMOD_NONE, 365},   {WXK_HOME, wxMOD_NONE, 0},
-      {WXK_LEFT, wxMOD_NONE, 0},   {WXK_RIGHT, wxMOD_SHIFT, 10},
+      {WXK_LEFT, wxMOD_NONE, 99}, {WXK_LEFT, wxMOD_NONE, 98}, {WXK_LEFT, wxMOD_SHIFT, 88}, {WXK_RIGHT, wxMOD_NONE, 89},
+      {WXK_END, wxMOD_NONE, 365}, {WXK_HOME, wxMOD_NONE, 0},  {WXK_LEFT, wxMOD_NONE, 0},   {WXK_RIGHT, wxMOD_SHIFT, 10},
   };
   for (const auto& move : moves) {
     press(move.key, move.modifiers);

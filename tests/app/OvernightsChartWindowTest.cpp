@@ -77,7 +77,7 @@ TEST_F(OvernightsChartWindowTest, ToolsMenuOpensOneChartOfTheCaseInTheForm) {
   OvernightsChartWindow* chart = openFromMenu();
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->IsShown());
-  EXPECT_EQ(chart->GetTitle().utf8_string(), "Overnights Chart \u2014 Case No. CAL-23");
+  EXPECT_EQ(chart->GetTitle().utf8_string(), "Overnights Chart, Case No. CAL-23");
   EXPECT_EQ(openFromMenu(), chart) << "the menu brings the open chart to the front";
   // The case's split, under its rules with the classic rules for comparison.
   EXPECT_EQ(chart->picture().current, 100);

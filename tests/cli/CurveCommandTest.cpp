@@ -100,12 +100,12 @@ TEST(CurveCommandKnownPoints, StatuteCaseOnBothSidesOfTheSteps) {
     int n;
     int mother, father;
     const char* sheet;
-  } table[] = {{0, 0, 538, "A"}, {91, 0, 538, "A"}, {92, 0, 359, "B"}, {100, 0, 289, "B"},
+  } table[] = {{0, 0, 538, "A"},   {91, 0, 538, "A"},  {92, 0, 359, "B"}, {100, 0, 289, "B"},
                {273, 794, 0, "B"}, {274, 807, 0, "A"}, {365, 807, 0, "A"}};
   for (const auto& row : table) {
     const auto& p = points[static_cast<std::size_t>(row.n)];
-    EXPECT_EQ(p, nlohmann::json({{"overnights", row.n}, {"mother", row.mother}, {"father", row.father},
-                                 {"worksheet", row.sheet}}))
+    EXPECT_EQ(p, nlohmann::json(
+                     {{"overnights", row.n}, {"mother", row.mother}, {"father", row.father}, {"worksheet", row.sheet}}))
         << row.n;
   }
 }

@@ -107,8 +107,8 @@ TEST_P(CurveAgainstForm, EveryPointIsWhatTheFormComputesForThatSplit) {
   ASSERT_EQ(curve.points.size(), 366u);
   EXPECT_EQ(curve.soleCustody, !worksheet::isSharedCustody(entry.custody));
 
-  for (int n : {0, 1, 45, 91, 92, 94, 95, 98, 99, 102, 103, 105, 106, 109, 110, 128, 182, 183, 237, 255, 256, 259,
-                262, 266, 270, 273, 274, 300, 364, 365}) {
+  for (int n : {0,   1,   45,  91,  92,  94,  95,  98,  99,  102, 103, 105, 106, 109, 110,
+                128, 182, 183, 237, 255, 256, 259, 262, 266, 270, 273, 274, 300, 364, 365}) {
     FakeFormView splitView;
     TeskCalFormController split(splitView, shipped(), {}, rules);
     split.viewDidLoad();
@@ -155,9 +155,8 @@ TEST(OvernightsCurve, SoleOrdersAtTheEndsAreThoseOfTheSoleTypes) {
     form.viewDidLoad();
     enter(form, cases()[0]);
     const OvernightsCurve curve = overnightsCurve(form.record(), shipped(), rules);
-    for (const auto& [custody, sole] :
-         {std::pair{worksheet::kCustodySoleMother, curve.soleMotherCustodial},
-          std::pair{worksheet::kCustodySoleFather, curve.soleFatherCustodial}}) {
+    for (const auto& [custody, sole] : {std::pair{worksheet::kCustodySoleMother, curve.soleMotherCustodial},
+                                        std::pair{worksheet::kCustodySoleFather, curve.soleFatherCustodial}}) {
       form.custodyTypeDidSelected(custody);
       EXPECT_EQ(sole, paymentsFromRecommendation(form.record()[Field::tf_mother_recomend_child_support],
                                                  form.record()[Field::tf_father_recomend_child_support]))
@@ -234,15 +233,13 @@ TEST(OvernightsCurve, RecommendationTextsReadAsWhoPaysHowMuch) {
     const char* mother;
     const char* father;
     Payments paid;
-  } table[] = {
-      {"0", "289", {0, 289}},
-      {"538", "0", {538, 0}},
-      {"0", "-75", {75, 0}},  // the custodial mother reimburses the father
-      {"-40", "0", {0, 40}},
-      {"-0", "0", {0, 0}},
-      {"", "", {0, 0}},
-      {"0", "999999999999", {0, 999999999999}},
-  };
+  } table[] =
+      {
+          {"0", "289", {0, 289}}, {"538", "0", {538, 0}},
+          {"0", "-75", {75, 0}},  // the custodial mother reimburses the father
+          {"-40", "0", {0, 40}},  {"-0", "0", {0, 0}},
+          {"", "", {0, 0}},       {"0", "999999999999", {0, 999999999999}},
+      };
   for (const auto& row : table)
     EXPECT_EQ(paymentsFromRecommendation(row.mother, row.father), row.paid) << row.mother << " / " << row.father;
 }
