@@ -622,8 +622,26 @@ ChartPrintout::ChartPrintout(ChartPicture picture, ChartCaption caption)
 bool ChartPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
   if (page != 1 || !dc) return false;
-  FitThisSizeToPaper(wxSize(kPageWidth, kPageHeight));
-  drawChartPage(*dc, picture_, caption_);
+  int ppiX = 0, ppiY = 0;
+  GetPPIPrinter(&ppiX, &ppiY);
+  auto* cr = static_cast<cairo_t*>(dc->GetImpl()->GetCairoContext());
+  if (!cr || ppiX <= 0 || ppiY <= 0) {
+    FitThisSizeToPaper(wxSize(kPageWidth, kPageHeight));
+    drawChartPage(*dc, picture_, caption_);
+    return true;
+  }
+  // The printer's cairo context is in printer pixels from the printable
+  // area's corner: drawn through a wxGCDC there, as for the PDF, the lines
+  // and dashes keep the widths they have on the screen and in the PDF.
+  const wxRect paper = GetPaperRectPixels();
+  cairo_save(cr);
+  cairo_translate(cr, paper.x, paper.y);
+  cairo_scale(cr, ppiX / 96.0, ppiY / 96.0);
+  {
+    wxGCDC page(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    drawChartPage(page, picture_, caption_);
+  }
+  cairo_restore(cr);
   return true;
 }
 

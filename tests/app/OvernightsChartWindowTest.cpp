@@ -7,10 +7,14 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "DelegateWindowTest.h"
 #include "app/ControlIds.h"
@@ -22,12 +26,13 @@ namespace {
 
 using worksheet::Field;
 
-std::string output(const std::string& command) {
+std::string output(const std::string& command, int* status = nullptr) {
   std::string text;
   if (FILE* out = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-    ::pclose(out);
+    const int s = ::pclose(out);
+    if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   }
   return text;
 }
@@ -200,6 +205,60 @@ TEST_F(OvernightsChartWindowTest, ExportsPngSvgAndOneLetterPagePdf) {
     for (const auto& file : {png, svg, pdf})
       std::filesystem::copy_file(file, std::filesystem::temp_directory_path() / ("tesk-" + file.filename().string()),
                                  std::filesystem::copy_options::overwrite_existing);
+}
+
+// Print goes through a real CUPS-PDF queue, as the worksheet's print test does.
+class OvernightsChartPrintTest : public OvernightsChartWindowTest {
+ protected:
+  void SetUp() override {
+    int status = 0;
+    outDir = output(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + kQueue, &status);
+    if (!outDir.empty() && outDir.back() == '\n') outDir.pop_back();
+    if (status == 77) GTEST_SKIP() << "no CUPS-PDF queue can be set up here";
+    ASSERT_EQ(status, 0);
+    delegate().printerName = kQueue;
+    OvernightsChartWindowTest::SetUp();
+  }
+  void TearDown() override {
+    delegate().printerName.clear();
+    OvernightsChartWindowTest::TearDown();
+  }
+  std::filesystem::path nextPrintedFile(std::filesystem::file_time_type after) {
+    for (int i = 0; i < 200; ++i) {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(outDir, ec))
+        if (entry.path().extension() == ".pdf" && entry.last_write_time(ec) > after) {
+          int status = 1;
+          output("pdfinfo '" + entry.path().string() + "' >/dev/null 2>&1", &status);
+          if (status == 0) return entry.path();
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+  }
+  static constexpr const char* kQueue = "TeskZizoTestPDF";
+  std::string outDir;
+};
+
+TEST_F(OvernightsChartPrintTest, PrintsOneLetterPageWithTheCaptionAndTheIllustrationLine) {
+  OvernightsChartWindow* chart = openFromMenu();
+  ASSERT_NE(chart, nullptr);
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+  chart->print();
+  const std::filesystem::path printed = nextPrintedFile(before);
+  ASSERT_FALSE(printed.empty()) << "nothing printed into " << outDir;
+  const std::string info = output("pdfinfo '" + printed.string() + "'");
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  const std::string text = output("pdftotext -layout '" + printed.string() + "' -");
+  for (const char* expected : {"Case No. CAL-23", "Illustration only, not a child support guidelines worksheet",
+                               "Father pays $289 (Worksheet B)"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_TRUE(alerts.empty());
+  if (std::getenv("TESK_KEEP_PRINTS"))
+    std::filesystem::copy_file(printed, std::filesystem::temp_directory_path() / "tesk-chart-printed.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  if (!HasFailure()) std::filesystem::remove(printed);
 }
 
 }  // namespace
