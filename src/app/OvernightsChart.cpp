@@ -159,8 +159,9 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   double step = niceStep(static_cast<double>(fatherMost + motherMost), 7);
   if (fatherMost + motherMost == 0) step = 100;
   ChartGeometry g;
-  g.top = std::max(1.0, std::ceil(static_cast<double>(fatherMost) / step)) * step;
-  g.bottom = -std::max(1.0, std::ceil(static_cast<double>(motherMost) / step)) * step;
+  // A little room beyond the largest amount, so the line never runs along the frame.
+  g.top = std::max(1.0, std::ceil((static_cast<double>(fatherMost) + 0.2 * step) / step)) * step;
+  g.bottom = -std::max(1.0, std::ceil((static_cast<double>(motherMost) + 0.2 * step) / step)) * step;
   // A side nobody pays on keeps one step, so the zero line never sits on the frame.
   if (fatherMost == 0) g.top = step;
   if (motherMost == 0) g.bottom = -step;
