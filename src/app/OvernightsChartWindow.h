@@ -47,6 +47,7 @@ class OvernightsChartWindow : public wxFrame {
   // Where the plot was last drawn in the chart panel.
   const ChartGeometry& plotGeometry() const;
   wxStaticText* figures() const { return figures_; }
+  wxStaticText* soleCustodyNote() const { return soleNote_; }
 
  private:
   void showFigures();

@@ -121,6 +121,15 @@ TEST_F(OvernightsChartWindowTest, FollowsEveryRecomputationOfTheForm) {
   form().rulesDidSelect(worksheet::Rules::Classic);
   EXPECT_EQ(chart->picture().curve.rules, worksheet::Rules::Classic);
   EXPECT_EQ(chartAt(182), formOrder());
+  // A sole custody type: a level line, and the window says why.
+  form().custodyTypeDidSelected(worksheet::kCustodySoleMother);
+  EXPECT_TRUE(chart->picture().curve.soleCustody);
+  EXPECT_EQ(chartAt(0), chartAt(365));
+  EXPECT_EQ(chartAt(0), formOrder());
+  EXPECT_TRUE(chart->soleCustodyNote()->IsShown());
+  form().custodyTypeDidSelected(worksheet::kCustodyShared);
+  EXPECT_FALSE(chart->soleCustodyNote()->IsShown());
+  enter(Field::tf_father_no_overnights, "182");
   // A new case (the edits thrown away): the chart shows it at once.
   const SaveQuestionHandler previous =
       setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
