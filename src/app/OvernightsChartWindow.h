@@ -42,7 +42,7 @@ class OvernightsChartWindow : public wxFrame {
   std::string savePdf(const std::string& path) const;
   void print();
 
-  OvernightsChartPanel* chartPanel() const { return panel_; }
+  // The plot, which takes the keyboard.
   wxWindow* chartWindow() const;
   // Where the plot was last drawn in the chart panel.
   const ChartGeometry& plotGeometry() const;
