@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -87,7 +88,13 @@ TEST_P(CurveCommand, PointsAreComputeOfEachSplit) {
 INSTANTIATE_TEST_SUITE_P(Cases, CurveCommand,
                          ::testing::Combine(::testing::Values("shared-265-100-2020.cml", "shared-expenses-2020.cml",
                                                               "sole-mother.cml"),
-                                            ::testing::Values("classic", "2020-10-01")));
+                                            ::testing::Values("classic", "2020-10-01")),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(CurveCommandKnownPoints, StatuteCaseOnBothSidesOfTheSteps) {
   // Incomes 6,000 and 4,000: the father pays 538 on Worksheet A below 92
