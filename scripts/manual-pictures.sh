@@ -186,6 +186,9 @@ stop
 # --- The sample shared-custody case
 start "$cases/shared-2020.cml"
 capture "$main" worksheet-shared
+keys ctrl+shift+o
+id=$(window '^Overnights Chart') || fail "the overnights chart did not open"
+capture "$id" overnights-chart 1.5
 stop
 
 # --- A file that is not a case file: Open's alert

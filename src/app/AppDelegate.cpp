@@ -34,6 +34,7 @@
 #include "updates/UpdateService.h"
 #include "updates/UpdatesForm.h"
 #include "app/WebHtmWindowViewController.h"
+#include "app/OvernightsChartWindow.h"
 
 namespace app {
 
@@ -345,6 +346,15 @@ void AppDelegate::calculateAlimony() {
   objCalculate_ = std::make_unique<CalculateWindowController>();
   // Without its page the window would stay hidden and keep the program running.
   if (!objCalculate_->showWindow()) objCalculate_->close();
+}
+
+void AppDelegate::showOvernightsChart() {
+  if (OvernightsChartWindow* open = OvernightsChartWindow::current()) {
+    open->Raise();
+    return;
+  }
+  if (!objFormWindow_) return;
+  (new OvernightsChartWindow(objFormWindow_))->Show();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {

@@ -56,6 +56,9 @@ class AppDelegate : public form::FormDelegate {
   // Brings the open alimony calculator to the front, or opens it in a new
   // window, replacing the controller of a closed one.
   void calculateAlimony();
+  // Tools > Overnights Chart: brings the open chart to the front, or opens one
+  // for the case in the worksheet window.
+  void showOvernightsChart();
   // Closes the alimony window; the controller stays until the next open.
   void CloseCalculateAlimonyWindow();
   CalculateWindowController* objCalculate() const { return objCalculate_.get(); }

@@ -19,6 +19,7 @@ enum : int {
   HelpCheckForUpdates,
   HelpEmailSupport,
   HelpAbout,
+  ToolsOvernightsChart,
 };
 
 // The financial statement forms and the end-user agreement.

@@ -47,6 +47,8 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
 
   auto* tools = new wxMenu;
   tools->Append(ids::ToolsAlimony, "&Alimony Calculator...\tCtrl+Shift+A");
+  tools->Append(ids::ToolsOvernightsChart, "&Overnights Chart...\tCtrl+Shift+O",
+                "The recommended order across the year's overnights");
 
   auto* help = new wxMenu;
   help->Append(ids::HelpManual, "User &Manual\tF1");
@@ -85,6 +87,7 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bind(ids::FilePrint, [] { AppDelegate::shared().printFormOption(); });
   bind(ids::FileExit, [] { btnFileExitClk(); });
   bind(ids::ToolsAlimony, [] { btnCalculateAlimony(); });
+  bind(ids::ToolsOvernightsChart, [] { AppDelegate::shared().showOvernightsChart(); });
   bind(ids::HelpCheckForUpdates, [] { btnCheckForUpdate(); });
   bind(ids::HelpFAQ, [] { btnFAQClk(); });
   // F1 in a field of the worksheet opens the manual where that field is explained.

@@ -12,6 +12,8 @@ inline const char* const kNotificationNewClk = "NotificationNewClk";
 inline const char* const kNotificationOpenClk = "NotificationOpenClk";
 inline const char* const kNotificationSave = "NotificationSave";
 inline const char* const kNotificationSaveAs = "NotificationSaveAs";
+// The worksheet form recomputed (an edit, New, Open): its record is current.
+inline const char* const kNotificationFormRecomputed = "NotificationFormRecomputed";
 
 class NotificationCenter {
  public:

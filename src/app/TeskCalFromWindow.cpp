@@ -330,6 +330,7 @@ void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) {
   // worksheet's, which the fields may not change with) and the worksheet it chose.
   showResults();
   showRulesInStrip();
+  NotificationCenter::defaultCenter().post(kNotificationFormRecomputed);
 }
 
 void TeskCalFromWindow::markField(Field field, const std::string& note) {

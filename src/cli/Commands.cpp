@@ -5,6 +5,7 @@
 #include "base/ProductVersion.h"
 #include "cli/CheckUpdates.h"
 #include "cli/Compute.h"
+#include "cli/Curve.h"
 #include "worksheet/Utf8.h"
 
 namespace cli {
@@ -31,6 +32,7 @@ const std::vector<Command>& table() {
         kPreparer,
         kGuidelines},
        true},
+      {"curve", runCurve, {"CASE"}, {kGuidelines, {.name = "--format", .value = "csv|json"}}, true},
       {"check-updates",
        runCheckUpdates,
        {""},
@@ -72,6 +74,7 @@ void help(std::ostream& out) {
   out << usageText()
       << "\n"
          "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
+         "curve prints the order for each split of the year's overnights as JSON or CSV;\n"
          "check-updates runs one update check. --guidelines computes the case under\n"
          "the classic worksheet or the Maryland guidelines for cases filed on or after\n"
          "October 1, 2020, whatever its file names (a file without a choice is classic).\n"

@@ -172,7 +172,10 @@ Json worksheetJson(const worksheet::guidelines2020::Result& result) {
 }  // namespace
 
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput) {
-  const Arguments parsed = parseArguments(*findCommand(wantsOutput ? "pdf" : "compute"), args);
+  return caseOptions(parseArguments(*findCommand(wantsOutput ? "pdf" : "compute"), args), wantsOutput);
+}
+
+CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput) {
   CaseOptions options;
   for (const GivenOption& option : parsed.options) {
     if (option.name == "--court") {
@@ -300,6 +303,14 @@ std::string onOwnLine(std::string message) {
 }
 
 }  // namespace
+
+bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std::ostream& err,
+                    const std::function<void(form::TeskCalFormController&)>& use) {
+  std::optional<OpenedCase> opened = openCase(options, casePath, err);
+  if (!opened) return false;
+  use(*opened->form);
+  return true;
+}
 
 int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CaseOptions options = parseCaseOptions(args, false);

@@ -3,6 +3,7 @@
 // lives here; everything goes through TeskCalFormController.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@
 
 #include "worksheet/CaseRecord.h"
 #include "cli/Commands.h"
+
+namespace form {
+class TeskCalFormController;
+}
 
 namespace cli {
 
@@ -29,6 +34,15 @@ struct CaseOptions {
 // [--guidelines classic|2020-10-01]", and for pdf "-o OUT" or "--out-dir DIR".
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
+// The case options of arguments already read by a command's table (options
+// of its own are left to the command).
+CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput);
+
+// Opens one case as compute does (File > Open, then the options' court,
+// rules and preparer) and hands its form to `use`; false, with the reason on
+// err, when the case cannot be opened.
+bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std::ostream& err,
+                    const std::function<void(form::TeskCalFormController&)>& use);
 
 // One case: one JSON object. Several: one JSON object a line (JSON Lines),
 // each with its "file", computed on every core; a case that fails is a line

@@ -289,21 +289,26 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
 
 void TeskCalFormController::refreshUI() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
-    if (record_.rules == worksheet::Rules::Guidelines2020) {
-      worksheet::recomputeDerivedFields(record_, currentField);
-      computeGuidelines2020(alerts);
-    } else {
-      result2020_.reset();
-      worksheet::refreshUI(record_, currentField, schedule_, alerts);
-    }
+    result2020_ = recompute(record_, schedule_, currentField, alerts);
     currentField.reset();
   });
+}
+
+std::optional<worksheet::guidelines2020::Result> TeskCalFormController::recompute(
+    worksheet::CaseRecord& record, const worksheet::Schedule& schedule, std::optional<worksheet::Field> currentField,
+    worksheet::AlertSink& alerts) {
+  if (record.rules == worksheet::Rules::Guidelines2020) {
+    worksheet::recomputeDerivedFields(record, currentField);
+    return computeGuidelines2020(record, schedule, alerts);
+  }
+  worksheet::refreshUI(record, currentField, schedule, alerts);
+  return std::nullopt;
 }
 
 void TeskCalFormController::calculateForRecommendedChildSupport() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
     if (record_.rules == worksheet::Rules::Guidelines2020) {
-      computeGuidelines2020(alerts);
+      result2020_ = computeGuidelines2020(record_, schedule_, alerts);
     } else {
       result2020_.reset();
       worksheet::calculateForRecommendedChildSupport(record_, schedule_, alerts);
@@ -311,20 +316,21 @@ void TeskCalFormController::calculateForRecommendedChildSupport() {
   });
 }
 
-void TeskCalFormController::computeGuidelines2020(worksheet::AlertSink& alerts) {
+worksheet::guidelines2020::Result TeskCalFormController::computeGuidelines2020(worksheet::CaseRecord& record,
+                                                                               const worksheet::Schedule& schedule,
+                                                                               worksheet::AlertSink& alerts) {
   namespace g = worksheet::guidelines2020;
-  result2020_ =
-      g::compute(record_, schedule_, record_[Field::other_children_mther], record_[Field::other_children_fther]);
-  const g::Result& result = *result2020_;
+  g::Result result =
+      g::compute(record, schedule, record[Field::other_children_mther], record[Field::other_children_fther]);
   // The income rows show the worksheet's line 2 (line 1d taken off, nothing
   // below zero) and line 3, so the form and the printed worksheet agree.
   if (const g::Line* line2 = result.line("2")) {
     const std::int64_t m = line2->values.mother.value_or(0);
     const std::int64_t f = line2->values.father.value_or(0);
     const std::int64_t combined = line2->values.combined.value_or(m + f);
-    record_[Field::tf_mother_adjusted_actual_income] = std::to_string(m);
-    record_[Field::tf_father_adjusted_actual_income] = std::to_string(f);
-    record_[Field::adjustedCombinedIncome] = std::to_string(combined);
+    record[Field::tf_mother_adjusted_actual_income] = std::to_string(m);
+    record[Field::tf_father_adjusted_actual_income] = std::to_string(f);
+    record[Field::adjustedCombinedIncome] = std::to_string(combined);
     std::int64_t shares[2] = {0, 0};
     if (const g::Line* line3 = result.line("3")) {
       shares[0] = line3->values.mother.value_or(0);
@@ -335,17 +341,18 @@ void TeskCalFormController::computeGuidelines2020(worksheet::AlertSink& alerts) 
       shares[1] = g::roundedQuotient(f * 1000, combined);
     }
     const bool any = combined > 0;
-    record_[Field::lblPercentgAdjustedActIncomMother] = any ? g::formatTenths(shares[0]) + "%" : "0";
-    record_[Field::lblPercentgAdjustedActIncomFather] = any ? g::formatTenths(shares[1]) + "%" : "0";
-    record_.strLblAdualMotherPercentage = record_[Field::lblPercentgAdjustedActIncomMother];
-    record_.strLblAdualFatherPercentage = record_[Field::lblPercentgAdjustedActIncomFather];
+    record[Field::lblPercentgAdjustedActIncomMother] = any ? g::formatTenths(shares[0]) + "%" : "0";
+    record[Field::lblPercentgAdjustedActIncomFather] = any ? g::formatTenths(shares[1]) + "%" : "0";
+    record.strLblAdualMotherPercentage = record[Field::lblPercentgAdjustedActIncomMother];
+    record.strLblAdualFatherPercentage = record[Field::lblPercentgAdjustedActIncomFather];
   }
-  record_[Field::tf_mother_recomend_child_support] = result.motherRecommendation;
-  record_[Field::tf_father_recomend_child_support] = result.fatherRecommendation;
+  record[Field::tf_mother_recomend_child_support] = result.motherRecommendation;
+  record[Field::tf_father_recomend_child_support] = result.fatherRecommendation;
   // The same warning as the classic lookup gives, so a case without children reads the same under both rules.
   if (result.hasNote(g::NoteKind::NoChildren))
     alerts.showAlert(std::string(worksheet::kWarningTitle), worksheet::kNoChildrenMessage,
                      std::string(worksheet::kOkButton));
+  return result;
 }
 
 std::string TeskCalFormController::caseSnapshot() const {

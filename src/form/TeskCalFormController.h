@@ -82,6 +82,15 @@ class TeskCalFormController {
 
   // Recomputes the derived fields and the recommendation, then forgets `currentField`.
   void refreshUI();
+  // What refreshUI does to the form's record, on any record: the derived
+  // fields (`currentField` is the field whose edit ended), then the
+  // recommendation under the record's rules. Returns the worksheet under the
+  // newer rules, nothing under the classic ones. The overnights chart runs
+  // it for every split, so its points are the form's own figures.
+  static std::optional<worksheet::guidelines2020::Result> recompute(worksheet::CaseRecord& record,
+                                                                    const worksheet::Schedule& schedule,
+                                                                    std::optional<worksheet::Field> currentField,
+                                                                    worksheet::AlertSink& alerts);
   // The warnings of the last recomputation and the hints about the case.
   const std::vector<Notice>& notices() const { return notices_; }
   void calculateForRecommendedChildSupport();
@@ -180,8 +189,10 @@ class TeskCalFormController {
   // The rules pop-up and the fields only the newer rules use.
   void showRules();
   // The recommendation under the guidelines of 1 October 2020, with the
-  // income lines the worksheet shows (lines 2 and 3).
-  void computeGuidelines2020(worksheet::AlertSink& alerts);
+  // income lines the worksheet shows (lines 2 and 3), written into `record`.
+  static worksheet::guidelines2020::Result computeGuidelines2020(worksheet::CaseRecord& record,
+                                                                 const worksheet::Schedule& schedule,
+                                                                 worksheet::AlertSink& alerts);
   // The printed worksheet of the guidelines of 1 October 2020, from the last
   // recomputation's result, the case's texts and its comments.
   std::unique_ptr<PDF> guidelines2020Pdf(const std::string& path);

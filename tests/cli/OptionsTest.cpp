@@ -10,6 +10,7 @@
 #include "cli/CheckUpdates.h"
 #include "cli/Commands.h"
 #include "cli/Compute.h"
+#include "cli/Curve.h"
 
 namespace {
 
@@ -22,7 +23,14 @@ std::string readAs(const std::string& command, const std::vector<std::string>& a
          << ";channel=" << r.channel.value_or("-") << ";";
     return read.str();
   }
-  const cli::CaseOptions o = cli::parseCaseOptions(args, command == "pdf");
+  cli::CaseOptions o;
+  if (command == "curve") {
+    const cli::CurveOptions curve = cli::parseCurveOptions(args);
+    read << "format=" << (curve.format == cli::CurveFormat::Csv ? "csv" : "json") << ";";
+    o = curve.cases;
+  } else {
+    o = cli::parseCaseOptions(args, command == "pdf");
+  }
   read << "cases=";
   for (const std::string& path : o.casePaths) read << path << ",";
   read << ";court=" << o.courtType.value_or(0) << ";preparer=" << o.preparer.value_or("-")
@@ -59,6 +67,8 @@ const BothForms kBothForms[] = {
      "--out-dir",
      "out",
      "cases=a.cml,b.cml,;court=0;preparer=-;guidelines=-;output=-;out-dir=out;"},
+    {"curve", {"a.cml"}, "--guidelines", "classic", "guidelines=classic;"},
+    {"curve", {"a.cml"}, "--format", "csv", "format=csv;cases=a.cml,;"},
     {"check-updates", {}, "--host", "https://updates.example.com:8443", "host=https://updates.example.com:8443;"},
     {"check-updates", {}, "--channel", "beta", "include-skipped=0;host=-;channel=beta;"},
 };
@@ -114,6 +124,9 @@ TEST(Options, WrongUsageNamesTheOptionAndShowsTheCommandsUsage) {
       {{"compute", "a.cml", "--fast=1"}, "unknown option --fast"},
       {{"compute", "a.cml", "-o", "a.pdf"}, "unknown option -o"},
       {{"compute", "--preparer", "J. Smith"}, "no case file given"},
+      {{"curve", "a.cml", "--format", "xml"}, "--format takes csv or json, not \"xml\""},
+      {{"curve", "a.cml", "b.cml"}, "curve takes one case file"},
+      {{"curve", "a.cml", "--court", "district"}, "unknown option --court"},
       {{"pdf", "a.cml", "-o"}, "-o needs a value"},
       {{"pdf", "a.cml", "-o", ""}, "-o needs a value"},
       {{"pdf", "a.cml", "-o=a.pdf"}, "unknown option -o=a.pdf"},

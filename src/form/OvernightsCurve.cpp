@@ -1,0 +1,168 @@
+#include "form/OvernightsCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "form/TeskCalFormController.h"
+#include "worksheet/AlertSink.h"
+#include "worksheet/Guidelines2020.h"
+
+namespace form {
+
+using worksheet::Field;
+
+namespace {
+
+// The curve recomputes the case hundreds of times; the schedule's warnings
+// (no child named) are the form's to show, once.
+class IgnoredAlerts : public worksheet::AlertSink {
+ public:
+  void showAlert(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// A recommendation field's whole dollars: the fields hold "%.0f" or integer texts.
+Dollars amountOf(std::string_view text) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end == copy.c_str() || !std::isfinite(value)) return 0;
+  return static_cast<Dollars>(std::llround(value));
+}
+
+// Sets the split and recomputes `working` in place. Every field the
+// recomputation writes is derived from the inputs alone, so a record reused
+// for the next split gives what a fresh copy would.
+CurvePoint recomputeSplit(worksheet::CaseRecord& working, const worksheet::Schedule& schedule, int fatherOvernights) {
+  working[Field::tf_mother_no_overnights] = std::to_string(worksheet::kNightsPerYear - fatherOvernights);
+  working[Field::tf_father_no_overnights] = std::to_string(fatherOvernights);
+  IgnoredAlerts alerts;
+  const auto result = TeskCalFormController::recompute(working, schedule, std::nullopt, alerts);
+  const Payments paid = paymentsFromRecommendation(working[Field::tf_mother_recomend_child_support],
+                                                   working[Field::tf_father_recomend_child_support]);
+  CurvePoint point;
+  point.overnights = fatherOvernights;
+  point.mother = paid.mother;
+  point.father = paid.father;
+  if (result) {
+    namespace g = worksheet::guidelines2020;
+    point.worksheet = result->form == g::Form::A ? 'A' : 'B';
+    point.capped = result->capped;
+    if (!result->adjustments.empty()) {
+      point.adjustmentPercent = result->adjustments.front().factorPercent;
+      point.adjusted = result->adjustments.front().parent == g::Parent::Mother ? Parent::Mother : Parent::Father;
+    }
+  }
+  return point;
+}
+
+// The order of a sole custody type, the custodial parent with the whole year.
+Payments soleOrder(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule, int custodyIndex) {
+  worksheet::CaseRecord working = record;
+  working.selectedIndexCustodyType = custodyIndex;
+  working.strSharedType = worksheet::custodyTitles()[static_cast<std::size_t>(custodyIndex)];
+  const worksheet::Overnights nights = worksheet::defaultOvernights(custodyIndex);
+  working[Field::tf_mother_no_overnights] = nights.mother;
+  working[Field::tf_father_no_overnights] = nights.father;
+  IgnoredAlerts alerts;
+  TeskCalFormController::recompute(working, schedule, std::nullopt, alerts);
+  return paymentsFromRecommendation(working[Field::tf_mother_recomend_child_support],
+                                    working[Field::tf_father_recomend_child_support]);
+}
+
+bool isSameSexType(int custodyIndex) {
+  return custodyIndex == worksheet::kCustodySharedSameSex || custodyIndex == worksheet::kCustodySoleParent1 ||
+         custodyIndex == worksheet::kCustodySoleParent2;
+}
+
+}  // namespace
+
+Payments paymentsFromRecommendation(std::string_view motherText, std::string_view fatherText) {
+  const Dollars m = amountOf(motherText);
+  const Dollars f = amountOf(fatherText);
+  Payments paid;
+  paid.mother = std::max<Dollars>(m, 0) + std::max<Dollars>(-f, 0);
+  paid.father = std::max<Dollars>(f, 0) + std::max<Dollars>(-m, 0);
+  return paid;
+}
+
+CurvePoint splitPoint(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule, int fatherOvernights) {
+  worksheet::CaseRecord working = record;
+  return recomputeSplit(working, schedule, fatherOvernights);
+}
+
+OvernightsCurve overnightsCurve(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                                worksheet::Rules rules) {
+  OvernightsCurve curve;
+  curve.rules = rules;
+  worksheet::CaseRecord working = record;
+  working.rules = rules;
+  curve.points.reserve(worksheet::kNightsPerYear + 1);
+  for (int n = 0; n <= worksheet::kNightsPerYear; ++n) curve.points.push_back(recomputeSplit(working, schedule, n));
+  const bool sameSex = isSameSexType(record.selectedIndexCustodyType);
+  working = record;
+  working.rules = rules;
+  curve.soleMotherCustodial =
+      soleOrder(working, schedule, sameSex ? worksheet::kCustodySoleParent1 : worksheet::kCustodySoleMother);
+  curve.soleFatherCustodial =
+      soleOrder(working, schedule, sameSex ? worksheet::kCustodySoleParent2 : worksheet::kCustodySoleFather);
+  curve.soleCustody = !worksheet::isSharedCustody(record.selectedIndexCustodyType);
+  return curve;
+}
+
+Dollars OvernightsCurve::largest() const {
+  Dollars most = 0;
+  for (const CurvePoint& point : points) most = std::max({most, point.mother, point.father});
+  for (const Payments& sole : {soleMotherCustodial, soleFatherCustodial})
+    most = std::max({most, sole.mother, sole.father});
+  return most;
+}
+
+std::vector<CurveMark> curveMarks(worksheet::Rules rules) {
+  using Kind = CurveMark::Kind;
+  std::vector<CurveMark> marks;
+  for (Parent parent : {Parent::Father, Parent::Mother}) {
+    marks.push_back({Kind::SharedCustody, parent, 92});
+    if (rules == worksheet::Rules::Guidelines2020)
+      for (int edge : {95, 99, 103, 106}) marks.push_back({Kind::AdjustmentBand, parent, edge});
+    marks.push_back({Kind::AdjustmentEnd, parent, 110});
+  }
+  return marks;
+}
+
+PartyNames partyNames(int custodyIndex) {
+  if (isSameSexType(custodyIndex)) return {"Parent 1", "Parent 2"};
+  return {"Mother", "Father"};
+}
+
+std::string dollarsText(Dollars amount) {
+  const bool negative = amount < 0;
+  std::string digits = std::to_string(negative ? -amount : amount);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return (negative ? "-$" : "$") + digits;
+}
+
+std::string describePoint(const CurvePoint& point, const PartyNames& names) {
+  std::string text = names.father + " " + std::to_string(point.overnights) + " nights, " + names.mother + " " +
+                     std::to_string(point.motherOvernights()) + ": ";
+  if (point.father > 0 && point.mother > 0)
+    text += names.father + " pays " + dollarsText(point.father) + " and " + names.mother + " " +
+            dollarsText(point.mother) + " a month";
+  else if (point.father > 0)
+    text += names.father + " pays " + dollarsText(point.father) + " a month";
+  else if (point.mother > 0)
+    text += names.mother + " pays " + dollarsText(point.mother) + " a month";
+  else
+    text += "no order";
+  if (point.worksheet) {
+    text += std::string(" (Worksheet ") + *point.worksheet;
+    if (point.adjustmentPercent > 0)
+      text += ", adjustment " + std::to_string(point.adjustmentPercent) + " % for " +
+              (point.adjusted == Parent::Mother ? names.mother : names.father);
+    if (point.capped) text += ", limited to Worksheet A";
+    text += ")";
+  }
+  return text;
+}
+
+}  // namespace form
