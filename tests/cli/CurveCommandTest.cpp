@@ -125,7 +125,7 @@ TEST(CurveCommandUsage, WrongUsageAndUnreadableFiles) {
   } table[] = {
       {{"curve"}, 2, "no case file given"},
       {{"curve", fixture("shared-200-165.cml"), "--format", "xml"}, 2, "--format takes csv or json, not \"xml\""},
-      {{"curve", fixture("shared-200-165.cml"), "--format"}, 2, "option --format needs a value"},
+      {{"curve", fixture("shared-200-165.cml"), "--format"}, 2, "--format needs a value"},
       {{"curve", fixture("shared-200-165.cml"), "--guidelines", "2019"}, 2, "--guidelines takes classic or 2020-10-01"},
       {{"curve", fixture("shared-200-165.cml"), fixture("sole-mother.cml")}, 2, "curve takes one case file"},
       {{"curve", fixture("shared-200-165.cml"), "--out-dir", "x"}, 2, "unknown option --out-dir"},
