@@ -354,7 +354,10 @@ void AppDelegate::showOvernightsChart() {
     return;
   }
   if (!objFormWindow_) return;
-  (new OvernightsChartWindow(objFormWindow_))->Show();
+  auto* chart = new OvernightsChartWindow(objFormWindow_);
+  chart->Show();
+  // Presenting it gives it the keyboard, so the arrow keys move its cursor at once.
+  chart->Raise();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {

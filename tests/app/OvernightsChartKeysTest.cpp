@@ -52,14 +52,10 @@ TEST_F(OvernightsChartKeysTest, ShortcutOpensArrowsMoveAndEnterSetsTheSplit) {
   OvernightsChartWindow* chart = OvernightsChartWindow::current();
   ASSERT_NE(chart, nullptr) << "Ctrl+Shift+O opens the chart";
   chart->SetSize(40, 40, 1000, 660);
-  chart->Raise();
   guitest::pump();
   EXPECT_EQ(chart->cursor(), 100) << "the cursor starts at the case's split";
 
-  // A click on the figures under the plot gives the chart the keyboard without choosing a split.
-  guitest::click(sim, chart->figures());
-  chart->chartWindow()->SetFocus();
-  guitest::pump();
+  // The chart takes the keyboard as it opens: the arrow keys move its cursor at once.
   const struct {
     int key;
     int modifiers;
