@@ -254,7 +254,7 @@ bool AppDelegate::writeWorksheetPdf() {
   if (!refTeskCalForm_->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error",
               withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".",
-                         refTeskCalForm_->pdfError()));
+                         refTeskCalForm_->pdfError().description()));
     return false;
   }
   return true;

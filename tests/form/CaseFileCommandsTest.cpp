@@ -13,6 +13,7 @@
 #include "Interrupted.h"
 #include "PropertyList.h"
 #include "ReadFile.h"
+#include "Succeeded.h"
 #include "TeskCalFormController.h"
 #include "TempDir.h"
 
@@ -551,7 +552,7 @@ TEST_F(CaseFileCommands, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoLitt
   constexpr int kTrials = 40;
   int killed = 0, leftAtTheInstant = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
-    ASSERT_FALSE(io::writeFileAtomically(path, old));
+    ASSERT_TRUE(testsupport::succeeded(io::writeFileAtomically(path, old)));
     if (testsupport::killAfter(saveInAChild(), moments.next())) ++killed;
     leftAtTheInstant += testsupport::expectOldOrNewAndNothingElse(
         dir.path(), {{"case.cml", {old, [&](const std::string& text) { return text == saved; }}}});
