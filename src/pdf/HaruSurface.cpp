@@ -476,7 +476,9 @@ io::Status HaruSurface::saveAsFile(const std::string& path) {
   // whole document exists, and then replaced atomically, so a failure leaves
   // the previous worksheet as it was.
   const std::string bytes = saveToMemory();
-  if (bytes.empty()) return m_lastError;
+  // saveToMemory has said why; a document that came out empty without a
+  // reason is no less a failure.
+  if (bytes.empty()) return m_lastError.ok() ? io::Status::error(0, std::string()) : m_lastError;
   m_lastError = io::writeFileAtomically(path, bytes);
   return m_lastError;
 }
