@@ -79,7 +79,7 @@ class TeskCalFormController {
   // guidelines of 1 October 2020; the result is the writer's (false when the
   // file cannot be written).
   bool preparePDF(const std::string& path);
-  // Why the last preparePDF failed, one line for the alert's detail; empty
+  // Why the last preparePDF failed, one line for the alert's detail; ok
   // when it succeeded or the reason is not known.
   const io::Status& pdfError() const { return pdfError_; }
   // The same recomputation and writer, filled but not saved (the command line

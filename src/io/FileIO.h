@@ -3,8 +3,6 @@
 // description is fit to show the user.
 #pragma once
 
-#include "io/Status.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "io/Status.h"
 
 namespace io {
 

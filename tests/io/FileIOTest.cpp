@@ -38,6 +38,30 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
   return n;
 }
 
+// A failure is a failure whatever it carries: callers that know no reason
+// (an empty PDF, no pages to save) still fail with code 0 and no text.
+TEST(Status, IsOkOnlyWhenNothingFailed) {
+  const struct {
+    const char* note;
+    io::Status status;
+    bool ok;
+    int code;
+    std::string description;
+  } cases[] = {
+      {"made ok", io::Status(), true, 0, ""},
+      {"a system failure", io::Status::error(ENOSPC, "no space"), false, ENOSPC, "no space"},
+      {"a refusal of our own", io::Status::error(0, "too large"), false, 0, "too large"},
+      {"no reason known", io::Status::error(0, ""), false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(c.status.ok(), c.ok);
+    EXPECT_EQ(c.status.code(), c.code);
+    EXPECT_EQ(c.status.description(), c.description);
+    EXPECT_EQ(static_cast<bool>(succeeded(c.status)), c.ok);
+  }
+}
+
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
   TempDir dir;
   const auto path = dir.path() / "case.cml";
