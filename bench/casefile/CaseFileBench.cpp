@@ -16,7 +16,7 @@ void BM_ReadCaseFile(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("tesk_casefile_bench." + std::to_string(getpid()) + ".cml");
   const casefile::FormData data = casefile::makeFormData(bench::realisticCase(worksheet::kCustodyShared), 0.0f, {});
-  if (casefile::writeCaseFile(path, data)) {
+  if (!casefile::writeCaseFile(path, data).ok()) {
     state.SkipWithError("cannot write the case file");
     return;
   }

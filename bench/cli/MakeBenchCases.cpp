@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof name, "case%05d.cml", i);
     // The stored basic obligation is informational; Open recomputes it.
     const casefile::FormData data = casefile::makeFormData(generatedCase(i), 0.0f, {});
-    if (const auto error = casefile::writeCaseFile(dir / name, data)) {
-      std::fprintf(stderr, "make_bench_cases: %s: %s\n", name, error->description.c_str());
+    if (const io::Status written = casefile::writeCaseFile(dir / name, data); !written.ok()) {
+      std::fprintf(stderr, "make_bench_cases: %s: %s\n", name, written.description().c_str());
       return 1;
     }
   }

@@ -248,7 +248,8 @@ bool AppDelegate::writeWorksheetPdf() {
   // A worksheet that could not be written is reported, never shown or printed from an older file.
   if (!form->preparePDF(clientPdfFilePath_)) {
     showAlert(objFormWindow_, "Error",
-              withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".", form->pdfError()));
+              withReason("The worksheet PDF could not be written to " + clientPdfFilePath_ + ".",
+                         form->pdfError().description()));
     return false;
   }
   return true;

@@ -192,10 +192,10 @@ bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
   const casefile::AlimonyRecord record = pageRecord();
   wxLogDebug("Animoly dictionary desc: %s", u8(casefile::writeAlimonyText(record)));
   wxLogDebug("%s", u8(folder.string()));
-  if (const auto error = casefile::saveAlimonyFile(folder, record)) {
+  if (const io::Status saved = casefile::saveAlimonyFile(folder, record); !saved.ok()) {
     // Nothing said here would lose the calculation without the user knowing.
     showAlert(this, std::string(casefile::kAlertTitle),
-              casefile::alimonySaveFailureMessage(folder, error->description));
+              casefile::alimonySaveFailureMessage(folder, saved.description()));
     return false;
   }
   lastFolder_ = folder;

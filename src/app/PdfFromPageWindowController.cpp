@@ -120,14 +120,14 @@ int PdfFromPageWindowController::pageAtTop() const {
 }
 
 bool PdfFromPageWindowController::savePdfTo(const std::string& target) {
-  const std::optional<io::FileError> failed =
-      pages_.empty() ? std::nullopt : io::writeFileAtomically(target, pages_.bytes());
-  const bool ok = !pages_.empty() && !failed;
-  if (ok)
+  // Without pages there is nothing to save, and no file's reason to give.
+  const io::Status saved =
+      pages_.empty() ? io::Status::error(0, std::string()) : io::writeFileAtomically(target, pages_.bytes());
+  if (saved.ok())
     showAlert(this, "File saved", "Form was saved successfully!");
   else
-    showAlert(this, "Error", withReason("Error saving PDF file!", failed ? failed->description : std::string()));
-  return ok;
+    showAlert(this, "Error", withReason("Error saving PDF file!", saved.description()));
+  return saved.ok();
 }
 
 void PdfFromPageWindowController::optionToSelectDirectoryPatch() {

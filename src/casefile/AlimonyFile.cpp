@@ -95,11 +95,11 @@ std::optional<std::string_view> alimonyKeyWithUnkeepableText(const AlimonyRecord
   return std::nullopt;
 }
 
-std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
+io::Status saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record) {
   if (const auto key = alimonyKeyWithUnkeepableText(record))
-    return io::FileError{0, "The field \u201C" + std::string(*key) +
-                                "\u201D holds a line break or a NUL character, which the calculator\u2019s "
-                                "one-line fields cannot keep."};
+    return io::Status::error(0, "The field \u201C" + std::string(*key) +
+                                    "\u201D holds a line break or a NUL character, which the calculator\u2019s "
+                                    "one-line fields cannot keep.");
   return io::writeFileAtomically(alimonyFilePath(folder), writeAlimonyText(record));
 }
 

@@ -49,7 +49,7 @@ std::optional<std::string_view> alimonyKeyWithUnkeepableText(const AlimonyRecord
 // Writes "<folder>/Cal-Alominy.cml" atomically. Choosing a file instead of a
 // folder makes the write fail; so does a text that holds a NUL or a line
 // break, which is refused before anything is written.
-std::optional<io::FileError> saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
+[[nodiscard]] io::Status saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
 
 // Open accepts a path only when splitting it at every "." gives exactly two
 // parts and the second is "cml".

@@ -146,7 +146,7 @@ std::string caseFileText(const FormData& data) {
   return writeOldStylePropertyList(formDataToPlist(data), kCaseFileMarker);
 }
 
-std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data) {
+io::Status writeCaseFile(const std::filesystem::path& path, const FormData& data) {
   return io::writeFileAtomically(path, caseFileText(data));
 }
 
@@ -173,7 +173,7 @@ PropertyListFile readPropertyListFile(const std::filesystem::path& path) {
   const io::ReadFileResult file = io::readWholeFile(path, limits.maxBytes);
   if (!file) {
     result.status = CaseFileStatus::Unreadable;
-    result.errorDescription = file.error.description;
+    result.errorDescription = file.status.description();
     return result;
   }
   PlistReadResult parsed = readPropertyList(*file.contents, limits);

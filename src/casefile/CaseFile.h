@@ -64,7 +64,7 @@ PlistValue formDataToPlist(const FormData& data);
 // The record's old-style text: the marker entry first, then the others in
 // UTF-16 key order (docs/case-file.md).
 std::string caseFileText(const FormData& data);
-std::optional<io::FileError> writeCaseFile(const std::filesystem::path& path, const FormData& data);
+[[nodiscard]] io::Status writeCaseFile(const std::filesystem::path& path, const FormData& data);
 
 // What a recognised case file gives back. A field whose key is missing (or
 // holds no text) is absent here and opens empty.

@@ -378,13 +378,14 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   if (bytes.empty()) {
     err << "The file \u201C" << shownName(std::filesystem::path(output).filename().string())
         << "\u201D couldn\u2019t be saved.";
-    if (writer && !writer->lastError().empty()) err << " " << shown(writer->lastError());
+    const io::Status why = writer ? writer->lastError() : io::Status();
+    if (!why.ok()) err << " " << shown(why.description());
     err << "\n";
     return false;
   }
-  const auto failed = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
-  if (!failed) return true;
-  err << shown(failed->description) << "\n";
+  const io::Status written = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
+  if (written.ok()) return true;
+  err << shown(written.description()) << "\n";
   return false;
 }
 
@@ -438,7 +439,7 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
   constexpr std::size_t kPdfsPerCommit = 500;
   const auto putInPlace = [&] {
     for (const auto& [path, failure] : batch.commit()) {
-      err << onOwnLine(shownName(path.string()) + ": " + shown(failure.description) + "\n");
+      err << onOwnLine(shownName(path.string()) + ": " + shown(failure.description()) + "\n");
       anyFailed = true;
     }
   };

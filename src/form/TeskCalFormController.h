@@ -99,9 +99,9 @@ class TeskCalFormController {
   // guidelines of 1 October 2020; the result is the writer's (false when the
   // file cannot be written).
   bool preparePDF(const std::string& path);
-  // Why the last preparePDF failed, one line for the alert's detail; empty
+  // Why the last preparePDF failed, one line for the alert's detail; ok
   // when it succeeded or the reason is not known.
-  const std::string& pdfError() const { return pdfError_; }
+  const io::Status& pdfError() const { return pdfError_; }
   // The same recomputation and writer, filled but not saved (the command line
   // reads its values).
   std::unique_ptr<PDF> worksheetPdf(const std::string& path);
@@ -220,7 +220,7 @@ class TeskCalFormController {
   std::optional<worksheet::guidelines2020::Result> result2020_;
   std::vector<worksheet::Field> markedFields_;
   std::string savedSnapshot_;
-  std::string pdfError_;
+  io::Status pdfError_;
   std::string shownTitle_;
 };
 

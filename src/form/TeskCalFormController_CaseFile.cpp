@@ -55,8 +55,8 @@ casefile::FormData TeskCalFormController::getAllTheFormData() {
 
 bool TeskCalFormController::saveToURL(const std::string& path) {
   const casefile::FormData data = getAllTheFormData();
-  if (const auto error = casefile::writeCaseFile(path, data)) {
-    view_.showAlert(kAlertTitle, casefile::savingErrorMessage(error->description), kOk);
+  if (const io::Status saved = casefile::writeCaseFile(path, data); !saved.ok()) {
+    view_.showAlert(kAlertTitle, casefile::savingErrorMessage(saved.description()), kOk);
     return false;
   }
   if (path == currentFilePath) markCaseSaved();

@@ -15,7 +15,7 @@ std::unique_ptr<PDF> TeskCalFormController::worksheetPdf(const std::string& path
 }
 
 bool TeskCalFormController::preparePDF(const std::string& path) {
-  pdfError_.clear();
+  pdfError_ = io::Status();
   const std::unique_ptr<PDF> writer = worksheetPdf(path);
   if (!writer) return false;
   const bool saved = writer->save();

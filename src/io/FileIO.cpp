@@ -75,42 +75,44 @@ class FileDescriptor {
   int fd_;
 };
 
-FileError readError(const std::filesystem::path& path, int code) {
+Status readError(const std::filesystem::path& path, int code) {
   const std::string name = quoted(path);
   switch (code) {
     case ENOENT:
     case ENOTDIR:
-      return {code, "The file " + name + " couldn\u2019t be opened because there is no such file."};
+      return Status::error(code, "The file " + name + " couldn\u2019t be opened because there is no such file.");
     case EACCES:
     case EPERM:
-      return {code, "The file " + name + " couldn\u2019t be opened because you don\u2019t have permission to view it."};
+      return Status::error(
+          code, "The file " + name + " couldn\u2019t be opened because you don\u2019t have permission to view it.");
     case EISDIR:
-      return {code, "The file " + name + " couldn\u2019t be opened because it is a folder."};
+      return Status::error(code, "The file " + name + " couldn\u2019t be opened because it is a folder.");
     default:
-      return {code, "The file " + name + " couldn\u2019t be opened (" + std::strerror(code) + ")."};
+      return Status::error(code, "The file " + name + " couldn\u2019t be opened (" + std::strerror(code) + ").");
   }
 }
 
 // `path` names the file; the folder named is `in`'s, when given (the folder of
 // the file a symbolic link leads to).
-FileError writeError(const std::filesystem::path& path, int code, const std::filesystem::path& in = {}) {
+Status writeError(const std::filesystem::path& path, int code, const std::filesystem::path& in = {}) {
   const std::string name = quoted(path);
   const std::string folder = folderName(in.empty() ? path : in);
   switch (code) {
     case EACCES:
     case EPERM:
     case EROFS:
-      return {code, "You don\u2019t have permission to save the file " + name + " in the folder " + folder + "."};
+      return Status::error(
+          code, "You don\u2019t have permission to save the file " + name + " in the folder " + folder + ".");
     case ENOENT:
     case ENOTDIR:
-      return {code,
-              "The file " + name + " couldn\u2019t be saved because the folder " + folder + " doesn\u2019t exist."};
+      return Status::error(
+          code, "The file " + name + " couldn\u2019t be saved because the folder " + folder + " doesn\u2019t exist.");
     case ENOSPC:
     case EDQUOT:
-      return {code, "The file " + name + " couldn\u2019t be saved because there isn\u2019t enough space."};
+      return Status::error(code, "The file " + name + " couldn\u2019t be saved because there isn\u2019t enough space.");
     default:
-      return {code, "The file " + name + " couldn\u2019t be saved in the folder " + folder + " (" +
-                        std::strerror(code) + ")."};
+      return Status::error(code, "The file " + name + " couldn\u2019t be saved in the folder " + folder + " (" +
+                                     std::strerror(code) + ").");
   }
 }
 
@@ -132,24 +134,24 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
   ReadFileResult result;
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) {
-    result.error = readError(path, errno);
+    result.status = readError(path, errno);
     return result;
   }
   const auto tooLarge = [&] {
-    return FileError{0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large."};
+    return Status::error(0, "The file " + quoted(path) + " couldn\u2019t be opened because it is too large.");
   };
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    result.error = readError(path, errno);
+    result.status = readError(path, errno);
     return result;
   }
   // Devices and pipes could block or never end; a case file is a regular file.
   if (!S_ISREG(info.st_mode)) {
-    result.error = readError(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    result.status = readError(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     return result;
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.error = tooLarge();
+    result.status = tooLarge();
     return result;
   }
   std::string contents;
@@ -159,13 +161,13 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      result.error = readError(path, errno);
+      result.status = readError(path, errno);
       return result;
     }
     if (got == 0) break;
     // The file may have grown since fstat.
     if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
-      result.error = tooLarge();
+      result.status = tooLarge();
       return result;
     }
     contents.append(buffer, static_cast<std::size_t>(got));
@@ -202,17 +204,17 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 }
 
 // What an existing target is, when it is not a regular file.
-std::optional<FileError> refuseUnlessRegular(const std::filesystem::path& requested, mode_t mode) {
-  if (S_ISREG(mode)) return std::nullopt;
+Status refuseUnlessRegular(const std::filesystem::path& requested, mode_t mode) {
+  if (S_ISREG(mode)) return Status();
   if (S_ISDIR(mode))
-    return FileError{EISDIR, "The file " + quoted(requested) +
-                                 " couldn\u2019t be saved because a folder has that name; it was left as it is."};
+    return Status::error(EISDIR, "The file " + quoted(requested) +
+                                     " couldn\u2019t be saved because a folder has that name; it was left as it is.");
   const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                      : S_ISFIFO(mode)               ? "a pipe (FIFO)"
                      : S_ISSOCK(mode)               ? "a socket"
                                                     : "not a file";
-  return FileError{EINVAL, "The file " + quoted(requested) + " couldn\u2019t be saved because it is " + kind +
-                               ", not a regular file; it was left as it is."};
+  return Status::error(EINVAL, "The file " + quoted(requested) + " couldn\u2019t be saved because it is " + kind +
+                                   ", not a regular file; it was left as it is.");
 }
 
 // The file that opening `path` would reach through symbolic links at its last
@@ -284,7 +286,7 @@ int linkAnonymous(int fd, const char* dest) {
 }
 
 // Names an anonymous staged file beside its target, for a rename over it.
-std::optional<FileError> nameAnonymous(StagedFile& staged) {
+Status nameAnonymous(StagedFile& staged) {
   std::string name = fixedStagingName(staged.target);
   int code = linkAnonymous(staged.fd, name.c_str());
   if (code == EEXIST && removeIfAbandoned(name)) code = linkAnonymous(staged.fd, name.c_str());
@@ -294,7 +296,7 @@ std::optional<FileError> nameAnonymous(StagedFile& staged) {
   }
   if (code != 0) return writeError(staged.requested, code, staged.target);
   staged.temporary = std::move(name);
-  return std::nullopt;
+  return Status();
 }
 
 // Creates a named staging file, where the file system has no anonymous ones.
@@ -315,14 +317,14 @@ int createNamed(const std::filesystem::path& target, std::string& name) {
 // file is replaced, or made when it does not exist); a batch never follows
 // one. Any existing target that is not a regular file is refused. On failure
 // nothing is left behind.
-std::optional<FileError> stageFile(const std::filesystem::path& requested, std::string_view contents, bool sync,
-                                   bool followLinks, StagedFile& staged) {
+Status stageFile(const std::filesystem::path& requested, std::string_view contents, bool sync, bool followLinks,
+                 StagedFile& staged) {
   // A bare name is saved in the working folder; when that folder is gone
   // there is nowhere to save it and no folder name to show.
   std::error_code ec;
   if (requested.parent_path().empty() && std::filesystem::current_path(ec).empty())
-    return FileError{ec.value(), "The file " + quoted(requested) +
-                                     " couldn\u2019t be saved because the current folder is no longer available."};
+    return Status::error(ec.value(), "The file " + quoted(requested) +
+                                         " couldn\u2019t be saved because the current folder is no longer available.");
   struct stat existing {};
   bool hasExisting = false;
   std::filesystem::path target = requested;
@@ -337,12 +339,12 @@ std::optional<FileError> stageFile(const std::filesystem::path& requested, std::
   } else {
     hasExisting = ::lstat(requested.c_str(), &existing) == 0;
     if (hasExisting && S_ISLNK(existing.st_mode))
-      return FileError{ELOOP, "The file " + quoted(requested) +
-                                  " couldn\u2019t be saved because it is a symbolic link, which a batch never writes "
-                                  "through; the link was left as it is."};
+      return Status::error(ELOOP, "The file " + quoted(requested) +
+                                      " couldn\u2019t be saved because it is a symbolic link, which a batch never "
+                                      "writes through; the link was left as it is.");
   }
   if (hasExisting) {
-    if (auto refused = refuseUnlessRegular(requested, existing.st_mode)) return refused;
+    if (Status refused = refuseUnlessRegular(requested, existing.st_mode); !refused.ok()) return refused;
   }
 
   const std::filesystem::path folder = folderOf(target);
@@ -380,25 +382,25 @@ std::optional<FileError> stageFile(const std::filesystem::path& requested, std::
   if (::fchmod(staged.fd, mode) != 0) return fail(errno);
   if (!writeAll(staged.fd, contents)) return fail(errno);
   if (sync && ::fsync(staged.fd) != 0) return fail(errno);
-  return std::nullopt;
+  return Status();
 }
 
 // Puts a staged (and synced) file in its target's place and closes it. A new
 // target is made by linking the anonymous file to its name; an existing one is
 // replaced by a rename, which needs the file to have a name first.
-std::optional<FileError> replaceTarget(StagedFile& staged) {
-  std::optional<FileError> failed;
+Status replaceTarget(StagedFile& staged) {
+  Status failed;
   if (staged.temporary.empty()) {
     const int code = staged.replaces ? EEXIST : linkAnonymous(staged.fd, staged.target.c_str());
     if (code == 0) {
       discard(staged);
-      return std::nullopt;
+      return Status();
     }
     if (code != EEXIST) failed = writeError(staged.requested, code, staged.target);
-    if (!failed) failed = nameAnonymous(staged);
+    if (failed.ok()) failed = nameAnonymous(staged);
   }
-  if (!failed && ::rename(staged.temporary.c_str(), staged.target.c_str()) == 0) staged.temporary.clear();
-  if (!failed && !staged.temporary.empty()) failed = writeError(staged.requested, errno, staged.target);
+  if (failed.ok() && ::rename(staged.temporary.c_str(), staged.target.c_str()) == 0) staged.temporary.clear();
+  if (failed.ok() && !staged.temporary.empty()) failed = writeError(staged.requested, errno, staged.target);
   discard(staged);
   return failed;
 }
@@ -408,7 +410,7 @@ std::optional<FileError> replaceTarget(StagedFile& staged) {
 bool nameAndClose(std::vector<StagedFile>& files) {
   bool closed = false;
   for (StagedFile& file : files) {
-    if (file.fd < 0 || (file.temporary.empty() && nameAnonymous(file))) continue;
+    if (file.fd < 0 || (file.temporary.empty() && !nameAnonymous(file).ok())) continue;
     ::close(file.fd);
     file.fd = -1;
     closed = true;
@@ -418,21 +420,21 @@ bool nameAndClose(std::vector<StagedFile>& files) {
 
 }  // namespace
 
-std::optional<FileError> syncFolder(const std::filesystem::path& folder) {
+Status syncFolder(const std::filesystem::path& folder) {
   const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir || ::fsync(dir.get()) != 0) return writeError(folder, errno);
-  return std::nullopt;
+  return Status();
 }
 
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
+Status writeFileAtomically(const std::filesystem::path& requested, std::string_view contents) {
   StagedFile staged;
-  if (auto failed = stageFile(requested, contents, true, true, staged)) return failed;
+  if (Status failed = stageFile(requested, contents, true, true, staged); !failed.ok()) return failed;
   const std::filesystem::path folder = folderOf(staged.target);
-  if (auto failed = replaceTarget(staged)) return failed;
+  if (Status failed = replaceTarget(staged); !failed.ok()) return failed;
   // Make the new name durable; the file is in place either way, so a folder
   // that cannot be synced is not a failed save.
-  syncFolder(folder);
-  return std::nullopt;
+  syncFolder(folder).ignoreError();
+  return Status();
 }
 
 AtomicBatch::AtomicBatch() {
@@ -449,15 +451,15 @@ AtomicBatch::~AtomicBatch() {
   for (Staged& file : staged_) discard(file);
 }
 
-std::optional<FileError> AtomicBatch::stage(const std::filesystem::path& path, std::string_view contents) {
+Status AtomicBatch::stage(const std::filesystem::path& path, std::string_view contents) {
   Staged file;
-  std::optional<FileError> failed = stageFile(path, contents, false, false, file);
-  if (failed && (failed->code == EMFILE || failed->code == ENFILE) && closeStaged())
+  Status failed = stageFile(path, contents, false, false, file);
+  if ((failed.code() == EMFILE || failed.code() == ENFILE) && closeStaged())
     failed = stageFile(path, contents, false, false, file);
-  if (failed) return failed;
+  if (!failed.ok()) return failed;
   const std::lock_guard<std::mutex> lock(mutex_);
   staged_.push_back(std::move(file));
-  return std::nullopt;
+  return Status();
 }
 
 bool AtomicBatch::closeStaged() {
@@ -465,8 +467,8 @@ bool AtomicBatch::closeStaged() {
   return nameAndClose(staged_);
 }
 
-std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
-  std::vector<std::pair<std::filesystem::path, FileError>> failures;
+std::vector<std::pair<std::filesystem::path, Status>> AtomicBatch::commit() {
+  std::vector<std::pair<std::filesystem::path, Status>> failures;
   std::vector<Staged> files;
   {
     // Files staged from now on wait for the next commit.
@@ -501,10 +503,10 @@ std::vector<std::pair<std::filesystem::path, FileError>> AtomicBatch::commit() {
     }
   }
   for (Staged& file : files) {
-    if (auto failed = replaceTarget(file)) failures.emplace_back(file.requested, *failed);
+    if (Status failed = replaceTarget(file); !failed.ok()) failures.emplace_back(file.requested, std::move(failed));
   }
   for (const std::filesystem::path& folder : folders) {
-    if (auto failed = syncFolder(folder)) failures.emplace_back(folder, *failed);
+    if (Status failed = syncFolder(folder); !failed.ok()) failures.emplace_back(folder, std::move(failed));
   }
   return failures;
 }

@@ -12,22 +12,20 @@
 #include <utility>
 #include <vector>
 
+#include "io/Status.h"
+
 namespace io {
 
-struct FileError {
-  int code = 0;             // errno, or 0 for failures of our own (file too large)
-  std::string description;  // one line for the alert
-};
-
-struct ReadFileResult {
+// The contents, or nothing and why (a file too large has code 0).
+struct [[nodiscard]] ReadFileResult {
   std::optional<std::string> contents;
-  FileError error;
+  Status status;
   explicit operator bool() const { return contents.has_value(); }
 };
 
 // Reads the whole file; refuses anything but a regular file and anything
 // larger than maxBytes.
-ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+[[nodiscard]] ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes contents to a file without a name (O_TMPFILE) in the target's
 // folder, flushes it to disk and only then puts it in place: linked to the
@@ -42,10 +40,10 @@ ReadFileResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 // made). An existing target that is not a regular file (a folder, device,
 // pipe or socket) is refused and left as it is. On failure nothing is left
 // behind and the old file is untouched.
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+[[nodiscard]] Status writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 // Makes the names in a folder (new and renamed files) durable.
-std::optional<FileError> syncFolder(const std::filesystem::path& folder);
+[[nodiscard]] Status syncFolder(const std::filesystem::path& folder);
 
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
@@ -63,9 +61,9 @@ class AtomicBatch {
   AtomicBatch(const AtomicBatch&) = delete;
   AtomicBatch& operator=(const AtomicBatch&) = delete;
 
-  std::optional<FileError> stage(const std::filesystem::path& path, std::string_view contents);
+  [[nodiscard]] Status stage(const std::filesystem::path& path, std::string_view contents);
   // The files (or folders) that failed, with why; empty when all are in place.
-  std::vector<std::pair<std::filesystem::path, FileError>> commit();
+  [[nodiscard]] std::vector<std::pair<std::filesystem::path, Status>> commit();
 
   struct Staged;  // one file written beside its target
 

@@ -452,7 +452,7 @@ void HaruSurface::stampDocument() {
 }
 
 std::string HaruSurface::saveToMemory() {
-  m_lastError.clear();
+  m_lastError = io::Status();
   clearStandingError();
   stampDocument();
   const HPDF_STATUS saved = HPDF_SaveToStream(m_doc);
@@ -464,7 +464,8 @@ std::string HaruSurface::saveToMemory() {
                  static_cast<unsigned>(m_firstErrorDetail), std::max(m_errorCount, 1));
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04X", code);
-    m_lastError = std::string("The PDF library couldn\u2019t make the document (error 0x") + hex + ").";
+    m_lastError =
+        io::Status::error(0, std::string("The PDF library couldn\u2019t make the document (error 0x") + hex + ").");
     return {};
   }
   std::string bytes(HPDF_GetStreamSize(m_doc), '\0');
@@ -474,15 +475,16 @@ std::string HaruSurface::saveToMemory() {
   return bytes;
 }
 
-bool HaruSurface::saveAsFile(const std::string& path) {
+io::Status HaruSurface::saveAsFile(const std::string& path) {
   // The document is made in memory first; the file is touched only once the
   // whole document exists, and then replaced atomically, so a failure leaves
   // the previous worksheet as it was.
   const std::string bytes = saveToMemory();
-  if (bytes.empty()) return false;
-  const std::optional<io::FileError> failed = io::writeFileAtomically(path, bytes);
-  if (failed) m_lastError = failed->description;
-  return !failed;
+  // saveToMemory has said why; a document that came out empty without a
+  // reason is no less a failure.
+  if (bytes.empty()) return m_lastError.ok() ? io::Status::error(0, std::string()) : m_lastError;
+  m_lastError = io::writeFileAtomically(path, bytes);
+  return m_lastError;
 }
 
 }  // namespace pdf

@@ -41,7 +41,7 @@ class HaruSurface final : public PdfSurface {
   void textLines(std::span<const PlacedText> lines) override;
   void moveTo(double x, double y) override;
   void multiCellJustified(double width, double lineHeight, std::wstring_view text) override;
-  bool saveAsFile(const std::string& path) override;
+  [[nodiscard]] io::Status saveAsFile(const std::string& path) override;
 
   // The document title readers show (Title in the document information).
   void setTitle(std::wstring_view title) { m_title = title; }
@@ -51,9 +51,9 @@ class HaruSurface final : public PdfSurface {
   std::string saveToMemory();
   int pageCount() const { return m_pageCount; }
   // Why the last save failed, in a line fit for an alert (the file's own
-  // reason: "permission", "not enough space", the folder); empty after a save
+  // reason: "permission", "not enough space", the folder); ok after a save
   // that succeeded.
-  const std::string& lastError() const { return m_lastError; }
+  const io::Status& lastError() const { return m_lastError; }
 
   // Called by libharu's error handler.
   void libraryError(HPDF_STATUS error, HPDF_STATUS detail);
@@ -99,7 +99,7 @@ class HaruSurface final : public PdfSurface {
   double m_x = kMargin;
   double m_y = kMargin;
   std::wstring m_title;
-  std::string m_lastError;
+  io::Status m_lastError;
   int m_pageCount = 0;
   bool m_repeatable = false;
   // The library's errors: counted, the first one kept for the diagnostic.

@@ -166,7 +166,8 @@ void PDF::layOut() {
 
 bool PDF::save() {
   layOut();
-  return m_document->saveAsFile(m_path);
+  // The reason of a failure stays with the writer, for lastError().
+  return m_document->saveAsFile(m_path).ok();
 }
 
 std::string PDF::saveToMemory() {
@@ -174,4 +175,4 @@ std::string PDF::saveToMemory() {
   return m_document->saveToMemory();
 }
 
-std::string PDF::lastError() const { return m_document ? m_document->lastError() : std::string(); }
+io::Status PDF::lastError() const { return m_document ? m_document->lastError() : io::Status(); }

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "io/Status.h"
+
 namespace pdf {
 class HaruSurface;
 }
@@ -80,8 +82,8 @@ class PDF {
   // The same document as bytes, for callers that do not want a file.
   std::string saveToMemory();
   // Why the last save() or saveToMemory() failed, one line for the user (as
-  // a failed case-file save says it); empty when it succeeded.
-  std::string lastError() const;
+  // a failed case-file save says it); ok when it succeeded.
+  io::Status lastError() const;
 
   Mode mode() const { return m_mode; }
   CourtType courtType() const { return m_courtType; }

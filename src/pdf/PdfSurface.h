@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/Status.h"
+
 namespace pdf {
 
 enum class FontStyle { Regular, Bold };
@@ -50,9 +52,9 @@ class PdfSurface {
   // apart, `width` wide (0: up to the right margin), breaking at the margin
   // and at the line breaks of `text`.
   virtual void multiCellJustified(double width, double lineHeight, std::wstring_view text) = 0;
-  // Writes the finished document over `path` in one step. False when the
+  // Writes the finished document over `path` in one step. Why not when the
   // document or the file could not be written; the file is then as it was.
-  virtual bool saveAsFile(const std::string& path) = 0;
+  [[nodiscard]] virtual io::Status saveAsFile(const std::string& path) = 0;
 };
 
 }  // namespace pdf

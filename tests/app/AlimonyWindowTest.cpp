@@ -29,6 +29,7 @@
 #include "app/ControlIds.h"
 #include "ReadFile.h"
 #include "app/TeskCalFromWindow.h"
+#include "Succeeded.h"
 
 namespace app {
 namespace {
@@ -350,7 +351,7 @@ TEST_F(AlimonyWindowTest, ResetAfterOpenReturnsEveryFieldToThePagesStart) {
   const casefile::AlimonyRecord initial = page()->pageRecord();
   casefile::AlimonyRecord stored;
   for (const auto& key : casefile::alimonyKeys()) stored[std::string(key.key)] = "7";
-  ASSERT_FALSE(casefile::saveAlimonyFile(dir, stored));
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dir, stored)));
   choose("vaVersion", "fairfax");
   ASSERT_TRUE(page()->openFile(dir / "Cal-Alominy.cml"));
   ASSERT_EQ(page()->pageRecord(), stored);
@@ -367,12 +368,12 @@ TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
   // saves there; the file is put there as a copy made by hand would be).
   const fs::path dotted = dir / "my.cases";
   fs::create_directories(dotted);
-  ASSERT_FALSE(casefile::saveAlimonyFile(dotted, {{"CaseNumber", "C-42"}}));
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dotted, {{"CaseNumber", "C-42"}})));
   // A worksheet case file, written by the worksheet's own writer.
   const fs::path worksheet = dir / "child_support.cml";
   worksheet::CaseRecord record;
   record[worksheet::Field::tf_case_number] = "W-1";
-  ASSERT_FALSE(casefile::writeCaseFile(worksheet, casefile::makeFormData(record, 0, {})));
+  ASSERT_TRUE(testsupport::succeeded(casefile::writeCaseFile(worksheet, casefile::makeFormData(record, 0, {}))));
   std::ofstream(dir / "notes.cml") << "not a { property list";
   // A line break the page's one-line field would drop unseen.
   std::ofstream(dir / "broken.cml") << "{ CaseNumber = \"C\\n42\"; }";

@@ -6,6 +6,7 @@
 
 #include "casefile/CaseFile.h"
 #include "ReadFile.h"
+#include "Succeeded.h"
 #include "TempDir.h"
 
 using casefile::CaseFileStatus;
@@ -168,7 +169,8 @@ TEST_P(GuidelinesEncodings, ReadTheRulesAndTheirFieldsAndWriteThemBack) {
   for (const auto& [field, text] : c.fields) record[field] = text;
   TempDir dir;
   const auto path = dir.path() / "again.cml";
-  ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, casefile::FieldNotes{})));
+  ASSERT_TRUE(testsupport::succeeded(
+      casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, casefile::FieldNotes{}))));
   const auto again = casefile::readCaseFile(path);
   ASSERT_EQ(again.status, CaseFileStatus::Ok);
   EXPECT_EQ(again.contents->guidelines, "2020-10-01");
@@ -214,7 +216,7 @@ TEST(CaseFile, AwkwardNamesSurviveSaveAndRead) {
     casefile::FieldNotes notes;
     notes.dictFootNotes["2"] = name;
     const auto path = dir.path() / "names.cml";
-    ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, notes)));
+    ASSERT_TRUE(testsupport::succeeded(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, notes))));
     const std::string text = readFile(path);
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
         << "the file should be plain ASCII";
@@ -232,7 +234,8 @@ TEST(CaseFile, EveryStoredFieldAndNoteComesBack) {
   for (const auto& entry : casefile::kCaseFileFieldKeys)
     record[entry.field] = std::string(worksheet::fieldName(entry.field)) + " text";
   const auto path = dir.path() / "all.cml";
-  ASSERT_FALSE(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, sampleNotes())));
+  ASSERT_TRUE(
+      testsupport::succeeded(casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, sampleNotes()))));
   const auto read = casefile::readCaseFile(path);
   ASSERT_EQ(read.status, CaseFileStatus::Ok);
   for (const auto& entry : casefile::kCaseFileFieldKeys)

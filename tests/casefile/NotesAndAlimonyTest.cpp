@@ -7,6 +7,7 @@
 #include "casefile/FieldNotes.h"
 #include "casefile/PropertyList.h"
 #include "ReadFile.h"
+#include "Succeeded.h"
 #include "TempDir.h"
 
 using worksheet::Field;
@@ -101,7 +102,7 @@ TEST(AlimonyFile, AllEmptyWritesTwentyNineQuotedEmptyEntries) {
 
 TEST(AlimonyFile, SaveThenOpenGivesTheSameTexts) {
   TempDir dir;
-  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), filledRecord()));
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dir.path(), filledRecord())));
   const auto path = dir.path() / "Cal-Alominy.cml";
   // The folder name "tesk-test-XXXXXX" holds no dot, so the path passes.
   const auto opened = casefile::readAlimonyFile(path).record;
@@ -110,14 +111,14 @@ TEST(AlimonyFile, SaveThenOpenGivesTheSameTexts) {
   // A second save replaces the file without asking.
   auto changed = filledRecord();
   changed["YearsMrg"] = "12";
-  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), changed));
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dir.path(), changed)));
   EXPECT_EQ(casefile::readAlimonyFile(path).record->at("YearsMrg"), "12");
 }
 
 TEST(AlimonyFile, ChoosingAFileInsteadOfAFolderFails) {
   TempDir dir;
   std::ofstream(dir.path() / "file") << "keep";
-  EXPECT_TRUE(casefile::saveAlimonyFile(dir.path() / "file", filledRecord()));
+  EXPECT_FALSE(casefile::saveAlimonyFile(dir.path() / "file", filledRecord()).ok());
   EXPECT_EQ(readFile(dir.path() / "file"), "keep");
 }
 
@@ -131,10 +132,10 @@ TEST(AlimonyFile, TextsWithLineBreaksOrNulAreRefusedBothWays) {
     auto record = filledRecord();
     record["PlentifName"] = text;
     const auto error = casefile::saveAlimonyFile(dir.path(), record);
-    ASSERT_TRUE(error) << testing::PrintToString(text);
-    EXPECT_NE(error->description.find("\u201CPlentifName\u201D holds a line break or a NUL character"),
+    ASSERT_FALSE(error.ok()) << testing::PrintToString(text);
+    EXPECT_NE(error.description().find("\u201CPlentifName\u201D holds a line break or a NUL character"),
               std::string::npos)
-        << error->description;
+        << error.description();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Cal-Alominy.cml")) << "nothing is written";
 
     // A file written by another program: refused, not opened with the text cut.
@@ -149,7 +150,7 @@ TEST(AlimonyFile, TextsWithLineBreaksOrNulAreRefusedBothWays) {
   TempDir dir;
   auto record = filledRecord();
   record["PlentifName"] = "Mary\tO'Hara \xC3\xA9\x01";
-  ASSERT_FALSE(casefile::saveAlimonyFile(dir.path(), record));
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dir.path(), record)));
   EXPECT_EQ(casefile::readAlimonyFile(dir.path() / "Cal-Alominy.cml").record, record);
 }
 

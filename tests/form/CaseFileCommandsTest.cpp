@@ -15,6 +15,7 @@
 #include "casefile/PropertyList.h"
 #include "ReadFile.h"
 #include "form/TeskCalFormController.h"
+#include "Succeeded.h"
 #include "TempDir.h"
 
 namespace form {
@@ -608,7 +609,7 @@ TEST_F(CaseFileCommands, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoLitt
   constexpr int kTrials = 40;
   int killed = 0, leftAtTheInstant = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
-    ASSERT_FALSE(io::writeFileAtomically(path, old));
+    ASSERT_TRUE(testsupport::succeeded(io::writeFileAtomically(path, old)));
     if (testsupport::killAfter(saveInAChild(), moments.next())) ++killed;
     leftAtTheInstant += testsupport::expectOldOrNewAndNothingElse(
         dir.path(), {{"case.cml", {old, [&](const std::string& text) { return text == saved; }}}});

@@ -12,6 +12,7 @@
 #include "FakeFormView.h"
 #include "ReadFile.h"
 #include "form/TeskCalFormController.h"
+#include "Succeeded.h"
 
 namespace form {
 namespace {
@@ -165,11 +166,11 @@ TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalseWithItsReason) {
     SCOPED_TRACE(rules == worksheet::Rules::Classic ? "classic" : "2020");
     form.rulesDidSelect(rules);
     EXPECT_FALSE(form.preparePDF((path / "no-folder" / "client.pdf").string()));
-    EXPECT_EQ(form.pdfError(),
+    EXPECT_EQ(form.pdfError().description(),
               "The file \u201Cclient.pdf\u201D couldn\u2019t be saved because the folder \u201Cno-folder\u201D "
               "doesn\u2019t exist.");
     ASSERT_TRUE(form.preparePDF(path.string()));
-    EXPECT_EQ(form.pdfError(), "");
+    EXPECT_TRUE(testsupport::succeeded(form.pdfError()));
   }
 }
 

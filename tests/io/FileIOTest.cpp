@@ -18,11 +18,13 @@
 #include "io/FileIO.h"
 #include "NodeIdentity.h"
 #include "ReadFile.h"
+#include "Succeeded.h"
 #include "TempDir.h"
 
 namespace {
 
 using testsupport::readFile;
+using testsupport::succeeded;
 
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -36,11 +38,35 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
   return n;
 }
 
+// A failure is a failure whatever it carries: callers that know no reason
+// (an empty PDF, no pages to save) still fail with code 0 and no text.
+TEST(Status, IsOkOnlyWhenNothingFailed) {
+  const struct {
+    const char* note;
+    io::Status status;
+    bool ok;
+    int code;
+    std::string description;
+  } cases[] = {
+      {"made ok", io::Status(), true, 0, ""},
+      {"a system failure", io::Status::error(ENOSPC, "no space"), false, ENOSPC, "no space"},
+      {"a refusal of our own", io::Status::error(0, "too large"), false, 0, "too large"},
+      {"no reason known", io::Status::error(0, ""), false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(c.status.ok(), c.ok);
+    EXPECT_EQ(c.status.code(), c.code);
+    EXPECT_EQ(c.status.description(), c.description);
+    EXPECT_EQ(static_cast<bool>(succeeded(c.status)), c.ok);
+  }
+}
+
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
   TempDir dir;
   const auto path = dir.path() / "case.cml";
-  ASSERT_FALSE(io::writeFileAtomically(path, "first"));
-  ASSERT_FALSE(io::writeFileAtomically(path, "second, longer"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(path, "first")));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(path, "second, longer")));
   EXPECT_EQ(readFile(path), "second, longer");
   EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
@@ -50,7 +76,7 @@ TEST(AtomicWrite, KeepsThePermissionsOfTheFileItReplaces) {
   const auto path = dir.path() / "case.cml";
   std::ofstream(path) << "old";
   ::chmod(path.c_str(), 0640);
-  ASSERT_FALSE(io::writeFileAtomically(path, "new"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(path, "new")));
   EXPECT_EQ(modeOf(path), 0640u);
 }
 
@@ -65,9 +91,9 @@ TEST(AtomicWrite, NewFileGetsTheUsualPermissions) {
     TempDir dir;
     const mode_t saved = ::umask(c.umask);
     const auto path = dir.path() / "new.cml";
-    const auto failed = io::writeFileAtomically(path, "x");
+    const io::Status written = io::writeFileAtomically(path, "x");
     ::umask(saved);
-    ASSERT_FALSE(failed);
+    ASSERT_TRUE(succeeded(written));
     EXPECT_EQ(modeOf(path), c.expected) << "umask " << std::oct << c.umask;
   }
 }
@@ -78,7 +104,7 @@ TEST(AtomicWrite, WritesThroughASymbolicLink) {
   const auto link = dir.path() / "link.cml";
   std::ofstream(real) << "old";
   std::filesystem::create_symlink(real, link);
-  ASSERT_FALSE(io::writeFileAtomically(link, "new"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(link, "new")));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(readFile(real), "new");
 }
@@ -94,8 +120,8 @@ TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   ::chmod(folder.c_str(), 0555);
   const bool failedWithPermission = runWithoutRootPrivileges([&] {
     const auto error = io::writeFileAtomically(path, "replacement");
-    return error && error->code == EACCES &&
-           error->description ==
+    return !error.ok() && error.code() == EACCES &&
+           error.description() ==
                "You don\u2019t have permission to save the file \u201Ccase.cml\u201D in the folder \u201Clocked\u201D.";
   });
   EXPECT_TRUE(failedWithPermission);
@@ -106,11 +132,11 @@ TEST(AtomicWrite, ReadOnlyFolderFailsAndKeepsTheOldFile) {
 TEST(AtomicWrite, MissingFolderAndFolderTargetFail) {
   TempDir dir;
   const auto missing = io::writeFileAtomically(dir.path() / "nope" / "case.cml", "x");
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->code, ENOENT);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.code(), ENOENT);
   const auto intoFolder = io::writeFileAtomically(dir.path(), "x");
-  ASSERT_TRUE(intoFolder);
-  EXPECT_EQ(intoFolder->code, EISDIR);
+  ASSERT_FALSE(intoFolder.ok());
+  EXPECT_EQ(intoFolder.code(), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
 }
 
@@ -123,12 +149,12 @@ TEST(AtomicWrite, BareNameInADeletedWorkingFolderIsAnErrorNotAnException) {
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
-  std::optional<io::FileError> error;
+  io::Status error;
   EXPECT_NO_THROW(error = io::writeFileAtomically("case.cml", "x"));
   std::filesystem::current_path(before);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->code, ENOENT);
-  EXPECT_EQ(error->description,
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.code(), ENOENT);
+  EXPECT_EQ(error.description(),
             "The file \u201Ccase.cml\u201D couldn\u2019t be saved because the current folder is no longer available.");
 }
 
@@ -146,11 +172,11 @@ TEST(ReadWholeFile, RefusesLargeFilesFoldersAndDevices) {
   std::ofstream(dir.path() / "big") << std::string(101, 'x');
   const auto big = io::readWholeFile(dir.path() / "big", 100);
   EXPECT_FALSE(big);
-  EXPECT_NE(big.error.description.find("too large"), std::string::npos);
+  EXPECT_NE(big.status.description().find("too large"), std::string::npos);
   EXPECT_FALSE(io::readWholeFile(dir.path(), 100));
   EXPECT_FALSE(io::readWholeFile("/dev/zero", 100)) << "would never end";
   const auto missing = io::readWholeFile(dir.path() / "none.cml", 100);
-  EXPECT_EQ(missing.error.description,
+  EXPECT_EQ(missing.status.description(),
             "The file \u201Cnone.cml\u201D couldn\u2019t be opened because there is no such file.");
 }
 
@@ -163,14 +189,14 @@ namespace {
 TEST(AtomicBatch, TargetsChangeOnlyAtCommit) {
   TempDir dir;
   const auto kept = dir.path() / "old.pdf";
-  ASSERT_FALSE(io::writeFileAtomically(kept, "old"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(kept, "old")));
   ::chmod(kept.c_str(), 0640);
   const auto fresh = dir.path() / "new.pdf";
   const mode_t saved = ::umask(022);
   {
     io::AtomicBatch batch;
-    ASSERT_FALSE(batch.stage(kept, "replaced"));
-    ASSERT_FALSE(batch.stage(fresh, "made"));
+    ASSERT_TRUE(succeeded(batch.stage(kept, "replaced")));
+    ASSERT_TRUE(succeeded(batch.stage(fresh, "made")));
     EXPECT_EQ(readFile(kept), "old") << "replaced before commit";
     EXPECT_FALSE(std::filesystem::exists(fresh)) << "in place before commit";
     EXPECT_TRUE(batch.commit().empty());
@@ -186,11 +212,11 @@ TEST(AtomicBatch, TargetsChangeOnlyAtCommit) {
 TEST(AtomicBatch, AnAbandonedBatchRemovesWhatItStaged) {
   TempDir dir;
   const auto kept = dir.path() / "old.pdf";
-  ASSERT_FALSE(io::writeFileAtomically(kept, "old"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(kept, "old")));
   {
     io::AtomicBatch batch;
-    ASSERT_FALSE(batch.stage(kept, "replaced"));
-    ASSERT_FALSE(batch.stage(dir.path() / "new.pdf", "made"));
+    ASSERT_TRUE(succeeded(batch.stage(kept, "replaced")));
+    ASSERT_TRUE(succeeded(batch.stage(dir.path() / "new.pdf", "made")));
   }
   EXPECT_EQ(readFile(kept), "old");
   EXPECT_EQ(entriesIn(dir.path()), 1u);
@@ -199,9 +225,9 @@ TEST(AtomicBatch, AnAbandonedBatchRemovesWhatItStaged) {
 TEST(AtomicBatch, EachCommitPutsInPlaceWhatWasStagedSinceTheLast) {
   TempDir dir;
   io::AtomicBatch batch;
-  ASSERT_FALSE(batch.stage(dir.path() / "a.pdf", "a"));
+  ASSERT_TRUE(succeeded(batch.stage(dir.path() / "a.pdf", "a")));
   EXPECT_TRUE(batch.commit().empty());
-  ASSERT_FALSE(batch.stage(dir.path() / "b.pdf", "b"));
+  ASSERT_TRUE(succeeded(batch.stage(dir.path() / "b.pdf", "b")));
   EXPECT_EQ(readFile(dir.path() / "a.pdf"), "a");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "b.pdf"));
   EXPECT_TRUE(batch.commit().empty());
@@ -213,9 +239,9 @@ TEST(AtomicBatch, AFileThatCannotBeStagedDoesNotStopTheOthers) {
   TempDir dir;
   io::AtomicBatch batch;
   const auto refused = batch.stage(dir.path() / "no-such-folder" / "a.pdf", "a");
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->code, ENOENT);
-  ASSERT_FALSE(batch.stage(dir.path() / "b.pdf", "b"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.code(), ENOENT);
+  ASSERT_TRUE(succeeded(batch.stage(dir.path() / "b.pdf", "b")));
   EXPECT_TRUE(batch.commit().empty());
   EXPECT_EQ(readFile(dir.path() / "b.pdf"), "b");
 }
@@ -269,15 +295,15 @@ TEST(AtomicWrite, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
     // The single writer follows the link the user named, then refuses what it reaches.
     for (const auto& named : {path, link}) {
       const auto refused = io::writeFileAtomically(named, "%PDF-");
-      ASSERT_TRUE(refused);
-      EXPECT_EQ(refused->code, EINVAL);
-      EXPECT_EQ(refused->description,
+      ASSERT_FALSE(refused.ok());
+      EXPECT_EQ(refused.code(), EINVAL);
+      EXPECT_EQ(refused.description(),
                 "The file \u201C" + named.filename().string() + expected.substr(std::strlen("\u201C")));
     }
     io::AtomicBatch batch;
     const auto staged = batch.stage(path, "%PDF-");
-    ASSERT_TRUE(staged);
-    EXPECT_EQ(staged->description, "The file \u201C" + std::string(odd.name) + expected.substr(std::strlen("\u201C")));
+    ASSERT_FALSE(staged.ok());
+    EXPECT_EQ(staged.description(), "The file \u201C" + std::string(odd.name) + expected.substr(std::strlen("\u201C")));
     EXPECT_TRUE(batch.commit().empty());
     EXPECT_EQ(identityOf(path), before);
     EXPECT_EQ(entriesIn(dir.path()), 2u);
@@ -288,9 +314,9 @@ TEST(AtomicWrite, AFolderTargetIsRefusedByName) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "out.pdf");
   const auto refused = io::writeFileAtomically(dir.path() / "out.pdf", "x");
-  ASSERT_TRUE(refused);
+  ASSERT_FALSE(refused.ok());
   EXPECT_EQ(
-      refused->description,
+      refused.description(),
       "The file \u201Cout.pdf\u201D couldn\u2019t be saved because a folder has that name; it was left as it is.");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out.pdf"));
 }
@@ -313,9 +339,9 @@ TEST(AtomicWrite, WritesThroughDanglingLinks) {
     std::filesystem::create_directory(dir.path() / "sub");
     for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir.path() / link);
     const mode_t saved = ::umask(027);
-    const auto failed = io::writeFileAtomically(dir.path() / "case.cml", "new");
+    const io::Status written = io::writeFileAtomically(dir.path() / "case.cml", "new");
     ::umask(saved);
-    ASSERT_FALSE(failed) << failed->description;
+    ASSERT_TRUE(succeeded(written));
     EXPECT_EQ(readFile(dir.path() / c.made), "new");
     EXPECT_EQ(modeOf(dir.path() / c.made), 0640u);
     for (const auto& [link, to] : c.links) EXPECT_EQ(std::filesystem::read_symlink(dir.path() / link), to);
@@ -328,11 +354,11 @@ TEST(AtomicWrite, LinksThatLeadNowhereUsableFailAndChangeNothing) {
   std::filesystem::create_symlink("loop-a", dir.path() / "loop-b");
   std::filesystem::create_symlink("missing/case.cml", dir.path() / "case.cml");
   const auto looped = io::writeFileAtomically(dir.path() / "loop-a", "x");
-  ASSERT_TRUE(looped);
-  EXPECT_EQ(looped->code, ELOOP);
+  ASSERT_FALSE(looped.ok());
+  EXPECT_EQ(looped.code(), ELOOP);
   const auto noFolder = io::writeFileAtomically(dir.path() / "case.cml", "x");
-  ASSERT_TRUE(noFolder);
-  EXPECT_EQ(noFolder->description,
+  ASSERT_FALSE(noFolder.ok());
+  EXPECT_EQ(noFolder.description(),
             "The file \u201Ccase.cml\u201D couldn\u2019t be saved because the folder \u201Cmissing\u201D doesn\u2019t "
             "exist.");
   for (const char* name : {"loop-a", "loop-b", "case.cml"})
@@ -354,12 +380,12 @@ TEST(AtomicBatch, NeverFollowsASymbolicLinkAtATarget) {
     std::filesystem::create_symlink(to, out / "case.pdf");
     io::AtomicBatch batch;
     const auto refused = batch.stage(out / "case.pdf", "%PDF-");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->code, ELOOP);
-    EXPECT_EQ(refused->description,
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), ELOOP);
+    EXPECT_EQ(refused.description(),
               "The file \u201Ccase.pdf\u201D couldn\u2019t be saved because it is a symbolic link, which a batch never "
               "writes through; the link was left as it is.");
-    ASSERT_FALSE(batch.stage(out / "other.pdf", "%PDF-"));
+    ASSERT_TRUE(succeeded(batch.stage(out / "other.pdf", "%PDF-")));
     EXPECT_TRUE(batch.commit().empty());
     EXPECT_EQ(std::filesystem::read_symlink(out / "case.pdf"), to);
     EXPECT_EQ(readFile(outside / "victim.pdf"), "someone else's file");
@@ -377,7 +403,7 @@ TEST(AtomicBatch, ALinkPlantedAfterStagingIsReplacedNotFollowed) {
     const auto target = dir.path() / "case.pdf";
     if (targetExisted) std::ofstream(target) << "old";
     io::AtomicBatch batch;
-    ASSERT_FALSE(batch.stage(target, "new"));
+    ASSERT_TRUE(succeeded(batch.stage(target, "new")));
     std::filesystem::remove(target);
     std::filesystem::create_symlink("victim", target);
     EXPECT_TRUE(batch.commit().empty());
@@ -401,10 +427,10 @@ TEST(AtomicWrite, TheNextWriteRemovesAStagingFileLeftByAKilledWriter) {
     std::ofstream(left) << "finished but never put in place";
     if (batched) {
       io::AtomicBatch batch;
-      ASSERT_FALSE(batch.stage(target, "new"));
+      ASSERT_TRUE(succeeded(batch.stage(target, "new")));
       EXPECT_TRUE(batch.commit().empty());
     } else {
-      ASSERT_FALSE(io::writeFileAtomically(target, "new"));
+      ASSERT_TRUE(succeeded(io::writeFileAtomically(target, "new")));
     }
     EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
@@ -419,7 +445,7 @@ TEST(AtomicWrite, AStagingFileALiveWriterHoldsIsLeftAlone) {
   std::ofstream(live) << "another writer's";
   const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  ASSERT_FALSE(io::writeFileAtomically(target, "new"));
+  ASSERT_TRUE(succeeded(io::writeFileAtomically(target, "new")));
   ::close(held);
   EXPECT_EQ(readFile(target), "new");
   EXPECT_EQ(readFile(live), "another writer's");
@@ -441,7 +467,7 @@ TEST(AtomicBatch, MoreFilesThanTheProcessMayHaveOpenAreAllPutInPlace) {
     if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(2);
     io::AtomicBatch batch;
     for (int i = 0; i < kFiles; ++i)
-      if (batch.stage(dir.path() / (std::to_string(i) + ".pdf"), "pdf " + std::to_string(i))) ::_exit(3);
+      if (!batch.stage(dir.path() / (std::to_string(i) + ".pdf"), "pdf " + std::to_string(i)).ok()) ::_exit(3);
     ::_exit(batch.commit().empty() ? 0 : 4);
   }
   int status = 0;

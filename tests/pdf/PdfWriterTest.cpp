@@ -15,6 +15,7 @@
 #include "pdf/LayoutRunner.h"
 #include "pdf/PDF.h"
 #include "pdf/Security.h"
+#include "Succeeded.h"
 #include "TempDir.h"
 #include "pdf/TemplateKeys.h"
 #include "PdfSupport.h"
@@ -193,11 +194,11 @@ TEST(PdfSave, AFailedSaveKeepsItsReason) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PDF pdf(PDF::Shared, PDF::CircuitCourt, row.target.string());
-    EXPECT_EQ(pdf.lastError(), "") << "nothing has failed yet";
+    EXPECT_TRUE(testsupport::succeeded(pdf.lastError())) << "nothing has failed yet";
     EXPECT_FALSE(pdf.save());
-    EXPECT_EQ(pdf.lastError(), row.reason);
+    EXPECT_EQ(pdf.lastError().description(), row.reason);
     EXPECT_NE(pdf.saveToMemory(), "");
-    EXPECT_EQ(pdf.lastError(), "");
+    EXPECT_TRUE(testsupport::succeeded(pdf.lastError()));
   }
 }
 
@@ -302,7 +303,7 @@ class DrawnPage : public testing::Test {
       });
     }
     const std::string path = testsupport::tempPath("drawn.pdf");
-    EXPECT_TRUE(surface.saveAsFile(path));
+    EXPECT_TRUE(testsupport::succeeded(surface.saveAsFile(path)));
     testsupport::runCommand("qpdf --check '" + path + "' >/dev/null");
     testsupport::PdfContent content = readPdf(testsupport::readFile(path));
     // Fonts, maps and streams all read without a complaint.
@@ -444,11 +445,11 @@ TEST(PdfSave, LibraryErrorsFailTheDocumentWithOneDiagnostic) {
   surface.libraryError(0x105B, 7);
   testing::internal::CaptureStderr();
   const std::string path = testsupport::tempPath("failed.pdf");
-  EXPECT_FALSE(surface.saveAsFile(path));
+  EXPECT_FALSE(surface.saveAsFile(path).ok());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "PDF library error 0x1051 (detail 0), 3 in all: the document was not written\n");
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(surface.lastError(), "The PDF library couldn\u2019t make the document (error 0x1051).");
+  EXPECT_EQ(surface.lastError().description(), "The PDF library couldn\u2019t make the document (error 0x1051).");
 }
 
 TEST_F(DrawnPage, TwoPageBreaksInARowLeaveAnEmptyPage) {

@@ -36,7 +36,7 @@ class RecordingSurface : public pdf::PdfSurface {
   void multiCellJustified(double w, double h, std::wstring_view text) override {
     calls.push_back("multiCell " + n(w) + " " + n(h) + " [" + pdf::toUtf8(text) + "]");
   }
-  bool saveAsFile(const std::string&) override { return true; }
+  io::Status saveAsFile(const std::string&) override { return io::Status(); }
 
   std::vector<std::string> calls;
   bool bold = false;

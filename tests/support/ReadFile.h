@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxTestFileBytes = std::size_t{256} << 20;
 inline std::string readFile(const std::filesystem::path& path) {
   io::ReadFileResult read = io::readWholeFile(path, kMaxTestFileBytes);
   if (!read) {
-    ADD_FAILURE() << path << ": " << read.error.description;
+    ADD_FAILURE() << path << ": " << read.status.description();
     return {};
   }
   return std::move(*read.contents);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   const io::ReadFileResult layout = io::readWholeFile(inputPath, std::size_t{16} << 20);
   if (!layout) {
-    std::cerr << inputPath << ": " << layout.error.description << "\n";
+    std::cerr << inputPath << ": " << layout.status.description() << "\n";
     return 1;
   }
   std::istringstream input(*layout.contents);
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
          << "}  // namespace pdf\n";
 
   // Written whole or not at all, so an interrupted build never compiles half a source.
-  if (const auto error = io::writeFileAtomically(outputPath, source.str())) {
-    std::cerr << outputPath << ": " << error->description << "\n";
+  if (const io::Status written = io::writeFileAtomically(outputPath, source.str()); !written.ok()) {
+    std::cerr << outputPath << ": " << written.description() << "\n";
     return 1;
   }
   std::cerr << inputPath << ": " << count << " records\n";

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   if (!parsed.errors.empty()) return 1;
   try {
     const statement::StatementPdf pdf = statement::writeStatementPdf(parsed.description);
-    if (const auto error = io::writeFileAtomically(argv[2], pdf.bytes)) {
-      std::fprintf(stderr, "tesk-statement-form: %s: %s\n", argv[2], error->description.c_str());
+    if (const io::Status written = io::writeFileAtomically(argv[2], pdf.bytes); !written.ok()) {
+      std::fprintf(stderr, "tesk-statement-form: %s: %s\n", argv[2], written.description().c_str());
       return 1;
     }
     // The blank form is opened straight from the resources: a reader that saves in
