@@ -552,8 +552,10 @@ namespace {
 
 std::string written(const std::string& path, const std::string& bytes) {
   if (bytes.empty()) return "The chart could not be drawn.";
-  if (const auto failed = io::writeFileAtomically(path, bytes)) return failed->description;
-  return {};
+  const io::Status status = io::writeFileAtomically(path, bytes);
+  if (status.ok()) return {};
+  // A failure is reported even when it gives no reason.
+  return status.description().empty() ? "The file could not be written." : status.description();
 }
 
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
