@@ -265,7 +265,8 @@ void AppDelegate::printFormOption() {
   if (!writeWorksheetPdf()) return;
   PdfPages pages;
   if (!pages.load(clientPdfFilePath_)) {
-    showAlert(objFormWindow_, "Error", "The worksheet PDF could not be read from " + clientPdfFilePath_ + ".");
+    showAlert(objFormWindow_, "Error",
+              withReason("The worksheet PDF could not be read from " + clientPdfFilePath_ + ".", pages.loadError()));
     return;
   }
   wxLogDebug("AppDelegate: printFormOption: pages count: %li", static_cast<long>(pages.pageCount()));

@@ -7,6 +7,7 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <vector>
@@ -87,6 +88,14 @@ void PdfFromPageWindowController::printShown() {
 
 void PdfFromPageWindowController::showPages() {
   auto* column = new wxBoxSizer(wxVERTICAL);
+  if (pages_.empty()) {
+    // An empty grey window would say nothing; the reason is shown in its place.
+    auto* why = new wxStaticText(pdfView_, wxID_ANY,
+                                 wxString::FromUTF8("This document could not be shown. " + pages_.loadError()));
+    why->SetName("loadError");
+    why->SetForegroundColour(*wxWHITE);
+    column->Add(why, 0, wxALL, 20);
+  }
   int top = 0;
   for (int i = 0; i < pages_.pageCount(); ++i) {
     const wxImage page = pages_.renderPage(i, kScreenDpi);

@@ -21,16 +21,22 @@ std::unique_ptr<poppler::document> open(const std::string& bytes) {
 bool PdfPages::load(const std::string& path) {
   bytes_.clear();
   pageCount_ = 0;
+  loadError_.clear();
   // Poppler takes the bytes' count as an int; the worksheet is far smaller.
   io::ReadFileResult file = io::readWholeFile(path, std::size_t{256} << 20);
-  if (!file) return false;
+  if (!file) {
+    loadError_ = file.status.description();
+    return false;
+  }
   bytes_ = std::move(*file.contents);
   auto doc = open(bytes_);
   if (!doc || doc->is_locked()) {
+    loadError_ = doc ? "The PDF is locked with a password." : "The file is not a PDF the program can read.";
     bytes_.clear();
     return false;
   }
   pageCount_ = doc->pages();
+  if (pageCount_ <= 0) loadError_ = "The PDF has no pages.";
   return pageCount_ > 0;
 }
 

@@ -11,8 +11,10 @@ namespace app {
 
 class PdfPages {
  public:
-  // Loads the file as it is on disk now; empty (no pages) when it cannot be read.
+  // Loads the file as it is on disk now; empty (no pages) when it cannot be
+  // read, with the reason in loadError().
   bool load(const std::string& path);
+  const std::string& loadError() const { return loadError_; }
   bool empty() const { return bytes_.empty() || pageCount_ == 0; }
   int pageCount() const { return pageCount_; }
   // The PDF exactly as loaded, for saving a copy of what the window shows.
@@ -23,6 +25,7 @@ class PdfPages {
  private:
   std::string bytes_;
   int pageCount_ = 0;
+  std::string loadError_;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "app/NotificationCenter.h"
 #include "pdf/PDF.h"
 #include "app/PdfFromPageWindowController.h"
+#include "app/PdfPages.h"
 #include "form/TeskCalFormController.h"
 #include "app/TeskCalFromWindow.h"
 
@@ -113,6 +114,40 @@ TEST_F(PreviewTest, DocumentsOpenByNameInTheViewer) {
   delegate().strFromName = "form3";
   delegate().fromDisplayPdfWindowController();
   EXPECT_EQ(alerts, (std::vector<std::string>{"Error: The document \u201Cform3\u201D is not available."}));
+}
+
+// A viewer whose file cannot be shown says why in place of the pages, and
+// Print's alert gives the same reason.
+TEST_F(PreviewTest, AFileThatCannotBeShownSaysWhy) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tesk-preview-why";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "notes.pdf") << "these are notes, not a PDF";
+  std::ofstream(folder / "empty.pdf");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.pdf", "no such file"},
+      {"notes.pdf", "The file is not a PDF the program can read."},
+      {"empty.pdf", "The file is not a PDF the program can read."},
+  };
+  for (const auto& c : cases) {
+    PdfPages pages;
+    EXPECT_FALSE(pages.load((folder / c.name).string())) << c.name;
+    EXPECT_NE(pages.loadError().find(c.reason), std::string::npos) << c.name << ": " << pages.loadError();
+    auto* viewer = new PdfFromPageWindowController((folder / c.name).string(), "Document", false);
+    const wxWindow* why = wxWindow::FindWindowByName("loadError", viewer);
+    ASSERT_NE(why, nullptr) << c.name;
+    EXPECT_EQ(why->GetLabel().utf8_string(), "This document could not be shown. " + pages.loadError()) << c.name;
+    viewer->Destroy();
+  }
+  std::filesystem::remove_all(folder);
+
+  // A worksheet that shows has no such line.
+  enter(Field::txtFldChild1, "Ann");
+  delegate().openPreviewScreen();
+  ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+  EXPECT_EQ(wxWindow::FindWindowByName("loadError", delegate().objPdfFormPageWindow()), nullptr);
 }
 
 TEST_F(PreviewTest, MenuNewClearsTheFormThroughItsNotification) {
