@@ -19,6 +19,7 @@
 #include "app/ApplicationIcon.h"
 #include "base/Product.h"
 #include "worksheet/Resources.h"
+#include "worksheet/Schedule.h"
 #include "app/CalculateWindowController.h"
 #include "app/CalendarViewController.h"
 #include "form/FieldHelp.h"
@@ -178,6 +179,10 @@ void AppDelegate::fromWindowController() {
   objFormWindow_->Show();
   objFormWindow_->Raise();
   showMainMenuBar();
+  // Without a usable table every order would read $0: the window says why instead.
+  if (const std::string& problem = worksheet::Schedule::standardProblem(); !problem.empty())
+    showAlert(objFormWindow_, "Error",
+              problem + " No child support can be computed until the program is installed again.");
   // Opened once the window is drawn, so that an alert about a bad file sits on it.
   if (!caseFileToOpen.empty()) {
     objFormWindow_->CallAfter([this, path = std::exchange(caseFileToOpen, {})] {

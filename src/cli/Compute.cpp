@@ -74,8 +74,8 @@ struct OpenedCase {
 // failure the alert's message goes to err and nothing is returned.
 std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string& casePath, std::ostream& err) {
   const worksheet::Schedule& schedule = worksheet::Schedule::standard();
-  if (schedule.empty()) {
-    err << "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources.\n";
+  if (const std::string& problem = worksheet::Schedule::standardProblem(); !problem.empty()) {
+    err << shown(problem) << "\n";
     return std::nullopt;
   }
   OpenedCase opened;

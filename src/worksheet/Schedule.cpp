@@ -59,9 +59,27 @@ Schedule Schedule::fromFile(const std::filesystem::path& path) {
   return fromText(*file.contents);
 }
 
+std::string Schedule::problemWith(const std::filesystem::path& path) {
+  if (path.empty()) return "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources.";
+  const io::ReadFileResult file = io::readWholeFile(path, std::size_t{16} << 20);
+  if (!file) return "The schedule table " + path.string() + " could not be read: " + file.status.description();
+  static_assert(kTopIncome == 30000, "the message below names the top income");
+  // Every table the engine can use ends at the top income, whose row also
+  // gives the obligation above the table.
+  if (!fromText(*file.contents).findRow(static_cast<float>(kTopIncome)))
+    return "The schedule table " + path.string() +
+           " is not a schedule of basic obligations: it has no row for an income of $30,000 a month.";
+  return {};
+}
+
 const Schedule& Schedule::standard() {
   static const Schedule schedule = fromFile(resourcePath("mdtables2010decrypted", "txt"));
   return schedule;
+}
+
+const std::string& Schedule::standardProblem() {
+  static const std::string problem = problemWith(resourcePath("mdtables2010decrypted", "txt"));
+  return problem;
 }
 
 const Schedule::Row* Schedule::findRow(float t) const {

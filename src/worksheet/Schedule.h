@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,15 @@ class Schedule {
   static Schedule fromText(std::string_view text);
   // A missing or unreadable file gives an empty schedule (every lookup 0).
   static Schedule fromFile(const std::filesystem::path& path);
+  // Why the table at path cannot be used, as a sentence: missing from the
+  // resources (an empty path), unreadable, or without the top income's row;
+  // "" when it can.
+  static std::string problemWith(const std::filesystem::path& path);
   // The installation's table, resource "mdtables2010decrypted" of type "txt", read once.
   static const Schedule& standard();
+  // Why the installation's table cannot be used; "" when it can. No order can
+  // be computed without it, so the program says so rather than showing zeros.
+  static const std::string& standardProblem();
 
   // The obligation for a rounded income t and 1..6 children; 0 when no row matches.
   float lookup(float t, int children) const;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "worksheet/Format.h"
 #include "worksheet/Resources.h"
+#include "TempDir.h"
 #include "WorksheetSupport.h"
 #include "worksheet/Worksheet.h"
 
@@ -135,6 +137,35 @@ TEST(ScheduleTable, ShippedTableHasEveryRowAndIsFoundAsAResource) {
   setenv("TESK_RESOURCE_DIR", TESK_TEST_RESOURCE_DIR, 1);
   EXPECT_FALSE(resourcePath("mdtables2010decrypted", "txt").empty());
   EXPECT_FALSE(Schedule::standard().empty());
+}
+
+// A table the engine cannot use leaves every order at $0, so the program
+// must be able to say why: each cause in its own words.
+TEST(ScheduleProblem, SaysWhyATableGivesNoRows) {
+  TempDir dir;
+  std::ofstream(dir.path() / "empty.txt");
+  std::ofstream(dir.path() / "words.txt") << "not a schedule\n";
+  std::ofstream(dir.path() / "good.txt") << "5000,1,2,3,4,5,6\n30000,7,8,9,10,11,12\n";
+  std::ofstream(dir.path() / "short.txt") << "5000,1,2,3,4,5,6\n";
+  std::filesystem::create_directory(dir.path() / "folder.txt");
+  const struct {
+    std::filesystem::path path;
+    std::string says;
+  } cases[] = {
+      {"", "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources."},
+      {dir.path() / "missing.txt", "could not be read: "},
+      {dir.path() / "folder.txt", "could not be read: "},
+      {dir.path() / "empty.txt",
+       "is not a schedule of basic obligations: it has no row for an income of $30,000 a month."},
+      {dir.path() / "words.txt", "is not a schedule of basic obligations"},
+      {dir.path() / "short.txt", "is not a schedule of basic obligations"},
+  };
+  for (const auto& c : cases) {
+    const std::string problem = Schedule::problemWith(c.path);
+    EXPECT_NE(problem.find(c.says), std::string::npos) << c.path << ": " << problem;
+  }
+  EXPECT_EQ(Schedule::problemWith(dir.path() / "good.txt"), "");
+  EXPECT_EQ(Schedule::problemWith(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt"), "");
 }
 
 }  // namespace
