@@ -14,6 +14,7 @@
 #include "pdf/PDF.h"
 #include "ReadFile.h"
 #include "form/TeskCalFormController.h"
+#include "WorksheetSupport.h"
 #include "TempDir.h"
 
 namespace form {
@@ -24,11 +25,7 @@ using testsupport::readFile;
 using worksheet::Field;
 using worksheet::Rules;
 
-const worksheet::Schedule& shipped() {
-  static const worksheet::Schedule s =
-      worksheet::Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return s;
-}
+using worksheet::test::shipped;
 
 std::filesystem::path fixture(const char* name) { return std::filesystem::path(TESK_CASEFILE_FIXTURES) / name; }
 

@@ -26,11 +26,7 @@ namespace {
 using test::FakeFormView;
 using worksheet::Field;
 
-const worksheet::Schedule& shipped() {
-  static const worksheet::Schedule s =
-      worksheet::Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return s;
-}
+using worksheet::test::shipped;
 
 // Texts that read beyond the largest amount, each marked.
 const char* const kHugeAmounts[] = {

@@ -17,6 +17,7 @@
 
 #include "casefile/CaseFile.h"
 #include "worksheet/Guidelines2020.h"
+#include "WorksheetSupport.h"
 
 namespace form {
 namespace {
@@ -102,9 +103,7 @@ g::Result computeCase(const std::string& name) {
   const auto& titles = worksheet::custodyTitles();
   for (std::size_t i = 0; i < titles.size(); ++i)
     if (titles[i] == text("custody_type")) record.selectedIndexCustodyType = static_cast<int>(i);
-  static const worksheet::Schedule schedule =
-      worksheet::Schedule::fromFile(fs::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return g::compute(record, schedule, text("other_children_mther"), text("other_children_fther"));
+  return g::compute(record, worksheet::test::shipped(), text("other_children_mther"), text("other_children_fther"));
 }
 
 std::string shown(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "(empty)"; }

@@ -13,6 +13,7 @@
 #include "FakeFormView.h"
 #include "form/OvernightsCurve.h"
 #include "form/TeskCalFormController.h"
+#include "WorksheetSupport.h"
 
 namespace form {
 namespace {
@@ -21,11 +22,7 @@ using test::FakeFormView;
 using worksheet::Field;
 using worksheet::Rules;
 
-const worksheet::Schedule& shipped() {
-  static const worksheet::Schedule s =
-      worksheet::Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return s;
-}
+using worksheet::test::shipped;
 
 // A case as the user enters it: the custody type, then each field typed and left.
 struct CaseEntry {

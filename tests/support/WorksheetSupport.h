@@ -1,6 +1,7 @@
 #pragma once
 // Recorded alerts and small case records for the engine's and the form's tests.
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -31,6 +32,15 @@ inline CaseRecord makeRecord(std::initializer_list<std::pair<Field, const char*>
   r.selectedIndexCustodyType = custody;
   return r;
 }
+
+#ifdef TESK_TEST_RESOURCE_DIR
+// The Maryland table the program ships, as the build copied it; read once.
+inline const Schedule& shipped() {
+  static const Schedule schedule =
+      Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
+  return schedule;
+}
+#endif
 
 // A one-row table: adjusted combined income 5000 gives B for one child.
 inline Schedule oneRowSchedule(const std::string& b) { return Schedule::fromText("5000," + b + ",0,0,0,0,0\n"); }

@@ -17,11 +17,7 @@
 namespace worksheet::guidelines2020 {
 namespace {
 
-const Schedule& shipped() {
-  static const Schedule s =
-      Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return s;
-}
+using worksheet::test::shipped;
 
 constexpr auto kChildCare = static_cast<std::size_t>(Expense::ChildCare);
 constexpr auto kHealth = static_cast<std::size_t>(Expense::HealthInsurance);

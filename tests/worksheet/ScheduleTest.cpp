@@ -16,11 +16,7 @@ namespace {
 using test::makeRecord;
 using test::RecordingAlerts;
 
-const Schedule& shipped() {
-  static const Schedule s =
-      Schedule::fromFile(std::filesystem::path(TESK_TEST_RESOURCE_DIR) / "mdtables2010decrypted.txt");
-  return s;
-}
+using test::shipped;
 
 CaseRecord withChildren(const char* adjustedCombined, int children) {
   CaseRecord r = makeRecord({{Field::adjustedCombinedIncome, adjustedCombined}});
