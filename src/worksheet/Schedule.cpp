@@ -51,36 +51,34 @@ Schedule Schedule::fromText(std::string_view text) {
   return schedule;
 }
 
-Schedule Schedule::fromFile(const std::filesystem::path& path) {
-  if (path.empty()) return {};
+Schedule Schedule::fromFile(const std::filesystem::path& path) { return read(path).schedule; }
+
+std::string Schedule::problemWith(const std::filesystem::path& path) { return read(path).problem; }
+
+Schedule::Read Schedule::read(const std::filesystem::path& path) {
+  if (path.empty()) return {{}, "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources."};
   // The table is about 20 KB; anything far larger is not the table.
   const io::ReadFileResult file = io::readWholeFile(path, std::size_t{16} << 20);
-  if (!file) return {};
-  return fromText(*file.contents);
-}
-
-std::string Schedule::problemWith(const std::filesystem::path& path) {
-  if (path.empty()) return "The schedule table \"mdtables2010decrypted.txt\" was not found in the resources.";
-  const io::ReadFileResult file = io::readWholeFile(path, std::size_t{16} << 20);
-  if (!file) return "The schedule table " + path.string() + " could not be read: " + file.status.description();
+  if (!file) return {{}, "The schedule table " + path.string() + " could not be read: " + file.status.description()};
+  Read read{fromText(*file.contents), {}};
   static_assert(kTopIncome == 30000, "the message below names the top income");
   // Every table the engine can use ends at the top income, whose row also
   // gives the obligation above the table.
-  if (!fromText(*file.contents).findRow(static_cast<float>(kTopIncome)))
-    return "The schedule table " + path.string() +
-           " is not a schedule of basic obligations: it has no row for an income of $30,000 a month.";
-  return {};
+  if (!read.schedule.findRow(static_cast<float>(kTopIncome)))
+    read.problem = "The schedule table " + path.string() +
+                   " is not a schedule of basic obligations: it has no row for an income of $30,000 a month.";
+  return read;
 }
 
-const Schedule& Schedule::standard() {
-  static const Schedule schedule = fromFile(resourcePath("mdtables2010decrypted", "txt"));
-  return schedule;
+// The table and what is wrong with it come from one reading of the file.
+const Schedule::Read& Schedule::standardRead() {
+  static const Read table = read(resourcePath("mdtables2010decrypted", "txt"));
+  return table;
 }
 
-const std::string& Schedule::standardProblem() {
-  static const std::string problem = problemWith(resourcePath("mdtables2010decrypted", "txt"));
-  return problem;
-}
+const Schedule& Schedule::standard() { return standardRead().schedule; }
+
+const std::string& Schedule::standardProblem() { return standardRead().problem; }
 
 const Schedule::Row* Schedule::findRow(float t) const {
   // The first row, in file order, whose income equals t exactly.

@@ -48,9 +48,18 @@ class Schedule {
     std::array<float, 6> values{};
   };
   const Row* findRow(float t) const;
+  // A file's table with the reason it cannot be used ("" when it can).
+  struct Read;
+  static Read read(const std::filesystem::path& path);
+  static const Read& standardRead();
 
   std::vector<Row> rows_;
   std::array<double, 6> fractions_{};
+};
+
+struct Schedule::Read {
+  Schedule schedule;
+  std::string problem;
 };
 
 }  // namespace worksheet
