@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "DelegateWindowTest.h"
+#include "ChartCaseTest.h"
 #include "RealInput.h"
 #include "app/OvernightsChartWindow.h"
 
@@ -18,23 +18,14 @@ namespace {
 
 using worksheet::Field;
 
-class OvernightsChartKeysTest : public test::DelegateWindowTest {
+class OvernightsChartKeysTest : public test::ChartCaseTest {
  protected:
   void SetUp() override {
-    DelegateWindowTest::SetUp();
+    ChartCaseTest::SetUp();
     window()->SetSize(20, 20, 1300, 720);
     window()->Raise();
     guitest::pump();
-    enter(Field::txtFldChild1, "Ann");
-    enter(Field::tf_mother_monthly_income, "6000");
-    enter(Field::tf_father_monthly_income, "4000");
-    form().rulesDidSelect(worksheet::Rules::Guidelines2020);
-    enter(Field::tf_father_no_overnights, "100");
-  }
-  void TearDown() override {
-    if (OvernightsChartWindow* chart = OvernightsChartWindow::current()) chart->Destroy();
-    wxTheApp->ProcessIdle();
-    DelegateWindowTest::TearDown();
+    enterChartCase();
   }
   void press(int key, int modifiers = wxMOD_NONE) {
     sim.Char(key, modifiers);

@@ -16,7 +16,7 @@
 
 #include <sys/wait.h>
 
-#include "DelegateWindowTest.h"
+#include "ChartCaseTest.h"
 #include "app/ControlIds.h"
 #include "app/OvernightsChartWindow.h"
 #include "form/OvernightsCurve.h"
@@ -37,23 +37,14 @@ std::string output(const std::string& command, int* status = nullptr) {
   return text;
 }
 
-class OvernightsChartWindowTest : public test::DelegateWindowTest {
+class OvernightsChartWindowTest : public test::ChartCaseTest {
  protected:
   void SetUp() override {
-    DelegateWindowTest::SetUp();
+    ChartCaseTest::SetUp();
     enter(Field::tf_case_number, "CAL-23");
     enter(Field::tf_plaintiff_name, "Zo\u00eb Smith");
     enter(Field::tf_defendant_name, "Sam Smith");
-    enter(Field::txtFldChild1, "Ann");
-    enter(Field::tf_mother_monthly_income, "6000");
-    enter(Field::tf_father_monthly_income, "4000");
-    form().rulesDidSelect(worksheet::Rules::Guidelines2020);
-    enter(Field::tf_father_no_overnights, "100");
-  }
-  void TearDown() override {
-    if (OvernightsChartWindow* chart = OvernightsChartWindow::current()) chart->Destroy();
-    wxTheApp->ProcessIdle();
-    DelegateWindowTest::TearDown();
+    enterChartCase();
   }
   static OvernightsChartWindow* openFromMenu() {
     wxCommandEvent menu(wxEVT_MENU, ids::ToolsOvernightsChart);

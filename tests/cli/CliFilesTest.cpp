@@ -183,15 +183,10 @@ TEST(CliTargets, ThoseThatAreNotRegularFilesAreRefused) {
 // never makes the batch write where it leads: the case is reported and
 // skipped, the others are written.
 TEST(CliTargets, LinksAtABatchsTargetsAreReportedAndSkipped) {
-  const char* const leadsTo[] = {"../outside/victim.pdf", "../outside/new.pdf", "../outside"};
-  for (const char* to : leadsTo) {
+  for (const char* to : kPlantedLinkTargets) {
     SCOPED_TRACE(to);
     TempDir dir;
-    const auto out = dir.path() / "out", outside = dir.path() / "outside";
-    std::filesystem::create_directories(out);
-    std::filesystem::create_directories(outside);
-    std::ofstream(outside / "victim.pdf") << "someone else's file";
-    std::filesystem::create_symlink(to, out / "case.pdf");
+    const auto [out, outside] = plantLink(dir.path(), to);
     const auto linked = copyCase("sole-mother.cml", dir.path() / "cases" / "case.cml");
     const auto other = copyCase("shared-200-165.cml", dir.path() / "cases" / "other.cml");
     const CliRun run = runCli({"pdf", linked.string(), other.string(), "--out-dir", out.string()});

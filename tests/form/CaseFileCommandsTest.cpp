@@ -80,13 +80,7 @@ class CaseFileCommands : public ::testing::Test {
  protected:
   CaseFileCommands() : form(view, testSchedule(), fixedDay, worksheet::Rules::Classic) { form.viewDidLoad(); }
 
-  void type(Field field, const std::string& text) {
-    form.controlDidBecomeFirstResponder(field);
-    form.controlTextDidBeginEditing(field);
-    view.texts[field] = text;
-    form.setFieldText(field, text);
-    form.controlTextDidEndEditing(field);
-  }
+  void type(Field field, const std::string& text) { test::typeInto(form, field, text, &view); }
   // A shared case whose overnights differ from the shared defaults.
   void enterSharedCase() {
     type(Field::tf_case_number, "CAL-1");
@@ -494,13 +488,8 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   // And the first edits go as in a fresh window: one income, then overnights mirrored.
   for (auto [f, v] : {std::pair{&form, &view}, std::pair{&fresh, &freshView}}) {
     for (const auto& [field, typed] :
-         {std::pair{Field::tf_mother_monthly_income, "3000"}, std::pair{Field::tf_mother_no_overnights, "100"}}) {
-      f->controlDidBecomeFirstResponder(field);
-      f->controlTextDidBeginEditing(field);
-      v->texts[field] = typed;
-      f->setFieldText(field, typed);
-      f->controlTextDidEndEditing(field);
-    }
+         {std::pair{Field::tf_mother_monthly_income, "3000"}, std::pair{Field::tf_mother_no_overnights, "100"}})
+      test::typeInto(*f, field, typed, v);
   }
   EXPECT_EQ(describe(form, view), describe(fresh, freshView));
   EXPECT_EQ(text(Field::tf_father_no_overnights), "265");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form/FormView.h"
+#include "form/TeskCalFormController.h"
 
 namespace form::test {
 
@@ -66,5 +67,17 @@ class FakeFormView : public FormView {
   std::map<worksheet::Field, std::string> fieldMarks;
   std::vector<Notice> shownNotices;
 };
+
+// Types a text into a field as the window reports it: the field takes the
+// keyboard, the edit begins, the text is set and the edit ends. Given the
+// view, its widget also holds what was typed.
+inline void typeInto(TeskCalFormController& form, worksheet::Field field, const std::string& text,
+                     FakeFormView* view = nullptr) {
+  form.controlDidBecomeFirstResponder(field);
+  form.controlTextDidBeginEditing(field);
+  if (view) view->texts[field] = text;
+  form.setFieldText(field, text);
+  form.controlTextDidEndEditing(field);
+}
 
 }  // namespace form::test

@@ -28,13 +28,7 @@ class FormTest : public ::testing::Test {
  protected:
   FormTest() : form(view, testSchedule(), fixedDay, worksheet::Rules::Classic) { form.viewDidLoad(); }
 
-  void type(Field field, const std::string& text) {
-    form.controlDidBecomeFirstResponder(field);
-    form.controlTextDidBeginEditing(field);
-    view.texts[field] = text;  // the widget holds what the user typed
-    form.setFieldText(field, text);
-    form.controlTextDidEndEditing(field);
-  }
+  void type(Field field, const std::string& text) { test::typeInto(form, field, text, &view); }
   void enterCase() {
     type(Field::txtFldChild1, "Ann");
     type(Field::tf_mother_monthly_income, "3000");

@@ -103,13 +103,7 @@ class FormPdfTest : public ::testing::Test {
   }
   ~FormPdfTest() override { std::filesystem::remove(path); }
 
-  void type(Field field, const std::string& text) {
-    form.controlDidBecomeFirstResponder(field);
-    form.controlTextDidBeginEditing(field);
-    view.texts[field] = text;
-    form.setFieldText(field, text);
-    form.controlTextDidEndEditing(field);
-  }
+  void type(Field field, const std::string& text) { test::typeInto(form, field, text, &view); }
 
   FakeFormView view;
   TeskCalFormController form;

@@ -44,12 +44,7 @@ bool hasNotice(const TeskCalFormController& form, const std::string& start) {
 
 class GuidelinesChoice : public ::testing::Test {
  protected:
-  void type(TeskCalFormController& form, Field field, const std::string& text) {
-    form.controlDidBecomeFirstResponder(field);
-    form.controlTextDidBeginEditing(field);
-    form.setFieldText(field, text);
-    form.controlTextDidEndEditing(field);
-  }
+  void type(TeskCalFormController& form, Field field, const std::string& text) { test::typeInto(form, field, text); }
   std::pair<std::string, std::string> order(const TeskCalFormController& form) const {
     return {form.record()[Field::tf_mother_recomend_child_support],
             form.record()[Field::tf_father_recomend_child_support]};

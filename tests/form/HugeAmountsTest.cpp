@@ -58,12 +58,7 @@ TEST_P(HugeAmounts, AreMarkedAndNeverReachThePaperBroken) {
       TeskCalFormController form(view, shipped());
       form.viewDidLoad();
       form.custodyTypeDidSelected(custody);
-      auto type = [&](Field f, const std::string& text) {
-        form.controlDidBecomeFirstResponder(f);
-        form.controlTextDidBeginEditing(f);
-        form.setFieldText(f, text);
-        form.controlTextDidEndEditing(f);
-      };
+      auto type = [&](Field f, const std::string& text) { test::typeInto(form, f, text); };
       type(Field::txtFldChild1, "Ann");
       type(Field::tf_mother_monthly_income, "6000");
       type(Field::tf_father_monthly_income, "4000");

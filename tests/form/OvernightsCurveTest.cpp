@@ -77,12 +77,7 @@ const std::vector<CaseEntry>& cases() {
   return all;
 }
 
-void type(TeskCalFormController& form, Field field, const std::string& text) {
-  form.controlDidBecomeFirstResponder(field);
-  form.controlTextDidBeginEditing(field);
-  form.setFieldText(field, text);
-  form.controlTextDidEndEditing(field);
-}
+void type(TeskCalFormController& form, Field field, const std::string& text) { test::typeInto(form, field, text); }
 
 void enter(TeskCalFormController& form, const CaseEntry& entry) {
   form.custodyTypeDidSelected(entry.custody);

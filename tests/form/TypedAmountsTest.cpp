@@ -68,12 +68,7 @@ class TypingTest : public ::testing::Test {
  protected:
   TypingTest() : form(view, testSchedule()) { form.viewDidLoad(); }
 
-  void type(Field field, const std::string& text) {
-    form.controlDidBecomeFirstResponder(field);
-    form.controlTextDidBeginEditing(field);
-    form.setFieldText(field, text);
-    form.controlTextDidEndEditing(field);
-  }
+  void type(Field field, const std::string& text) { test::typeInto(form, field, text); }
 
   class View : public FakeFormView {
    public:

@@ -369,15 +369,10 @@ TEST(AtomicWrite, LinksThatLeadNowhereUsableFailAndChangeNothing) {
 // A batch writes into a folder others may share: a link planted at a target's
 // name would make it overwrite the file the link leads to, outside the folder.
 TEST(AtomicBatch, NeverFollowsASymbolicLinkAtATarget) {
-  const char* const linkTargets[] = {"../outside/victim.pdf", "../outside/none.pdf", "../outside"};
-  for (const char* to : linkTargets) {
+  for (const char* to : kPlantedLinkTargets) {
     SCOPED_TRACE(to);
     TempDir dir;
-    const auto out = dir.path() / "out", outside = dir.path() / "outside";
-    std::filesystem::create_directories(out);
-    std::filesystem::create_directories(outside);
-    std::ofstream(outside / "victim.pdf") << "someone else's file";
-    std::filesystem::create_symlink(to, out / "case.pdf");
+    const auto [out, outside] = plantLink(dir.path(), to);
     io::AtomicBatch batch;
     const auto refused = batch.stage(out / "case.pdf", "%PDF-");
     ASSERT_FALSE(refused.ok());

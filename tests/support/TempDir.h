@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,23 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The attack on a shared output folder: "out" in `dir` with a symbolic link
+// planted at "case.pdf", leading to `to` (from "out"), and "outside" beside it
+// holding someone else's "victim.pdf".
+struct PlantedLink {
+  std::filesystem::path out, outside;
+};
+// Where a planted link leads: the victim, a new file beside it, the folder.
+inline const char* const kPlantedLinkTargets[] = {"../outside/victim.pdf", "../outside/new.pdf", "../outside"};
+inline PlantedLink plantLink(const std::filesystem::path& dir, const char* to) {
+  PlantedLink planted{dir / "out", dir / "outside"};
+  std::filesystem::create_directories(planted.out);
+  std::filesystem::create_directories(planted.outside);
+  std::ofstream(planted.outside / "victim.pdf") << "someone else's file";
+  std::filesystem::create_symlink(to, planted.out / "case.pdf");
+  return planted;
+}
 
 // Runs fn where folder permissions apply: as is for an ordinary user, and in a
 // child process that drops to "nobody" when the tests run as root (root may
