@@ -70,11 +70,6 @@ Payments soleOrder(const worksheet::CaseRecord& record, const worksheet::Schedul
                                     working[Field::tf_father_recomend_child_support]);
 }
 
-bool isSameSexType(int custodyIndex) {
-  return custodyIndex == worksheet::kCustodySharedSameSex || custodyIndex == worksheet::kCustodySoleParent1 ||
-         custodyIndex == worksheet::kCustodySoleParent2;
-}
-
 }  // namespace
 
 Payments paymentsFromRecommendation(std::string_view motherText, std::string_view fatherText) {
@@ -99,7 +94,7 @@ OvernightsCurve overnightsCurve(const worksheet::CaseRecord& record, const works
   working.rules = rules;
   curve.points.reserve(worksheet::kNightsPerYear + 1);
   for (int n = 0; n <= worksheet::kNightsPerYear; ++n) curve.points.push_back(recomputeSplit(working, schedule, n));
-  const bool sameSex = isSameSexType(record.selectedIndexCustodyType);
+  const bool sameSex = worksheet::isSameSexCustody(record.selectedIndexCustodyType);
   working = record;
   working.rules = rules;
   curve.soleMotherCustodial =
@@ -131,7 +126,7 @@ std::vector<CurveMark> curveMarks(worksheet::Rules rules) {
 }
 
 PartyNames partyNames(int custodyIndex) {
-  if (isSameSexType(custodyIndex)) return {"Parent 1", "Parent 2"};
+  if (worksheet::isSameSexCustody(custodyIndex)) return {"Parent 1", "Parent 2"};
   return {"Mother", "Father"};
 }
 

@@ -31,7 +31,7 @@ struct Names {
 };
 
 Names names(const worksheet::CaseRecord& r, bool mother) {
-  const bool sameSex = r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex;
+  const bool sameSex = worksheet::isSameSexCustody(r.selectedIndexCustodyType);
   return {sameSex ? (mother ? "Parent 1" : "Parent 2") : (mother ? "Mother" : "Father"),
           sameSex ? (mother ? "Parent 2" : "Parent 1") : (mother ? "the father" : "the mother")};
 }

@@ -15,7 +15,7 @@ std::string part(std::string text) {
 }
 
 std::string who(const worksheet::CaseRecord& record, g::Parent parent) {
-  if (record.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex)
+  if (worksheet::isSameSexCustody(record.selectedIndexCustodyType))
     return parent == g::Parent::Mother ? "Parent 1" : "Parent 2";
   return parent == g::Parent::Mother ? "the mother" : "the father";
 }

@@ -48,7 +48,7 @@ const FieldDescription kDescriptions[] = {
     {Field::tf_father_no_overnights, false, "overnights"},
 };
 
-bool sameSex(const worksheet::CaseRecord& r) { return r.selectedIndexCustodyType >= worksheet::kCustodySharedSameSex; }
+bool sameSex(const worksheet::CaseRecord& r) { return worksheet::isSameSexCustody(r.selectedIndexCustodyType); }
 
 std::string parentName(const worksheet::CaseRecord& r, bool mother) {
   if (sameSex(r)) return mother ? "Parent 1" : "Parent 2";

@@ -107,8 +107,7 @@ Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
   using worksheet::Field;
   Worksheet2020Values v;
   const int custody = r.selectedIndexCustodyType;
-  v.sameSexParents = custody == worksheet::kCustodySharedSameSex || custody == worksheet::kCustodySoleParent1 ||
-                     custody == worksheet::kCustodySoleParent2;
+  v.sameSexParents = worksheet::isSameSexCustody(custody);
   v.courtType = pdfCourtType(r);
   v.county = r.county;
   v.caseNumber = r[Field::tf_case_number];

@@ -90,6 +90,11 @@ enum CustodyIndex : int {
   kCustodySoleParent1 = 4,
   kCustodySoleParent2 = 5,
 };
+// The types whose parents are Parent 1 and Parent 2 rather than mother and father.
+inline bool isSameSexCustody(int custodyIndex) {
+  return custodyIndex == kCustodySharedSameSex || custodyIndex == kCustodySoleParent1 ||
+         custodyIndex == kCustodySoleParent2;
+}
 const std::vector<std::string>& custodyTitles();
 const std::vector<std::string>& countyTitles();
 // The title to show or print for a stored county title. Two stored titles

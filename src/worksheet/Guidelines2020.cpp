@@ -345,7 +345,7 @@ Result compute(const Input& in, const Schedule& schedule) {
     return r;
   }
   Names names;
-  names.sameSex = custody == kCustodySharedSameSex || custody == kCustodySoleParent1 || custody == kCustodySoleParent2;
+  names.sameSex = isSameSexCustody(custody);
 
   // Which worksheet, and on Worksheet A which parent is custodial.
   const Pair nights = {std::clamp(in.mother.overnights, 0, kNightsPerYear),
