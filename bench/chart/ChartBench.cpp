@@ -30,7 +30,7 @@ void BM_ChartDrawOnly(benchmark::State& state) {
   const worksheet::Schedule* schedule = bench::standardSchedule(state);
   if (!schedule) return;
   worksheet::CaseRecord record = bench::realisticCase(worksheet::kCustodyShared);
-  record.rules = worksheet::Rules::Guidelines2020;
+  record.rules = worksheet::Rules::Guidelines2025;
   app::ChartPicture picture = app::chartPictureOf(record, *schedule);
   picture.cursor = 120;
   for (auto _ : state) draw(picture);
@@ -42,7 +42,7 @@ void BM_ChartRecomputeAndDraw(benchmark::State& state) {
   const worksheet::Schedule* schedule = bench::standardSchedule(state);
   if (!schedule) return;
   worksheet::CaseRecord record = bench::realisticCase(worksheet::kCustodyShared);
-  record.rules = worksheet::Rules::Guidelines2020;
+  record.rules = worksheet::Rules::Guidelines2025;
   for (auto _ : state) {
     app::ChartPicture picture = app::chartPictureOf(record, *schedule);
     picture.cursor = 120;

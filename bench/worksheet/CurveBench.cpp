@@ -19,7 +19,7 @@ void curve(benchmark::State& state, worksheet::Rules rules) {
 }
 
 void BM_OvernightsCurveClassic(benchmark::State& state) { curve(state, worksheet::Rules::Classic); }
-void BM_OvernightsCurve2020(benchmark::State& state) { curve(state, worksheet::Rules::Guidelines2020); }
+void BM_OvernightsCurve2020(benchmark::State& state) { curve(state, worksheet::Rules::Guidelines2025); }
 BENCHMARK(BM_OvernightsCurveClassic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OvernightsCurve2020)->Unit(benchmark::kMicrosecond);
 
@@ -29,7 +29,7 @@ void BM_OvernightsChartBothCurves(benchmark::State& state) {
   if (!schedule) return;
   const worksheet::CaseRecord record = bench::realisticCase(worksheet::kCustodyShared);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(form::overnightsCurve(record, *schedule, worksheet::Rules::Guidelines2020));
+    benchmark::DoNotOptimize(form::overnightsCurve(record, *schedule, worksheet::Rules::Guidelines2025));
     benchmark::DoNotOptimize(form::overnightsCurve(record, *schedule, worksheet::Rules::Classic));
   }
 }

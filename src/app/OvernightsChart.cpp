@@ -88,15 +88,13 @@ wxPoint at(double x, double y) { return {static_cast<int>(std::lround(x)), stati
 
 }  // namespace
 
-std::string rulesLabel(worksheet::Rules rules) {
-  return rules == worksheet::Rules::Guidelines2020 ? "Guidelines of Oct 1, 2020" : "Classic worksheet";
-}
+std::string rulesLabel(worksheet::Rules rules) { return std::string(worksheet::rulesShortTitle(rules)); }
 
 ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule) {
   ChartPicture picture;
   picture.curve = form::overnightsCurve(record, schedule, record.rules);
   const worksheet::Rules other =
-      record.rules == worksheet::Rules::Guidelines2020 ? worksheet::Rules::Classic : worksheet::Rules::Guidelines2020;
+      worksheet::isGuidelines(record.rules) ? worksheet::Rules::Classic : worksheet::Rules::Guidelines2025;
   picture.comparison = form::overnightsCurve(record, schedule, other);
   picture.names = form::partyNames(record.selectedIndexCustodyType);
   const std::string& father = record[worksheet::Field::tf_father_no_overnights];
@@ -187,7 +185,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     legend.push_back({LegendEntry::Now,
                       "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
   legend.push_back({LegendEntry::Mark, "92 and 110 nights of either parent"});
-  legend.push_back({LegendEntry::Band, "2020 adjustment bands (92 to 109 nights)"});
+  legend.push_back({LegendEntry::Band, "Shared custody adjustment bands (92 to 109 nights)"});
   const int swatch = px(28);
   std::vector<std::vector<std::pair<LegendEntry, int>>> legendRows(1);
   {
@@ -212,8 +210,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   if (g.plot.width < 50 || g.plot.height < 50) return g;
   const wxRect& plot = g.plot;
 
-  // The 2020 adjustment bands of each parent, shaded, with their edges.
-  const std::vector<form::CurveMark> marks = form::curveMarks(worksheet::Rules::Guidelines2020);
+  // The adjustment bands of each parent, shaded, with their edges.
+  const std::vector<form::CurveMark> marks = form::curveMarks(worksheet::Rules::Guidelines2025);
   dc.SetBrush(wxBrush(kBand));
   dc.SetPen(*wxTRANSPARENT_PEN);
   for (auto [from, to] : {std::pair{91.5, 109.5}, std::pair{255.5, 273.5}}) {

@@ -122,8 +122,9 @@ const FormCell kCourtCells[] = {
      .flags = wxEXPAND,
      .name = "popup_guidelines",
      .keep = Keep::Guidelines,
-     .tip = "Cases filed on or after October 1, 2020 use the newer guidelines (Worksheets A, B and C); the "
-            "classic worksheet computes as earlier versions of this program did"},
+     .tip = "The rules by the date the case was filed: the current guidelines from October 1, 2025 (Worksheets A, "
+            "B and C); July 1, 2022 to September 30, 2025 the same without the multifamily adjustment (line 1d); the "
+            "classic worksheet only to reproduce a worksheet of earlier versions of this program"},
     {.kind = Cell::Choice,
      .row = 2,
      .column = 1,
@@ -176,8 +177,8 @@ const FormCell kChildrenHeadCells[] = {
 };
 const char* const kChildNumbers[] = {"1.", "2.", "3.", "4.", "5.", "6."};
 
-// The rules pop-up's entries, in its order: the newer rules first.
-constexpr worksheet::Rules kRulesChoices[] = {worksheet::Rules::Guidelines2020, worksheet::Rules::Classic};
+// The rules pop-up's entries, in its order: the current guidelines first.
+constexpr auto kRulesChoices = worksheet::kAllRules;
 const FormCell kChildrenGutters[] = {
     {.kind = Cell::Gutter, .column = 2, .width = kBarGutter - 8},
     {.kind = Cell::Gutter, .column = 4, .width = kBarGutter - 8},

@@ -34,7 +34,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   // newCaseRules: the rules of a fresh form and of File > New (the program takes them from its settings).
   explicit TeskCalFromWindow(form::FormDelegate* delegate = nullptr,
                              const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
-                             worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2020);
+                             worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2025);
   ~TeskCalFromWindow() override;
 
   form::TeskCalFormController& form() { return *form_; }

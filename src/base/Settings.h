@@ -33,9 +33,10 @@ class Settings {
   // The financial statement forms' PDF reader: a desktop file id, a desktop
   // file or a command; empty for the desktop's default reader.
   static constexpr SettingKey pdfReader{"pdf-reader", ""};
-  // The rules of a new case: "2020-10-01" (the Maryland guidelines for cases
-  // filed on or after 1 October 2020) or "classic" (the classic worksheet).
-  static constexpr SettingKey defaultGuidelines{"default-guidelines", "2020-10-01"};
+  // The rules of a new case: "2025-10-01" (the current guidelines),
+  // "2022-07-01" (cases filed July 2022 to September 2025) or "classic"; the
+  // previous version's "2020-10-01" reads as the current guidelines.
+  static constexpr SettingKey defaultGuidelines{"default-guidelines", "2025-10-01"};
   // Where the "no PDF reader" message suggests getting one.
   static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
                                                     "https://flathub.org/apps/org.gnome.Evince"};

@@ -98,7 +98,7 @@ FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation
   for (const CaseFileFieldKey& entry : kCaseFileFieldKeys) texts[std::string(entry.key)] = record[entry.field];
   for (const CaseFileFieldKey& entry : kOptionalFieldKeys)
     if (!record[entry.field].empty()) texts[std::string(entry.key)] = record[entry.field];
-  if (record.rules == worksheet::Rules::Guidelines2020)
+  if (worksheet::isGuidelines(record.rules))
     texts[std::string(kGuidelinesKey)] = std::string(worksheet::rulesName(record.rules));
   texts["civil_no"] = record[Field::tf_case_number];
   texts[std::string(kCaseFileMarker)] = std::string(kCaseFileMarker);

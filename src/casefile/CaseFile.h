@@ -1,5 +1,5 @@
 // The case file: the form-data record (54 keys, and up to four more for the
-// guidelines of 1 October 2020), its old-style text, and the reading of a file
+// guidelines), its old-style text, and the reading of a file
 // back into field texts, choices and notes.
 #pragma once
 
@@ -20,8 +20,8 @@ namespace casefile {
 
 inline constexpr std::string_view kCaseFileMarker = "teskcalFromValue";
 inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
-// The rules of the case; written only for the guidelines of 1 October 2020
-// (value "2020-10-01"), so a classic case writes the keys it always wrote.
+// The rules of the case; written only for the guidelines ("2025-10-01" or
+// "2022-07-01"), so a classic case writes the keys it always wrote.
 inline constexpr std::string_view kGuidelinesKey = "guidelines";
 
 // Alert texts of the file commands ("%@" is the error description).
@@ -43,7 +43,7 @@ struct CaseFileFieldKey {
 
 // The 44 fields a case file stores and Open restores, in Open's order.
 extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
-// The fields of the newer rules: stored only when not empty, restored when present.
+// The fields of the guidelines: stored only when not empty, restored when present.
 extern const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys;
 
 // The record as written: 52 texts (up to 56) and the two note maps.

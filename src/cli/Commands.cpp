@@ -18,7 +18,7 @@ constexpr std::size_t kUsageColumns = 80;
 const Option kCourt{.name = "--court", .value = "circuit|district"};
 // An empty name leaves the worksheet's preparer blank, as an empty field does.
 const Option kPreparer{.name = "--preparer", .value = "NAME", .mayBeEmpty = true};
-const Option kGuidelines{.name = "--guidelines", .value = "classic|2020-10-01"};
+const Option kGuidelines{.name = "--guidelines", .value = "2025-10-01|2022-07-01|classic"};
 
 const std::vector<Command>& table() {
   static const std::vector<Command> kCommands = {
@@ -75,9 +75,11 @@ void help(std::ostream& out) {
       << "\n"
          "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
          "curve prints the order for each split of the year's overnights as JSON or CSV;\n"
-         "check-updates runs one update check. --guidelines computes the case under\n"
-         "the classic worksheet or the Maryland guidelines for cases filed on or after\n"
-         "October 1, 2020, whatever its file names (a file without a choice is classic).\n"
+         "check-updates runs one update check. --guidelines computes the case under the\n"
+         "current guidelines (2025-10-01: cases filed on or after October 1, 2025), those\n"
+         "for cases filed July 1, 2022 to September 30, 2025 (2022-07-01), or the classic\n"
+         "worksheet of earlier versions of this program (classic), whatever its file\n"
+         "names; a file that names none is classic, with a note on standard error.\n"
          "A long option's value is the next word or follows \"=\" (--court=district).\n"
          "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
          "See teskcalc-cli(1).\n";

@@ -22,6 +22,7 @@
 #include "casefile/CaseFile.h"
 #include "io/FileIO.h"
 #include "form/MoneyText.h"
+#include "form/RulesSummary.h"
 #include "pdf/PDF.h"
 #include "form/TeskCalFormController.h"
 #include "pdf/TextCodec.h"
@@ -68,6 +69,9 @@ class CommandLineView : public form::FormView {
 struct OpenedCase {
   std::unique_ptr<CommandLineView> view;
   std::unique_ptr<form::TeskCalFormController> form;
+  // A case saved by an earlier version computed classic only because its file
+  // names no rules: the note that says so, naming the file.
+  std::optional<std::string> earlierVersionNote;
 };
 
 // Opens the case as the File > Open command does, reading the file once. On
@@ -90,7 +94,10 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
     err << refused->message << "\n";
     return std::nullopt;
   }
-  const std::optional<std::string>& storedCourt = std::get<casefile::CaseFileContents>(read).courtJurisdiction;
+  const casefile::CaseFileContents& contents = std::get<casefile::CaseFileContents>(read);
+  if (!contents.guidelines && !options.guidelines)
+    opened.earlierVersionNote = shownName(casePath) + ": " + form::earlierVersionNote();
+  const std::optional<std::string>& storedCourt = contents.courtJurisdiction;
   int court = 1;
   if (options.courtType)
     court = *options.courtType;
@@ -121,7 +128,7 @@ Json fieldsJson(const worksheet::CaseRecord& record) {
 }
 
 // The worksheet PDF's mode, court type and whole value map, from the writer
-// Preview fills (the classic worksheet's or the 2020 worksheet's), without laying out a page.
+// Preview fills (the classic worksheet or Worksheet A or B), without laying out a page.
 Json pdfJson(form::TeskCalFormController& form) {
   const std::unique_ptr<PDF> filled = form.worksheetPdf("");
   if (!filled) return nullptr;
@@ -143,7 +150,7 @@ const char* parentName(worksheet::guidelines2020::Parent parent) {
   return parent == worksheet::guidelines2020::Parent::Mother ? "mother" : "father";
 }
 
-// The worksheet of the guidelines of 1 October 2020, line by line in the
+// The worksheet under the guidelines, line by line in the
 // form's numbering, each line with the columns it has: money and overnights
 // as whole numbers, percentages as printed (60.0).
 Json worksheetJson(const worksheet::guidelines2020::Result& result) {
@@ -189,7 +196,8 @@ CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput) {
       options.preparer = option.value;
     } else if (option.name == "--guidelines") {
       options.guidelines = worksheet::rulesFromName(option.value);
-      if (!options.guidelines) throw Usage{"--guidelines takes classic or 2020-10-01, not \"" + option.value + "\""};
+      if (!options.guidelines)
+        throw Usage{"--guidelines takes 2025-10-01, 2022-07-01 or classic, not \"" + option.value + "\""};
     } else if (option.name == "--output") {
       options.output = option.value;
     } else if (option.name == "--out-dir") {
@@ -221,10 +229,23 @@ void addComputeJson(OpenedCase& opened, Json& result) {
   append(result, "fields", fieldsJson(record));
   // The PDF's recomputation comes first, so the worksheet below is the one it would print.
   Json pdf = pdfJson(form);
-  if (record.rules == worksheet::Rules::Guidelines2020 && form.guidelines2020Result())
+  if (worksheet::isGuidelines(record.rules) && form.guidelines2020Result())
     append(result, "worksheet", worksheetJson(*form.guidelines2020Result()));
   append(result, "pdf", std::move(pdf));
   append(result, "alerts", opened.view->alerts);
+  // What the court and the reader need to know about the computation, by stable code.
+  Json notes = Json::array();
+  const auto note = [&notes](std::string_view code, const std::string& text) {
+    Json entry = Json::object();
+    append(entry, "code", std::string(code));
+    append(entry, "text", text);
+    notes.push_back(std::move(entry));
+  };
+  if (opened.earlierVersionNote) note("classic-file", *opened.earlierVersionNote);
+  if (worksheet::isGuidelines(record.rules) && form.guidelines2020Result())
+    for (const worksheet::guidelines2020::Note& n : form.guidelines2020Result()->notes)
+      note(worksheet::guidelines2020::noteCode(n.kind), n.text);
+  append(result, "notes", std::move(notes));
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).
   Json partial = Json::array();
@@ -308,6 +329,7 @@ bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std
                     const std::function<void(form::TeskCalFormController&)>& use) {
   std::optional<OpenedCase> opened = openCase(options, casePath, err);
   if (!opened) return false;
+  if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
   use(*opened->form);
   return true;
 }
@@ -321,6 +343,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       err << shown(why.str());
       return kExitFailure;
     }
+    if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
@@ -329,6 +352,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
   // A docket: one line per case, in the order given.
   const std::size_t count = options.casePaths.size();
   std::vector<std::string> lines(count);
+  std::vector<std::string> notes(count);
   std::atomic<bool> anyFailed{false};
   BatchedOutput batched(out);
   forEachCase(
@@ -339,6 +363,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
         Json line = Json::object();
         append(line, "file", path);
         if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
+          if (opened->earlierVersionNote) notes[i] = *opened->earlierVersionNote + "\n";
           addComputeJson(*opened, line);
         } else {
           std::string message = error.str();
@@ -351,6 +376,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       [&](std::size_t i) {
         batched.add(lines[i]);
         std::string().swap(lines[i]);
+        if (!notes[i].empty()) err << onOwnLine(std::move(notes[i]));
       });
   batched.flush();
   return anyFailed ? kExitFailure : kExitOk;
@@ -368,6 +394,8 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
     err << shown(why.str());
     return false;
   }
+  // A batch names the case before its messages, so its note does not name it again.
+  if (opened->earlierVersionNote) err << (batch ? form::earlierVersionNote() : *opened->earlierVersionNote) << "\n";
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";

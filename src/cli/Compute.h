@@ -31,7 +31,7 @@ struct CaseOptions {
 
 // Reads compute's arguments, or pdf's when wantsOutput, by the command's
 // table: "CASE... [--court circuit|district] [--preparer NAME]
-// [--guidelines classic|2020-10-01]", and for pdf "-o OUT" or "--out-dir DIR".
+// [--guidelines 2025-10-01|2022-07-01|classic]", and for pdf "-o OUT" or "--out-dir DIR".
 // Throws Usage for anything else.
 CaseOptions parseCaseOptions(const std::vector<std::string>& args, bool wantsOutput);
 // The case options of arguments already read by a command's table (options
@@ -40,7 +40,8 @@ CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput);
 
 // Opens one case as compute does (File > Open, then the options' court,
 // rules and preparer) and hands its form to `use`; false, with the reason on
-// err, when the case cannot be opened.
+// err, when the case cannot be opened. A case of an earlier version that
+// names no rules gets its note on err first.
 bool withOpenedCase(const CaseOptions& options, const std::string& casePath, std::ostream& err,
                     const std::function<void(form::TeskCalFormController&)>& use);
 

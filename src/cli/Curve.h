@@ -17,7 +17,7 @@ struct CurveOptions {
   CurveFormat format = CurveFormat::Json;
 };
 
-// "CASE [--guidelines classic|2020-10-01] [--format csv|json]" by the
+// "CASE [--guidelines 2025-10-01|2022-07-01|classic] [--format csv|json]" by the
 // command's table; throws Usage for anything else.
 CurveOptions parseCurveOptions(const std::vector<std::string>& args);
 

@@ -10,8 +10,9 @@ namespace {
 // here and both the tooltip and the manual follow.
 constexpr FieldHelp kFieldHelp[] = {
     {"Rules",
-     "Oct 1, 2020 and later for cases filed on or after October 1, 2020; the classic worksheet only to reproduce an "
-     "older worksheet",
+     "Choose by the date the case was filed: the current guidelines from October 1, 2025; July 1, 2022 to "
+     "September 30, 2025 the same without the multifamily adjustment; the classic worksheet (the worksheet of earlier "
+     "versions of this program, not the law before October 2020) only to reproduce such a worksheet",
      "rules",
      {"popup_guidelines"}},
     {"Circuit Court, District Court",
@@ -64,7 +65,9 @@ constexpr FieldHelp kFieldHelp[] = {
      "deductions",
      {"tf_mother_alimony_awarded", "tf_father_alimony_awarded"}},
     {"Other children in the home",
-     "How many other children this parent supports at home (0 to 6), for line 1d; only the 2020 rules use it",
+     "For the multifamily adjustment (line 1d, cases filed on or after October 1, 2025): children who live in this "
+     "parent's home more than 92 overnights a year, whom this parent owes support and whom no support order covers "
+     "(0 to 6)",
      "other-children",
      {"other_children_mther", "other_children_fther"}},
     {"Adjusted actual income",

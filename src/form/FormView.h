@@ -56,6 +56,10 @@ class FormView : public worksheet::AlertSink {
   // Asked before unsaved changes would be thrown away ("Untitled" or the file's name).
   enum class SaveChoice { Save, DontSave, Cancel };
   virtual SaveChoice askToSaveChanges(const std::string& /*documentName*/) { return SaveChoice::DontSave; }
+  // Asked by Open, before the case is shown, of a case saved by an earlier
+  // version (its file names no rules): true to compute it under the current
+  // guidelines, false (the default, and Escape) to keep the classic worksheet.
+  virtual bool askToUseCurrentGuidelines(const std::string& /*documentName*/) { return false; }
 
   // Modal panels of the case-file and note commands; nothing returned means
   // the user cancelled. The open panel lists files only, one at a time, with

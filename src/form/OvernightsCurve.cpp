@@ -118,7 +118,7 @@ std::vector<CurveMark> curveMarks(worksheet::Rules rules) {
   std::vector<CurveMark> marks;
   for (Parent parent : {Parent::Father, Parent::Mother}) {
     marks.push_back({Kind::SharedCustody, parent, 92});
-    if (rules == worksheet::Rules::Guidelines2020)
+    if (worksheet::isGuidelines(rules))
       for (int edge : {95, 99, 103, 106}) marks.push_back({Kind::AdjustmentBand, parent, edge});
     marks.push_back({Kind::AdjustmentEnd, parent, 110});
   }

@@ -82,7 +82,7 @@ ResultStripTexts resultStripTexts(const worksheet::CaseRecord& r,
   const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
   std::string title =
       std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)];
-  if (r.rules == worksheet::Rules::Guidelines2020)
+  if (worksheet::isGuidelines(r.rules))
     return {std::move(title), parentText2020(r, result2020, true), parentText2020(r, result2020, false)};
   return {std::move(title), parentText(r, true), parentText(r, false)};
 }

@@ -22,13 +22,33 @@ std::string who(const worksheet::CaseRecord& record, g::Parent parent) {
 
 }  // namespace
 
-std::string rulesTitle(worksheet::Rules rules) {
-  return rules == worksheet::Rules::Guidelines2020 ? "Guidelines: Oct 1, 2020 and later" : "Classic worksheet";
+std::string rulesTitle(worksheet::Rules rules) { return std::string(worksheet::rulesTitle(rules)); }
+
+EarlierVersionQuestion earlierVersionQuestion(const std::string& documentName) {
+  return {"\u201C" + documentName + "\u201D does not say which rules it uses.",
+          "Cases saved by earlier versions of this program are computed with the classic worksheet, the worksheet "
+          "those versions printed. Cases filed today use the current guidelines (cases filed on or after October 1, "
+          "2025)."};
+}
+
+std::string earlierVersionNotice(worksheet::Rules rules) {
+  if (worksheet::isGuidelines(rules))
+    return "This file names no rules (as files of earlier versions do); it is now computed under the current "
+           "guidelines. "
+           "Save it to keep the change.";
+  return "Classic worksheet: this file names no rules, as files of earlier versions of this program do. Cases filed "
+         "today use the current guidelines: choose them beside the court.";
+}
+
+std::string earlierVersionNote() {
+  return "names no rules, as files of earlier versions do: computed with the classic worksheet (earlier versions "
+         "of this program). For the current guidelines give --guidelines " +
+         std::string(worksheet::rulesName(worksheet::Rules::Guidelines2025)) + ".";
 }
 
 std::string rulesSummary(const worksheet::CaseRecord& record, const std::optional<g::Result>& result) {
-  if (record.rules != worksheet::Rules::Guidelines2020) return "Classic worksheet";
-  std::string line = "Guidelines for cases filed on or after Oct 1, 2020";
+  std::string line(worksheet::rulesTitle(record.rules));
+  if (!worksheet::isGuidelines(record.rules)) return line;
   if (!result || !result->computed) return line;
   line += kSeparator;
   line += result->form == g::Form::A ? "Worksheet A" : "Worksheet B";

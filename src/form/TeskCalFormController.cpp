@@ -174,10 +174,10 @@ void TeskCalFormController::rulesDidSelect(worksheet::Rules rules) {
 
 void TeskCalFormController::showRules() {
   view_.selectRules(record_.rules);
-  // The classic worksheet has no line 1d: its inputs wait, greyed, for the newer rules.
-  const bool newer = record_.rules == worksheet::Rules::Guidelines2020;
-  setFieldEnabled(Field::other_children_mther, newer);
-  setFieldEnabled(Field::other_children_fther, newer);
+  // Only the current guidelines have line 1d: elsewhere its inputs keep their counts, greyed.
+  const bool multifamily = worksheet::hasMultifamilyAdjustment(record_.rules);
+  setFieldEnabled(Field::other_children_mther, multifamily);
+  setFieldEnabled(Field::other_children_fther, multifamily);
 }
 
 void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst) {
@@ -272,7 +272,7 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
   notices_ = rulesNotices_;
   for (std::string& message : warnings.messages) notices_.push_back({Notice::Kind::Warning, std::move(message), {}});
   // The worksheet's own remarks (the stop at 92 overnights, the adjustment, the limit, no income).
-  if (record_.rules == worksheet::Rules::Guidelines2020 && result2020_)
+  if (worksheet::isGuidelines(record_.rules) && result2020_)
     for (const worksheet::guidelines2020::Note& note : result2020_->notes)
       if (note.kind != worksheet::guidelines2020::NoteKind::NoChildren)
         notices_.push_back({Notice::Kind::Hint, note.text, {}});
@@ -297,7 +297,7 @@ void TeskCalFormController::refreshUI() {
 std::optional<worksheet::guidelines2020::Result> TeskCalFormController::recompute(
     worksheet::CaseRecord& record, const worksheet::Schedule& schedule, std::optional<worksheet::Field> currentField,
     worksheet::AlertSink& alerts) {
-  if (record.rules == worksheet::Rules::Guidelines2020) {
+  if (worksheet::isGuidelines(record.rules)) {
     worksheet::recomputeDerivedFields(record, currentField);
     return computeGuidelines2020(record, schedule, alerts);
   }
@@ -307,7 +307,7 @@ std::optional<worksheet::guidelines2020::Result> TeskCalFormController::recomput
 
 void TeskCalFormController::calculateForRecommendedChildSupport() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
-    if (record_.rules == worksheet::Rules::Guidelines2020) {
+    if (worksheet::isGuidelines(record_.rules)) {
       result2020_ = computeGuidelines2020(record_, schedule_, alerts);
     } else {
       result2020_.reset();

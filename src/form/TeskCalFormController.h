@@ -50,7 +50,7 @@ class TeskCalFormController {
   // newCaseRules: the rules of a fresh form and of File > New (the program
   // takes them from its settings).
   explicit TeskCalFormController(FormView& view, const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
-                                 Clock clock = {}, worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2020);
+                                 Clock clock = {}, worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2025);
 
   void setDelegate(FormDelegate* delegate) { delegate_ = delegate; }
 
@@ -222,6 +222,8 @@ class TeskCalFormController {
   std::string savedSnapshot_;
   io::Status pdfError_;
   std::string shownTitle_;
+  // Open's answers for cases of earlier versions, by file, for this session.
+  std::map<std::string, bool> earlierVersionAnswers_;
 };
 
 }  // namespace form

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "form/MoneyText.h"
+#include "form/RulesSummary.h"
 #include "worksheet/Worksheet.h"
 
 namespace form {
@@ -25,13 +26,16 @@ std::optional<int> indexOfTitle(const std::vector<std::string>& titles, const st
 
 // What the message bar says after Open about the rules the case is computed under.
 std::string rulesOnOpenNotice(const std::optional<std::string>& stored, worksheet::Rules rules) {
-  if (rules == worksheet::Rules::Guidelines2020)
-    return "Guidelines for cases filed on or after October 1, 2020, as this file names them. To use the classic "
-           "worksheet instead, choose it beside the court.";
-  const std::string why = stored ? "this file names guidelines " + quotedStart(*stored) + ", which are not known"
-                                 : "this file names no guidelines";
-  return "Classic worksheet (" + why +
-         "). To use the guidelines for cases filed on or after October 1, 2020, choose them beside the court.";
+  if (!stored) return earlierVersionNotice(rules);
+  if (worksheet::isGuidelines(rules))
+    return std::string(worksheet::rulesTitle(rules)) +
+           ", as this file names them. To use other rules, choose them "
+           "beside the court.";
+  if (*stored == worksheet::rulesName(worksheet::Rules::Classic))
+    return "Classic worksheet (earlier versions of this program), as this file names it. Cases filed today use the "
+           "current guidelines: choose them beside the court.";
+  return "Classic worksheet (this file names guidelines " + quotedStart(*stored) +
+         ", which are not known). Cases filed today use the current guidelines: choose them beside the court.";
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ bool TeskCalFormController::panelShouldShowFilename(std::string_view filename) {
 casefile::FormData TeskCalFormController::getAllTheFormData() {
   // With no child named the lookup warns and gives 0; the save goes on with it.
   float basicObligation = worksheet::calculateBasicObligationIncome(record_, schedule_, view_);
-  if (record_.rules == worksheet::Rules::Guidelines2020) {
+  if (worksheet::isGuidelines(record_.rules)) {
     // The newer worksheet's line 4 (its schedule has a first row below 1,250).
     const auto result = worksheet::guidelines2020::compute(record_, schedule_, record_[Field::other_children_mther],
                                                            record_[Field::other_children_fther]);
@@ -127,7 +131,27 @@ OpenResult TeskCalFormController::refuseNonCaseFile() {
 OpenResult TeskCalFormController::acceptCaseFile(casefile::CaseFileContents contents, const std::string& path) {
   // Set before restoring, which marks the case saved under its file's name.
   currentFilePath = path;
+  // A case of an earlier version names no rules: the user says, before it is
+  // shown, whether it stays classic. One answer a file for the session.
+  bool useCurrent = false;
+  if (!contents.guidelines) {
+    const auto answered = earlierVersionAnswers_.find(path);
+    if (answered != earlierVersionAnswers_.end() && !path.empty()) {
+      useCurrent = answered->second;
+    } else {
+      useCurrent = view_.askToUseCurrentGuidelines(documentName());
+      if (!path.empty()) earlierVersionAnswers_[path] = useCurrent;
+    }
+  }
   restoreCaseFile(contents);
+  if (useCurrent) {
+    // Computed anew under the current guidelines: the case differs from its file until saved.
+    record_.rules = worksheet::Rules::Guidelines2025;
+    rulesNotices_ = {{Notice::Kind::Hint, earlierVersionNotice(record_.rules), {}}};
+    showRules();
+    refreshUI();
+    updateWindowTitle();
+  }
   return contents;
 }
 

@@ -10,7 +10,7 @@ std::unique_ptr<PDF> TeskCalFormController::worksheetPdf(const std::string& path
   refreshUI();
   // Each rule set prints its own worksheet: a case under the newer rules
   // never comes out on the classic layouts.
-  if (record_.rules == worksheet::Rules::Guidelines2020) return guidelines2020Pdf(path);
+  if (worksheet::isGuidelines(record_.rules)) return guidelines2020Pdf(path);
   return pdf::makeWorksheetPdf(record_, schedule_, view_, path);
 }
 

@@ -121,9 +121,9 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   for (Field field : fieldsReadInPart(r))
     add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
 
-  const bool classic = r.rules != worksheet::Rules::Guidelines2020;
+  const bool classic = !worksheet::isGuidelines(r.rules);
   overnightHints(r, classic, add);
-  if (!classic) {
+  if (worksheet::hasMultifamilyAdjustment(r.rules)) {
     // How a count of other children reads.
     for (const auto& [field, mother] :
          {std::pair{Field::other_children_mther, true}, std::pair{Field::other_children_fther, false}}) {

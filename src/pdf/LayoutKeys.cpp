@@ -39,7 +39,8 @@ constexpr std::string_view kWorksheet2020Lines[] = {
 
 // The texts of the 2020 worksheets around their lines (see Worksheet2020ValueMap).
 constexpr std::string_view kWorksheet2020Texts[] = {
-    "children_count", "custody_line", "other_children_m", "other_children_f", "factor_m", "factor_f", "order_note"};
+    "children_count", "custody_line", "other_children_m", "other_children_f", "factor_m", "factor_f",
+    "order_note",     "rules_line",   "line1d_title",     "footer_a",         "footer_b", "footer_c"};
 
 }  // namespace
 

@@ -49,6 +49,20 @@ std::string custodyLine(const Worksheet2020Values& v) {
   return text;
 }
 
+// Under the title: the rules, by the cases they serve, and the statute.
+std::string rulesLine(worksheet::Rules rules) {
+  if (rules == worksheet::Rules::Guidelines2022)
+    return "Guidelines for cases filed July 1, 2022 to September 30, 2025 (Family Law \u00A7\u00A7 12-201 to 12-204), "
+           "without the multifamily adjustment of October 1, 2025";
+  return "Current guidelines, for cases filed on or after October 1, 2025 (Family Law \u00A7\u00A7 12-201 to 12-204)";
+}
+
+// Each page's footer: the worksheet and the rules it follows.
+std::string footer(char form, worksheet::Rules rules) {
+  return std::string("Maryland Child Support Guidelines, Worksheet ") + form + " (Md. Rule 9-206) \u00B7 " +
+         std::string(worksheet::rulesTitle(rules)) + ". Freq. M: every amount is monthly.";
+}
+
 std::string childrenText(int count) {
   if (count <= 0) return "";
   return count == 1 ? "1 child" : std::to_string(count) + " children";
@@ -118,6 +132,7 @@ Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
     v.birthDates[i] = r[worksheet::kBirthDateFields[i]];
   }
   v.numberOfChildren = worksheet::findNumberOfChild(r);
+  v.rules = r.rules;
   v.preparer = r[Field::tf_preparer];
   v.date = r[Field::tf_date];
   return v;
@@ -162,8 +177,17 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
     addColumn("_c", columns.combined);
   }
 
-  add("other_children_m", childrenText(v.otherChildrenMother));
-  add("other_children_f", childrenText(v.otherChildrenFather));
+  add("rules_line", rulesLine(v.rules));
+  for (const auto& [form, key] : {std::pair{'A', "footer_a"}, std::pair{'B', "footer_b"}, std::pair{'C', "footer_c"}})
+    add(key, footer(form, v.rules));
+  if (worksheet::hasMultifamilyAdjustment(v.rules)) {
+    add("line1d_title", "Minus multifamily allowance (other children in the home)");
+    add("other_children_m", childrenText(v.otherChildrenMother));
+    add("other_children_f", childrenText(v.otherChildrenFather));
+  } else {
+    // The counts stay in the case file, but these rules have no line 1d.
+    add("line1d_title", "Multifamily adjustment: only for cases filed on or after Oct 1, 2025");
+  }
   if (v.form == 'B') {
     add("factor_m", factorText(v.adjustmentFactorPercentMother));
     add("factor_f", factorText(v.adjustmentFactorPercentFather));

@@ -31,6 +31,9 @@ struct Worksheet2020Line {
 struct Worksheet2020Values {
   // 'A' (primary physical custody) or 'B' (shared physical custody).
   char form = 'A';
+  // The guidelines the worksheet follows, which its title line and footers
+  // name; without the multifamily adjustment line 1d is printed empty.
+  worksheet::Rules rules = worksheet::Rules::Guidelines2025;
   // By the form's own line number: "1" to "9" with "1a" to "1d" and "4a" to
   // "4e" on A; "1" to "16" with "1a" to "1d" and "13a" to "13e" on B;
   // Worksheet C as "C.a" to "C.l". Money in whole dollars; the percentages

@@ -1,7 +1,5 @@
 #include "worksheet/CaseRecord.h"
 
-#include "worksheet/Guidelines2020.h"
-
 namespace worksheet {
 namespace {
 
@@ -25,13 +23,47 @@ const std::array<Field, kFieldCount>& allFields() {
 }
 
 std::string_view rulesName(Rules rules) {
-  return rules == Rules::Guidelines2020 ? guidelines2020::kRulesKey : std::string_view("classic");
+  switch (rules) {
+    case Rules::Guidelines2025:
+      return "2025-10-01";
+    case Rules::Guidelines2022:
+      return "2022-07-01";
+    case Rules::Classic:
+      break;
+  }
+  return "classic";
 }
 
 std::optional<Rules> rulesFromName(std::string_view name) {
-  for (Rules rules : {Rules::Classic, Rules::Guidelines2020})
+  // What the previous version wrote for the same computation.
+  if (name == "2020-10-01") return Rules::Guidelines2025;
+  for (Rules rules : kAllRules)
     if (name == rulesName(rules)) return rules;
   return std::nullopt;
+}
+
+std::string_view rulesTitle(Rules rules) {
+  switch (rules) {
+    case Rules::Guidelines2025:
+      return "Current guidelines (cases filed on or after Oct 1, 2025)";
+    case Rules::Guidelines2022:
+      return "Cases filed Jul 1, 2022 \u2013 Sep 30, 2025";
+    case Rules::Classic:
+      break;
+  }
+  return "Classic worksheet (earlier versions of this program)";
+}
+
+std::string_view rulesShortTitle(Rules rules) {
+  switch (rules) {
+    case Rules::Guidelines2025:
+      return "Current guidelines";
+    case Rules::Guidelines2022:
+      return "Guidelines of Jul 2022";
+    case Rules::Classic:
+      break;
+  }
+  return "Classic worksheet";
 }
 
 const std::vector<std::string>& custodyTitles() {

@@ -103,16 +103,40 @@ const std::vector<std::string>& countyTitles();
 // other text comes back unchanged.
 std::string countyDisplayTitle(std::string_view storedTitle);
 
-// The rules a case is computed under: the classic worksheet, or the Maryland
-// guidelines for cases filed on or after 1 October 2020. The other children
-// in each parent's home (other_children_mther, other_children_fther: whole
-// numbers, line 1d) and the worksheet's comments (worksheet_comments) belong
-// to the newer rules; the classic worksheet ignores them.
-enum class Rules { Classic, Guidelines2020 };
-// How case files, settings and the command line name the rules: "classic" and "2020-10-01".
+// The rules a case is computed under, each named for the cases it serves:
+// - Guidelines2025: the current guidelines, for cases filed on or after
+//   1 October 2025 (the 92-overnight shared custody test of October 2020, the
+//   schedule to $30,000 of July 2022, the multifamily adjustment of line 1d);
+// - Guidelines2022: cases filed 1 July 2022 to 30 September 2025, the same
+//   without line 1d;
+// - Classic: the worksheet earlier versions of this program printed (the
+//   structure before October 2020 with today's schedule), kept to reproduce
+//   such a worksheet.
+// Cases filed 1 October 2020 to 30 June 2022 used the schedule before July
+// 2022, which the program does not ship, so no set serves them. The other
+// children in each parent's home (other_children_mther, other_children_fther:
+// whole numbers, line 1d) and the worksheet's comments (worksheet_comments)
+// belong to the guidelines; the classic worksheet ignores them.
+enum class Rules { Classic, Guidelines2022, Guidelines2025 };
+// Every set, as the pop-up offers them: the current guidelines first.
+inline constexpr std::array<Rules, 3> kAllRules = {Rules::Guidelines2025, Rules::Guidelines2022, Rules::Classic};
+// Worksheets A, B and C rather than the classic worksheet.
+inline constexpr bool isGuidelines(Rules rules) { return rules != Rules::Classic; }
+// Whether line 1d (the multifamily adjustment) is part of the computation.
+inline constexpr bool hasMultifamilyAdjustment(Rules rules) { return rules == Rules::Guidelines2025; }
+// How case files, settings and the command line name the rules: "2025-10-01",
+// "2022-07-01" and "classic".
 std::string_view rulesName(Rules rules);
-// The rules a name stands for; nothing for any other text.
+// The rules a name stands for; nothing for any other text. "2020-10-01", the
+// name the previous version wrote for the current guidelines, reads as them.
 std::optional<Rules> rulesFromName(std::string_view name);
+// The set's name for people, with the cases it serves: "Current guidelines
+// (cases filed on or after Oct 1, 2025)", "Cases filed Jul 1, 2022 – Sep 30,
+// 2025", "Classic worksheet (earlier versions of this program)".
+std::string_view rulesTitle(Rules rules);
+// The same, short enough for a strip or a chart's legend: "Current guidelines",
+// "Guidelines of Jul 2022", "Classic worksheet".
+std::string_view rulesShortTitle(Rules rules);
 
 bool isSharedCustody(int custodyIndex);    // 0 and 3
 bool isMotherCustodial(int custodyIndex);  // 1 and 4

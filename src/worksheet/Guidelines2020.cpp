@@ -93,7 +93,7 @@ IncomeLines incomeLines(const Input& in, const Schedule& schedule) {
     L.line1a[i] = std::clamp(p[i]->childSupportPaid, -kMaxAmount, kMaxAmount);
     L.line1b[i] = std::clamp(p[i]->alimonyPaid, -kMaxAmount, kMaxAmount);
     L.line1c[i] = std::clamp(p[i]->alimonyAwarded, -kMaxAmount, kMaxAmount);
-    L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren);
+    if (in.multifamily) L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren);
     L.line2[i] = L.line1[i] - L.line1a[i] - L.line1b[i] + L.line1c[i] - L.line1d[i];
   }
   return L;
@@ -327,6 +327,34 @@ Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int othe
   return roundedQuotient(3 * basicObligation(schedule, income, otherChildren), 4);
 }
 
+std::string_view noteCode(NoteKind kind) {
+  switch (kind) {
+    case NoteKind::NoChildren:
+      return "no-children";
+    case NoteKind::NoIncome:
+      return "no-combined-income";
+    case NoteKind::IncomeBelowZero:
+      return "line2-below-zero";
+    case NoteKind::OvernightsNotAYear:
+      return "overnights-not-365";
+    case NoteKind::Redirected:
+      return "redirected-to-a";
+    case NoteKind::Adjusted:
+      return "shared-custody-adjustment";
+    case NoteKind::Capped:
+      return "limited";
+    case NoteKind::CustodialReimburses:
+      return "negative-line-9";
+    case NoteKind::AboveSchedule:
+      return "above-schedule";
+    case NoteKind::UnknownCustody:
+      return "unknown-custody";
+    case NoteKind::MultifamilyNotUsed:
+      return "multifamily-not-used";
+  }
+  return "note";
+}
+
 int adjustmentFactorPercent(int overnights) {
   if (overnights < kSharedMinimumOvernights) return 0;
   if (overnights <= 94) return 10;
@@ -382,7 +410,12 @@ Result compute(const Input& in, const Schedule& schedule) {
   r.lines.push_back({"1a", LineKind::Money, parents(L.line1a[kM], L.line1a[kF])});
   r.lines.push_back({"1b", LineKind::Money, parents(L.line1b[kM], L.line1b[kF])});
   r.lines.push_back({"1c", LineKind::Money, parents(L.line1c[kM], L.line1c[kF])});
-  r.lines.push_back({"1d", LineKind::Money, parents(L.line1d[kM], L.line1d[kF])});
+  // Without the multifamily adjustment line 1d stays empty, as on a form that has no such line.
+  r.lines.push_back({"1d", LineKind::Money, in.multifamily ? parents(L.line1d[kM], L.line1d[kF]) : Columns{}});
+  if (!in.multifamily && (in.mother.otherChildren > 0 || in.father.otherChildren > 0))
+    r.notes.push_back({NoteKind::MultifamilyNotUsed,
+                       "Other children in a parent's home are not counted: the multifamily adjustment (line 1d) "
+                       "applies only to cases filed on or after October 1, 2025."});
   for (Parent p : {Parent::Mother, Parent::Father}) {
     std::int64_t& v = L.line2[at(p)];
     if (v >= 0) continue;
@@ -456,6 +489,7 @@ Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMo
        F::tf_father_cash_medical_support, F::tf_father_additional_expense});
   in.children = findNumberOfChild(record);
   in.custody = record.selectedIndexCustodyType;
+  in.multifamily = record.rules != Rules::Guidelines2022;
   return in;
 }
 

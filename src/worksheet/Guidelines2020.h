@@ -38,10 +38,6 @@
 
 namespace worksheet::guidelines2020 {
 
-// What a case file stores to choose these rules, and their name for people.
-inline constexpr std::string_view kRulesKey = "2020-10-01";
-inline constexpr std::string_view kRulesTitle = "Maryland guidelines for cases filed on or after October 1, 2020";
-
 // Whole dollars a month.
 using Dollars = std::int64_t;
 // Typed amounts are held to this many dollars either way, so that every
@@ -75,6 +71,9 @@ struct Input {
   ParentInput mother, father;
   int children = 1;              // children of this case, 1–6 (more counts as 6)
   int custody = kCustodyShared;  // the custody pop-up's index, CustodyIndex
+  // Line 1d counts (cases filed on or after 1 October 2025); without it the
+  // line stays empty and the other-children counts are not used.
+  bool multifamily = true;
 };
 
 // Which worksheet the result is.
@@ -125,7 +124,12 @@ enum class NoteKind {
   CustodialReimburses,  // Worksheet A line 9 below zero
   AboveSchedule,        // the combined line 2 is above the schedule: extrapolated
   UnknownCustody,       // a custody index outside 0–5: no order
+  MultifamilyNotUsed,   // other children entered under rules without line 1d
 };
+
+// A note's stable name for programs that read the command line's JSON
+// ("redirected-to-a", "limited", "above-schedule" …).
+std::string_view noteCode(NoteKind kind);
 
 // A message for the message bar, the strip or the worksheet's comments,
 // naming the parties as the custody type does (mother and father, or
@@ -181,8 +185,9 @@ Result compute(const Input& input, const Schedule& schedule);
 // by the classic reading rules (money: the number at the start of the text,
 // whole dollars as above; overnights: whole numbers, integerValue, held to
 // 0–365; children: the named children), plus the texts of the two new inputs
-// for line 1d (a whole number, empty = 0, held to 0–6). The mother's
-// cash medical support is tf_cash_medical_support.
+// for line 1d (a whole number, empty = 0, held to 0–6), used only when the
+// record's rules have line 1d. The mother's cash medical support is
+// tf_cash_medical_support.
 Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMother = {},
                       std::string_view otherChildrenFather = {});
 Result compute(const CaseRecord& record, const Schedule& schedule, std::string_view otherChildrenMother = {},

@@ -16,7 +16,7 @@ class ChartCaseTest : public DelegateWindowTest {
     enter(worksheet::Field::txtFldChild1, "Ann");
     enter(worksheet::Field::tf_mother_monthly_income, "6000");
     enter(worksheet::Field::tf_father_monthly_income, "4000");
-    form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+    form().rulesDidSelect(worksheet::Rules::Guidelines2025);
     enter(worksheet::Field::tf_father_no_overnights, "100");
   }
   void TearDown() override {

@@ -144,7 +144,7 @@ TEST_F(EditingKeysTest, TabWalksTheFormInReadingOrder) {
 }
 
 TEST_F(EditingKeysTest, TheNewerRulesControlsAreInTheTabWalk) {
-  form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+  form().rulesDidSelect(worksheet::Rules::Guidelines2025);
   pump();
   auto walkFrom = [&](wxWindow* start, int steps) {
     start->SetFocus();
@@ -164,7 +164,7 @@ TEST_F(EditingKeysTest, TheNewerRulesControlsAreInTheTabWalk) {
   sim.Char(WXK_DOWN);
   pump();
   EXPECT_EQ(form().rules(), worksheet::Rules::Classic) << "Down chose the second entry";
-  form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+  form().rulesDidSelect(worksheet::Rules::Guidelines2025);
   // Then the county, then the schedule button.
   const auto afterCourt = walkFrom(wxWindow::FindWindowByName("btnDistanceRadio", window()), 4);
   EXPECT_EQ(afterCourt.back(), "btnStatute");

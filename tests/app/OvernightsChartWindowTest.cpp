@@ -78,7 +78,7 @@ TEST_F(OvernightsChartWindowTest, ToolsMenuOpensOneChartOfTheCaseInTheForm) {
   // The case's split, under its rules with the classic rules for comparison.
   EXPECT_EQ(chart->picture().current, 100);
   EXPECT_EQ(chart->cursor(), 100);
-  EXPECT_EQ(chart->picture().curve.rules, worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(chart->picture().curve.rules, worksheet::Rules::Guidelines2025);
   EXPECT_EQ(chart->picture().comparison.rules, worksheet::Rules::Classic);
   EXPECT_EQ(chartAt(100), formOrder());
   EXPECT_EQ(chart->figures()->GetLabel().utf8_string(),
@@ -106,7 +106,7 @@ TEST_F(OvernightsChartWindowTest, FollowsEveryRecomputationOfTheForm) {
     EXPECT_EQ(chart->picture().current, edit.split) << edit.text;
     EXPECT_EQ(chartAt(edit.split), formOrder()) << edit.text;
     EXPECT_EQ(chart->picture().curve.points,
-              form::overnightsCurve(form().record(), form().schedule(), worksheet::Rules::Guidelines2020).points)
+              form::overnightsCurve(form().record(), form().schedule(), worksheet::Rules::Guidelines2025).points)
         << edit.text;
   }
   form().rulesDidSelect(worksheet::Rules::Classic);

@@ -184,10 +184,10 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
     const char* stored;  // nothing: the key is absent
     Rules rules;
   } cases[] = {
-      {nullptr, Rules::Guidelines2020},
+      {nullptr, Rules::Guidelines2025},
       {"classic", Rules::Classic},
-      {"2020-10-01", Rules::Guidelines2020},
-      {"someday", Rules::Guidelines2020},  // not known: the default
+      {"2020-10-01", Rules::Guidelines2025},
+      {"someday", Rules::Guidelines2025},  // not known: the default
   };
   for (const auto& c : cases) {
     const std::string shown = c.stored ? c.stored : "(absent)";
@@ -199,9 +199,9 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
     EXPECT_EQ(form().rules(), c.rules) << shown;
     auto* popup = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("popup_guidelines", window()));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2020 ? 0 : 1) << shown;
+    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2025 ? 0 : 1) << shown;
     // File > New starts from the same rules, whatever the case before it used.
-    form().rulesDidSelect(c.rules == Rules::Classic ? Rules::Guidelines2020 : Rules::Classic);
+    form().rulesDidSelect(c.rules == Rules::Classic ? Rules::Guidelines2025 : Rules::Classic);
     const SaveQuestionHandler previous =
         setSaveQuestionHandler([](const std::string&) { return form::FormView::SaveChoice::DontSave; });
     NotificationCenter::defaultCenter().post(kNotificationNewClk);
@@ -216,7 +216,7 @@ TEST_F(GuidelinesWindowTest, PreviewUnderTheNewerRulesShowsTheirWorksheet) {
   enter(Field::tf_mother_monthly_income, "6000");
   enter(Field::tf_father_monthly_income, "4000");
   enter(Field::tf_mother_no_overnights, "265");
-  form().rulesDidSelect(Rules::Guidelines2020);
+  form().rulesDidSelect(Rules::Guidelines2025);
   delegate().openPreviewScreen();
   ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
   EXPECT_EQ(delegate().objPdfFormPageWindow()->pages().pageCount(), 1) << "Worksheet B, no expenses: no Worksheet C";

@@ -292,7 +292,7 @@ TEST_F(WorksheetWindowTest, RulesPopUpSwitchesTheRulesAndTheStrip) {
   const std::string classic = text("tf_father_recomend_child_support");
 
   choose("popup_guidelines", 0);
-  EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2025);
   EXPECT_EQ(rules->GetStringSelection(), "Guidelines: Oct 1, 2020 and later");
   EXPECT_EQ(text("tf_father_recomend_child_support"), "215");
   EXPECT_EQ(strip->GetLabel(), wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 "

@@ -124,9 +124,9 @@ struct NewerKeysCase {
 const NewerKeysCase kNewerKeys[] = {
     {"classic", worksheet::Rules::Classic, "", "", {}},
     {"classic with texts", worksheet::Rules::Classic, "2", "Note", {"other_children_fther", "worksheet_comments"}},
-    {"newer rules", worksheet::Rules::Guidelines2020, "", "", {"guidelines"}},
+    {"newer rules", worksheet::Rules::Guidelines2025, "", "", {"guidelines"}},
     {"newer rules with texts",
-     worksheet::Rules::Guidelines2020,
+     worksheet::Rules::Guidelines2025,
      "1",
      "Two\nlines",
      {"guidelines", "other_children_fther", "worksheet_comments"}},
@@ -143,7 +143,7 @@ TEST(CaseFile, NewerRulesKeysAreWrittenOnlyWhenTheyApply) {
     const auto& dict = *plist.dict();
     EXPECT_EQ(dict.size(), 54u + c.added.size()) << c.name;
     for (const char* key : c.added) EXPECT_EQ(dict.count(key), 1u) << c.name << ": " << key;
-    if (c.rules == worksheet::Rules::Guidelines2020) {
+    if (c.rules == worksheet::Rules::Guidelines2025) {
       EXPECT_EQ(*dict.at("guidelines").string(), "2020-10-01") << c.name;
     }
     EXPECT_EQ(dict.count("other_children_mther"), 0u) << c.name;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(CaseFile, GuidelinesEncodings,
                          testing::Values("guidelines-oldstyle.cml", "guidelines-xml.cml", "guidelines-binary.cml"));
 
 TEST(CaseFile, RulesNames) {
-  EXPECT_EQ(worksheet::rulesFromName("2020-10-01"), worksheet::Rules::Guidelines2020);
+  EXPECT_EQ(worksheet::rulesFromName("2020-10-01"), worksheet::Rules::Guidelines2025);
   EXPECT_EQ(worksheet::rulesFromName("classic"), worksheet::Rules::Classic);
   for (const char* unknown : {"", "Classic", "2020-10-1", " 2020-10-01", "2024-08-01"})
     EXPECT_EQ(worksheet::rulesFromName(unknown), std::nullopt) << unknown;

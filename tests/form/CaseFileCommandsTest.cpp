@@ -465,7 +465,7 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   form.notes.dictFootNotes["1"] = "note";
   form.setFieldText(Field::tf_preparer, "J. Smith");
   // Under the newer rules, with what only they use; Open then names them in a notice.
-  form.rulesDidSelect(worksheet::Rules::Guidelines2020);
+  form.rulesDidSelect(worksheet::Rules::Guidelines2025);
   type(Field::other_children_fther, "2");
   type(Field::worksheet_comments, "No third-party benefits.");
   const auto path = saveAs("case.cml");

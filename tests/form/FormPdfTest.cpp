@@ -156,7 +156,7 @@ TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
 // worksheet, and a later good save forgets it.
 TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalseWithItsReason) {
   type(Field::txtFldChild1, "Ann");
-  for (const worksheet::Rules rules : {worksheet::Rules::Classic, worksheet::Rules::Guidelines2020}) {
+  for (const worksheet::Rules rules : {worksheet::Rules::Classic, worksheet::Rules::Guidelines2025}) {
     SCOPED_TRACE(rules == worksheet::Rules::Classic ? "classic" : "2020");
     form.rulesDidSelect(rules);
     EXPECT_FALSE(form.preparePDF((path / "no-folder" / "client.pdf").string()));

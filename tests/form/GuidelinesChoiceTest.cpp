@@ -64,13 +64,13 @@ class GuidelinesChoice : public ::testing::Test {
 // ---- new cases take the rules their caller names (the program: its settings)
 
 TEST_F(GuidelinesChoice, NewCasesTakeTheDefaultRulesEvenAfterAClassicFile) {
-  for (Rules rules : {Rules::Guidelines2020, Rules::Classic}) {
+  for (Rules rules : {Rules::Guidelines2025, Rules::Classic}) {
     FakeFormView v;
     TeskCalFormController form(v, shipped(), {}, rules);
     form.viewDidLoad();
     EXPECT_EQ(form.rules(), rules);
     EXPECT_EQ(v.rules, rules) << "the pop-up shows the rules";
-    EXPECT_EQ(form.isFieldEnabled(Field::other_children_fther), rules == Rules::Guidelines2020);
+    EXPECT_EQ(form.isFieldEnabled(Field::other_children_fther), rules == Rules::Guidelines2025);
     EXPECT_FALSE(form.isDocumentEdited());
 
     form.openCaseFile((fixture("../golden/shared-case.cml")).string());
@@ -92,8 +92,8 @@ TEST_P(GuidelinesFileForms, OpenUnderTheNewerRulesAndSaveThemBack) {
   form.viewDidLoad();
   form.openCaseFile(fixture(GetParam()).string());
   ASSERT_EQ(form.currentFilePath, fixture(GetParam()).string());
-  EXPECT_EQ(form.rules(), Rules::Guidelines2020);
-  EXPECT_EQ(view.rules, Rules::Guidelines2020);
+  EXPECT_EQ(form.rules(), Rules::Guidelines2025);
+  EXPECT_EQ(view.rules, Rules::Guidelines2025);
   EXPECT_EQ(form.record()[Field::other_children_fther], "1");
   EXPECT_EQ(form.record()[Field::other_children_mther], "");
   EXPECT_EQ(form.record()[Field::worksheet_comments],
@@ -120,7 +120,7 @@ TEST_P(GuidelinesFileForms, OpenUnderTheNewerRulesAndSaveThemBack) {
   TeskCalFormController reopened(again, shipped(), {}, Rules::Classic);
   reopened.viewDidLoad();
   reopened.openCaseFile(saved.string());
-  EXPECT_EQ(reopened.rules(), Rules::Guidelines2020);
+  EXPECT_EQ(reopened.rules(), Rules::Guidelines2025);
   EXPECT_EQ(reopened.record().texts, form.record().texts);
 }
 INSTANTIATE_TEST_SUITE_P(CaseFile, GuidelinesFileForms,
@@ -183,8 +183,8 @@ TEST_F(GuidelinesChoice, SwitchingRulesRecomputesMarksTheCaseAndForgetsTheOpenNo
   EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("254")));
   EXPECT_FALSE(form.guidelines2020Result());
 
-  form.rulesDidSelect(Rules::Guidelines2020);
-  EXPECT_EQ(view.rules, Rules::Guidelines2020);
+  form.rulesDidSelect(Rules::Guidelines2025);
+  EXPECT_EQ(view.rules, Rules::Guidelines2025);
   EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("289")));
   ASSERT_TRUE(form.guidelines2020Result());
   EXPECT_EQ(form.guidelines2020Result()->form, worksheet::guidelines2020::Form::B);
@@ -229,7 +229,7 @@ TEST_F(GuidelinesChoice, ACountOfOtherChildrenThatReadsOtherwiseIsPointedOut) {
       {"2 kids", "Other children in the father's home: \u201C2 kids\u201D counts as 2"},
       {"-1", "Other children in the father's home: \u201C-1\u201D counts as 0"},
   };
-  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2025);
   form.viewDidLoad();
   enterSharedCase(form);
   for (const auto& c : cases) {
@@ -281,7 +281,7 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
   };
   for (const auto& c : cases) {
     FakeFormView v;
-    TeskCalFormController form(v, shipped(), {}, Rules::Guidelines2020);
+    TeskCalFormController form(v, shipped(), {}, Rules::Guidelines2025);
     form.viewDidLoad();
     enterSharedCase(form);
     // Choosing the shared type again would put back its proposed overnights.
@@ -303,7 +303,7 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
   }
 
   // The classic rules print their own worksheet again.
-  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2025);
   form.viewDidLoad();
   enterSharedCase(form);
   form.rulesDidSelect(Rules::Classic);

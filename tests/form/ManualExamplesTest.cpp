@@ -96,7 +96,8 @@ g::Result computeCase(const std::string& name) {
     const auto it = dict->find(key);
     return it != dict->end() && it->second.string() ? *it->second.string() : std::string();
   };
-  EXPECT_EQ(text("guidelines"), g::kRulesKey) << name << " is not a case under the 2020 rules";
+  EXPECT_EQ(text("guidelines"), worksheet::rulesName(worksheet::Rules::Guidelines2025))
+      << name << " is not a case under the 2020 rules";
   worksheet::CaseRecord record;
   for (const casefile::CaseFileFieldKey& key : casefile::kCaseFileFieldKeys)
     record[key.field] = text(std::string(key.key));

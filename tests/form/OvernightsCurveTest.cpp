@@ -118,7 +118,7 @@ TEST_P(CurveAgainstForm, EveryPointIsWhatTheFormComputesForThatSplit) {
         << entry.name << " at " << n << ": form shows " << split.record()[Field::tf_mother_recomend_child_support]
         << " / " << split.record()[Field::tf_father_recomend_child_support];
     EXPECT_EQ(point, splitPoint(form.record(), shipped(), n)) << "one split alone gives the same point";
-    if (rules == Rules::Guidelines2020) {
+    if (rules == Rules::Guidelines2025) {
       ASSERT_TRUE(split.guidelines2020Result());
       const auto& result = *split.guidelines2020Result();
       EXPECT_EQ(point.worksheet, result.form == worksheet::guidelines2020::Form::A ? 'A' : 'B') << n;
@@ -133,7 +133,7 @@ TEST_P(CurveAgainstForm, EveryPointIsWhatTheFormComputesForThatSplit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurveAgainstForm,
                          ::testing::Combine(::testing::Range<std::size_t>(0, 5),
-                                            ::testing::Values(Rules::Classic, Rules::Guidelines2020)),
+                                            ::testing::Values(Rules::Classic, Rules::Guidelines2025)),
                          [](const auto& info) {
                            return std::string(cases()[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) == Rules::Classic ? "Classic" : "Guidelines2020");
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurveAgainstForm,
 
 // What a split with a sole custody type and the ends of the year show.
 TEST(OvernightsCurve, SoleOrdersAtTheEndsAreThoseOfTheSoleTypes) {
-  for (Rules rules : {Rules::Classic, Rules::Guidelines2020}) {
+  for (Rules rules : {Rules::Classic, Rules::Guidelines2025}) {
     FakeFormView view;
     TeskCalFormController form(view, shipped(), {}, rules);
     form.viewDidLoad();
@@ -159,7 +159,7 @@ TEST(OvernightsCurve, SoleOrdersAtTheEndsAreThoseOfTheSoleTypes) {
     EXPECT_GT(curve.soleMotherCustodial.father, 0);
     EXPECT_EQ(curve.soleFatherCustodial.father, 0);
     EXPECT_GT(curve.soleFatherCustodial.mother, 0);
-    if (rules == Rules::Guidelines2020) {
+    if (rules == Rules::Guidelines2025) {
       // Below 92 overnights a shared type is computed on Worksheet A: the sole order.
       EXPECT_EQ(Payments({curve.points.front().mother, curve.points.front().father}), curve.soleMotherCustodial);
       EXPECT_EQ(Payments({curve.points.back().mother, curve.points.back().father}), curve.soleFatherCustodial);
@@ -179,10 +179,10 @@ int lawFactor(int nights) {
 
 TEST(OvernightsCurve, NewerRulesStepAtNinetyTwoAndAtEachBandEdge) {
   FakeFormView view;
-  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2020);
+  TeskCalFormController form(view, shipped(), {}, Rules::Guidelines2025);
   form.viewDidLoad();
   enter(form, cases()[0]);
-  const OvernightsCurve curve = overnightsCurve(form.record(), shipped(), Rules::Guidelines2020);
+  const OvernightsCurve curve = overnightsCurve(form.record(), shipped(), Rules::Guidelines2025);
 
   for (const CurvePoint& p : curve.points) {
     const int n = p.overnights;
@@ -204,7 +204,7 @@ TEST(OvernightsCurve, NewerRulesStepAtNinetyTwoAndAtEachBandEdge) {
     if (std::llabs(step) > 12) jumps.insert(static_cast<int>(i) - 1);
   }
   std::set<int> marks;
-  for (const CurveMark& mark : curveMarks(Rules::Guidelines2020)) marks.insert(mark.before());
+  for (const CurveMark& mark : curveMarks(Rules::Guidelines2025)) marks.insert(mark.before());
   EXPECT_EQ(jumps, marks);
   EXPECT_EQ(marks, (std::set<int>{91, 94, 98, 102, 105, 109, 255, 259, 262, 266, 270, 273}));
 }

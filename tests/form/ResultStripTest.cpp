@@ -129,7 +129,7 @@ TEST(ResultStrip, UnderTheNewerRulesTellsTheWorksheetsOrder) {
   };
   for (const auto& c : cases) {
     test::FakeFormView view;
-    TeskCalFormController form(view, schedule, {}, worksheet::Rules::Guidelines2020);
+    TeskCalFormController form(view, schedule, {}, worksheet::Rules::Guidelines2025);
     form.viewDidLoad();
     form.custodyTypeDidSelected(worksheet::kCustodySoleMother);
     for (const auto& [field, text] :
