@@ -343,10 +343,10 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       err << shown(why.str());
       return kExitFailure;
     }
-    if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
+    if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
     return kExitOk;
   }
   // A docket: one line per case, in the order given.
@@ -394,13 +394,15 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
     err << shown(why.str());
     return false;
   }
-  // A batch names the case before its messages, so its note does not name it again.
-  if (opened->earlierVersionNote) err << (batch ? form::earlierVersionNote() : *opened->earlierVersionNote) << "\n";
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
   opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
+  // A file that names no rules says so after the case's own messages, naming the file on its own line.
+  const auto noteRules = [&] {
+    if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
+  };
   const std::unique_ptr<PDF> writer = opened->form->worksheetPdf(output);
   const std::string bytes = writer ? writer->saveToMemory() : std::string();
   if (bytes.empty()) {
@@ -409,12 +411,13 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
     const io::Status why = writer ? writer->lastError() : io::Status();
     if (!why.ok()) err << " " << shown(why.description());
     err << "\n";
+    noteRules();
     return false;
   }
   const io::Status written = batch ? batch->stage(output, bytes) : io::writeFileAtomically(output, bytes);
-  if (written.ok()) return true;
-  err << shown(written.description()) << "\n";
-  return false;
+  if (!written.ok()) err << shown(written.description()) << "\n";
+  noteRules();
+  return written.ok();
 }
 
 // A file name as a disk that ignores case compares it (FAT and exFAT sticks).

@@ -124,8 +124,9 @@ struct NewerKeysCase {
 const NewerKeysCase kNewerKeys[] = {
     {"classic", worksheet::Rules::Classic, "", "", {}},
     {"classic with texts", worksheet::Rules::Classic, "2", "Note", {"other_children_fther", "worksheet_comments"}},
-    {"newer rules", worksheet::Rules::Guidelines2025, "", "", {"guidelines"}},
-    {"newer rules with texts",
+    {"current guidelines", worksheet::Rules::Guidelines2025, "", "", {"guidelines"}},
+    {"guidelines of July 2022", worksheet::Rules::Guidelines2022, "", "", {"guidelines"}},
+    {"current guidelines with texts",
      worksheet::Rules::Guidelines2025,
      "1",
      "Two\nlines",
@@ -143,8 +144,8 @@ TEST(CaseFile, NewerRulesKeysAreWrittenOnlyWhenTheyApply) {
     const auto& dict = *plist.dict();
     EXPECT_EQ(dict.size(), 54u + c.added.size()) << c.name;
     for (const char* key : c.added) EXPECT_EQ(dict.count(key), 1u) << c.name << ": " << key;
-    if (c.rules == worksheet::Rules::Guidelines2025) {
-      EXPECT_EQ(*dict.at("guidelines").string(), "2020-10-01") << c.name;
+    if (worksheet::isGuidelines(c.rules)) {
+      EXPECT_EQ(*dict.at("guidelines").string(), worksheet::rulesName(c.rules)) << c.name;
     }
     EXPECT_EQ(dict.count("other_children_mther"), 0u) << c.name;
   }
@@ -163,7 +164,8 @@ TEST_P(GuidelinesEncodings, ReadTheRulesAndTheirFieldsAndWriteThemBack) {
   EXPECT_EQ(c.fields.at(Field::worksheet_comments),
             "The father's other child lives with him.\nNo third-party benefits.");
 
-  // Written back by our writer and read again: the same key, the same texts.
+  // Written back by our writer and read again: the same texts, and the
+  // previous version's name of the current guidelines written as today's.
   worksheet::CaseRecord record = sampleRecord();
   record.rules = *worksheet::rulesFromName(*c.guidelines);
   for (const auto& [field, text] : c.fields) record[field] = text;
@@ -173,16 +175,21 @@ TEST_P(GuidelinesEncodings, ReadTheRulesAndTheirFieldsAndWriteThemBack) {
       casefile::writeCaseFile(path, casefile::makeFormData(record, 0.0f, casefile::FieldNotes{}))));
   const auto again = casefile::readCaseFile(path);
   ASSERT_EQ(again.status, CaseFileStatus::Ok);
-  EXPECT_EQ(again.contents->guidelines, "2020-10-01");
+  EXPECT_EQ(again.contents->guidelines, "2025-10-01");
   for (const auto& [field, text] : c.fields) EXPECT_EQ(again.contents->fields.at(field), text);
 }
 INSTANTIATE_TEST_SUITE_P(CaseFile, GuidelinesEncodings,
                          testing::Values("guidelines-oldstyle.cml", "guidelines-xml.cml", "guidelines-binary.cml"));
 
 TEST(CaseFile, RulesNames) {
+  // Each set by its own name; the previous version's "2020-10-01" is the current set.
+  for (worksheet::Rules rules : worksheet::kAllRules)
+    EXPECT_EQ(worksheet::rulesFromName(worksheet::rulesName(rules)), rules);
+  EXPECT_EQ(worksheet::rulesName(worksheet::Rules::Guidelines2025), "2025-10-01");
+  EXPECT_EQ(worksheet::rulesName(worksheet::Rules::Guidelines2022), "2022-07-01");
+  EXPECT_EQ(worksheet::rulesName(worksheet::Rules::Classic), "classic");
   EXPECT_EQ(worksheet::rulesFromName("2020-10-01"), worksheet::Rules::Guidelines2025);
-  EXPECT_EQ(worksheet::rulesFromName("classic"), worksheet::Rules::Classic);
-  for (const char* unknown : {"", "Classic", "2020-10-1", " 2020-10-01", "2024-08-01"})
+  for (const char* unknown : {"", "Classic", "2020-10-1", " 2020-10-01", "2024-08-01", "2022-07-1", "2025-10-01 "})
     EXPECT_EQ(worksheet::rulesFromName(unknown), std::nullopt) << unknown;
 }
 

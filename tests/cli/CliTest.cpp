@@ -351,7 +351,11 @@ TEST(Cli, PdfOfFieldsLongerThanTheLibraryTakesIsWritten) {
   const auto out = dir.path() / "worksheet.pdf";
   const CliRun run = runCli({"pdf", casePath.string(), "-o", out.string(), "--preparer", huge});
   EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, casePath.string() +
+                         ": names no rules, as files of earlier versions do: computed with the classic worksheet "
+                         "(earlier versions of this program). For the current guidelines give --guidelines "
+                         "2025-10-01.\n")
+      << "only the note for a file that names no rules";
   EXPECT_EQ(readFile(out).rfind("%PDF-", 0), 0u);
 }
 
@@ -401,13 +405,19 @@ struct RulesCase {
   std::vector<std::string> options;
   const char* guidelines;
   const char* fatherPays;
+  // Only a file that names no rules, computed without the option, gets the note.
+  bool classicFileNote = false;
 };
 const RulesCase kRulesCases[] = {
-    {"file names the newer rules", "shared-265-100-2020.cml", {}, "2020-10-01", "289"},
+    // The file says "2020-10-01", the previous version's name of the current set.
+    {"file names the current rules", "shared-265-100-2020.cml", {}, "2025-10-01", "289"},
     {"option over it", "shared-265-100-2020.cml", {"--guidelines", "classic"}, "classic", "254"},
-    {"file names none", "shared-285-80.cml", {}, "classic", "365"},
-    {"option with =", "shared-285-80.cml", {"--guidelines=2020-10-01"}, "2020-10-01", "538"},
-    {"option with a space", "shared-285-80.cml", {"--guidelines", "2020-10-01"}, "2020-10-01", "538"},
+    {"the July 2022 set", "shared-265-100-2020.cml", {"--guidelines", "2022-07-01"}, "2022-07-01", "289"},
+    {"file names none", "shared-285-80.cml", {}, "classic", "365", true},
+    {"option with =", "shared-285-80.cml", {"--guidelines=2025-10-01"}, "2025-10-01", "538"},
+    {"option with a space", "shared-285-80.cml", {"--guidelines", "2025-10-01"}, "2025-10-01", "538"},
+    {"the previous name", "shared-285-80.cml", {"--guidelines", "2020-10-01"}, "2025-10-01", "538"},
+    {"classic by choice", "shared-285-80.cml", {"--guidelines", "classic"}, "classic", "365"},
 };
 
 TEST(Cli, GuidelinesFromTheFileOrTheOption) {
@@ -430,6 +440,16 @@ TEST(Cli, GuidelinesFromTheFileOrTheOption) {
     if (mode != 5) {
       EXPECT_EQ(json["pdf"]["values"][mode == 23 ? "ws_16_f" : "ws_9_f"], c.fatherPays) << c.name;
     }
+    // One note on standard error naming the file, the rules used and the option; the exit status stays 0.
+    const std::string note = fixture(c.file) +
+                             ": names no rules, as files of earlier versions do: computed with the classic "
+                             "worksheet (earlier versions of this program). For the current guidelines give "
+                             "--guidelines 2025-10-01.\n";
+    EXPECT_EQ(run.err, c.classicFileNote ? note : "") << c.name;
+    bool inJson = false;
+    for (const auto& n : json["notes"])
+      if (n["code"] == "classic-file") inJson = n["text"] == note.substr(0, note.size() - 1);
+    EXPECT_EQ(inJson, c.classicFileNote) << c.name;
   }
 }
 
@@ -462,7 +482,7 @@ TEST(Cli, WorksheetBAsJson) {
 }
 
 TEST(Cli, WorksheetAAsJsonForASharedCaseBelow92Overnights) {
-  const CliRun run = runCli({"compute", fixture("shared-285-80.cml"), "--guidelines", "2020-10-01"});
+  const CliRun run = runCli({"compute", fixture("shared-285-80.cml"), "--guidelines", "2025-10-01"});
   ASSERT_EQ(run.status, 0) << run.err;
   // Ordered as printed, to see the lines in the form's order.
   const auto w = nlohmann::ordered_json::parse(run.out)["worksheet"];
@@ -487,8 +507,8 @@ TEST(Cli, OptionsWithASpaceOrAnEqualsSignGiveTheSameResult) {
     std::vector<std::string> spaced, joined;
   } cases[] = {
       {{"compute", fixture("shared-285-80.cml"), "--court", "district", "--preparer", "J. Smith", "--guidelines",
-        "2020-10-01"},
-       {"compute", fixture("shared-285-80.cml"), "--court=district", "--preparer=J. Smith", "--guidelines=2020-10-01"}},
+        "2025-10-01"},
+       {"compute", fixture("shared-285-80.cml"), "--court=district", "--preparer=J. Smith", "--guidelines=2025-10-01"}},
       {{"pdf", fixture("sole-mother.cml"), "--out-dir", (dir.path() / "spaced").string(), "--court", "circuit"},
        {"pdf", fixture("sole-mother.cml"), "--out-dir=" + (dir.path() / "joined").string(), "--court=circuit"}},
   };
@@ -503,7 +523,7 @@ TEST(Cli, OptionsWithASpaceOrAnEqualsSignGiveTheSameResult) {
   }
   const auto json = nlohmann::json::parse(runCli(cases[0].joined).out);
   EXPECT_EQ(json["pdf"]["court_type"], 2);
-  EXPECT_EQ(json["guidelines"], "2020-10-01");
+  EXPECT_EQ(json["guidelines"], "2025-10-01");
   EXPECT_EQ(json["fields"]["tf_preparer"], "J. Smith");
   EXPECT_EQ(readFile(dir.path() / "joined" / "sole-mother.pdf").rfind("%PDF-", 0), 0u);
   EXPECT_EQ(readFile(dir.path() / "spaced" / "sole-mother.pdf").rfind("%PDF-", 0), 0u);

@@ -88,7 +88,7 @@ TEST_P(CurveCommand, PointsAreComputeOfEachSplit) {
 INSTANTIATE_TEST_SUITE_P(Cases, CurveCommand,
                          ::testing::Combine(::testing::Values("shared-265-100-2020.cml", "shared-expenses-2020.cml",
                                                               "sole-mother.cml"),
-                                            ::testing::Values("classic", "2020-10-01")),
+                                            ::testing::Values("classic", "2022-07-01", "2025-10-01")),
                          [](const auto& info) {
                            std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                            for (char& c : name)
@@ -126,7 +126,9 @@ TEST(CurveCommandUsage, WrongUsageAndUnreadableFiles) {
       {{"curve"}, 2, "no case file given"},
       {{"curve", fixture("shared-200-165.cml"), "--format", "xml"}, 2, "--format takes csv or json, not \"xml\""},
       {{"curve", fixture("shared-200-165.cml"), "--format"}, 2, "--format needs a value"},
-      {{"curve", fixture("shared-200-165.cml"), "--guidelines", "2019"}, 2, "--guidelines takes classic or 2020-10-01"},
+      {{"curve", fixture("shared-200-165.cml"), "--guidelines", "2019"},
+       2,
+       "--guidelines takes 2025-10-01, 2022-07-01 or classic"},
       {{"curve", fixture("shared-200-165.cml"), fixture("sole-mother.cml")}, 2, "curve takes one case file"},
       {{"curve", fixture("shared-200-165.cml"), "--out-dir", "x"}, 2, "unknown option --out-dir"},
       {{"curve", fixture("no-marker.cml")}, 1, ""},

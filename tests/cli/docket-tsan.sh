@@ -39,7 +39,7 @@ run() { # label command...
 }
 
 run "compute" "$cli" compute "$work"/cases/*.cml
-run "compute --guidelines 2020-10-01" "$cli" compute "$work"/cases/*.cml --guidelines 2020-10-01
+run "compute --guidelines 2025-10-01" "$cli" compute "$work"/cases/*.cml --guidelines 2025-10-01
 run "pdf --out-dir" "$cli" pdf "$work"/cases/*.cml --out-dir "$work/out"
 written=$(find "$work/out" -name '*.pdf' | wc -l)
 if [ "$written" -ne "$count" ]; then

@@ -44,6 +44,10 @@ class FakeFormView : public FormView {
   void setWindowTitle(const std::string& title) override { windowTitle = title; }
   void focusField(worksheet::Field field) override { focused = field; }
   void markField(worksheet::Field field, const std::string& note) override { fieldMarks[field] = note; }
+  bool askToUseCurrentGuidelines(const std::string& documentName) override {
+    earlierVersionQuestions.push_back(documentName);
+    return useCurrentGuidelines;
+  }
   // Records the notices and, as a window without a message bar does, alerts the warnings.
   void showNotices(const std::vector<Notice>& notices) override {
     shownNotices = notices;
@@ -66,6 +70,9 @@ class FakeFormView : public FormView {
   std::optional<worksheet::Field> focused;
   std::map<worksheet::Field, std::string> fieldMarks;
   std::vector<Notice> shownNotices;
+  // Open's question about a file that names no rules: who asked, and the answer given.
+  std::vector<std::string> earlierVersionQuestions;
+  bool useCurrentGuidelines = false;
 };
 
 // Types a text into a field as the window reports it: the field takes the

@@ -1,6 +1,7 @@
-// The choice between the classic worksheet and the guidelines for cases filed
-// on or after 1 October 2020: new cases, case files in their three forms,
-// switching, and what the form shows under each.
+// The choice of rules (the current guidelines, those for cases filed July
+// 2022 to September 2025, the classic worksheet): new cases, case files in
+// their three forms, the question a file without rules asks, switching, and
+// what the form shows under each.
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,14 @@ TEST_P(GuidelinesFileForms, OpenUnderTheNewerRulesAndSaveThemBack) {
   EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], "4307");
   EXPECT_EQ(form.record()[Field::lblPercentgAdjustedActIncomFather], "58.9%");
   EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string("684")));
-  EXPECT_TRUE(hasNotice(form, "Guidelines for cases filed on or after October 1, 2020, as this file names them."));
+  EXPECT_TRUE(hasNotice(form, "Current guidelines (cases filed on or after Oct 1, 2025), as this file names them."));
+  EXPECT_TRUE(view.earlierVersionQuestions.empty()) << "a file that names its rules asks nothing";
 
   const auto saved = dir.path() / "saved.cml";
   ASSERT_TRUE(form.saveToURL(saved.string()));
   const std::string text = readFile(saved);
-  EXPECT_NE(text.find("    guidelines = \"2020-10-01\";\n"), std::string::npos) << text;
+  // The previous version's name of the current guidelines is written as today's.
+  EXPECT_NE(text.find("    guidelines = \"2025-10-01\";\n"), std::string::npos) << text;
   EXPECT_NE(text.find("    \"other_children_fther\" = 1;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("    \"worksheet_comments\" = \"The father's other child lives with him.\\nNo third-party "
                       "benefits.\";\n"),
@@ -137,8 +140,9 @@ TEST_F(GuidelinesChoice, ClassicFileOpenedAndSavedKeepsItsKeysAndBytes) {
   EXPECT_EQ(form.rules(), Rules::Classic);
   EXPECT_EQ(view.rules, Rules::Classic);
   EXPECT_TRUE(hasNotice(form,
-                        "Classic worksheet (this file names no guidelines). To use the guidelines for cases filed on "
-                        "or after October 1, 2020, choose them beside the court."));
+                        "Classic worksheet: this file names no rules, as files of earlier versions of this program do. "
+                        "Cases filed today use the current guidelines: choose them beside the court."));
+  EXPECT_EQ(view.earlierVersionQuestions, std::vector<std::string>{"shared-case.cml"});
   EXPECT_FALSE(form.isDocumentEdited());
 
   const auto first = dir.path() / "first.cml";
@@ -169,6 +173,7 @@ TEST_F(GuidelinesChoice, UnknownRulesOpenClassicAndSaySo) {
             "The guidelines \u201C2031-01-01\u201D were not recognised; the classic worksheet is used.");
   EXPECT_TRUE(
       hasNotice(form, "Classic worksheet (this file names guidelines \u201C2031-01-01\u201D, which are not known)."));
+  EXPECT_TRUE(view.earlierVersionQuestions.empty()) << "the file names rules, if unknown ones";
   // Classic: line 1d does not exist, the father's adjusted income is his whole income.
   EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], "5000");
 }
@@ -308,6 +313,93 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
   enterSharedCase(form);
   form.rulesDidSelect(Rules::Classic);
   EXPECT_EQ(form.worksheetPdf((dir.path() / "c.pdf").string())->mode(), PDF::Shared);
+}
+
+// ---- the three sets on one case: line 1d used, ignored, or not there
+
+TEST_F(GuidelinesChoice, EachSetComputesTheSameFileByItsOwnLaw) {
+  // Sole mother, incomes 3,000 and 5,000, one child; the father has one other child at home.
+  struct SetCase {
+    Rules rules;
+    const char* fatherLine2;  // 1d takes 693 (924 × .75) off his 5,000 only under the current set
+    const char* fatherOrder;  // 1,162 × .589 = 684 (7,350 row), or 1,221 × .625 = 763 (8,000 row)
+    bool line1dInputs;        // whether the other-children fields take input
+    bool multifamilyNote;     // the hint that the counts are not used
+  };
+  const SetCase kSets[] = {
+      {Rules::Guidelines2025, "4307", "684", true, false},
+      {Rules::Guidelines2022, "5000", "763", false, true},
+      {Rules::Classic, "5000", "763", false, false},
+  };
+  for (const SetCase& c : kSets) {
+    FakeFormView v;
+    TeskCalFormController form(v, shipped());
+    form.viewDidLoad();
+    form.openCaseFile(fixture("guidelines-oldstyle.cml").string());
+    form.rulesDidSelect(c.rules);
+    const std::string name(worksheet::rulesName(c.rules));
+    EXPECT_EQ(form.record()[Field::tf_father_adjusted_actual_income], c.fatherLine2) << name;
+    EXPECT_EQ(order(form), std::make_pair(std::string("0"), std::string(c.fatherOrder))) << name;
+    EXPECT_EQ(form.isFieldEnabled(Field::other_children_fther), c.line1dInputs) << name;
+    EXPECT_EQ(form.record()[Field::other_children_fther], "1") << name << ": the count stays in the case";
+    EXPECT_EQ(hasNotice(form, "Other children in a parent's home are not counted"), c.multifamilyNote) << name;
+    if (c.rules == Rules::Guidelines2022) {
+      const auto& result = *form.guidelines2020Result();
+      ASSERT_NE(result.line("1d"), nullptr);
+      EXPECT_FALSE(result.line("1d")->values.father.has_value()) << "line 1d is empty, not 0";
+    }
+  }
+}
+
+// ---- a file of an earlier version asks before it is computed
+
+TEST_F(GuidelinesChoice, KeepClassicLeavesTheCaseAsItsFileHasIt) {
+  const auto original = fixture("../golden/shared-case.cml");
+  const std::string bytes = readFile(original);
+  TeskCalFormController form(view, shipped());
+  form.viewDidLoad();
+  form.openCaseFile(original.string());
+  EXPECT_EQ(view.earlierVersionQuestions, std::vector<std::string>{"shared-case.cml"});
+  EXPECT_EQ(form.rules(), Rules::Classic);
+  EXPECT_FALSE(form.isDocumentEdited());
+  EXPECT_EQ(view.windowTitle.find('*'), std::string::npos) << view.windowTitle;
+  EXPECT_EQ(readFile(original), bytes);
+
+  // The same file again this session: the answer stands, nothing is asked.
+  view.useCurrentGuidelines = true;
+  form.openCaseFile(original.string());
+  EXPECT_EQ(view.earlierVersionQuestions.size(), 1u);
+  EXPECT_EQ(form.rules(), Rules::Classic);
+}
+
+TEST_F(GuidelinesChoice, UseCurrentGuidelinesRecomputesAndMarksTheCaseChanged) {
+  // A copy, so that saving it changes nothing the other tests read.
+  const auto copy = dir.path() / "old-client.cml";
+  std::filesystem::copy_file(fixture("../golden/shared-case.cml"), copy);
+  view.useCurrentGuidelines = true;
+  TeskCalFormController form(view, shipped(), {}, Rules::Classic);
+  form.viewDidLoad();
+  form.openCaseFile(copy.string());
+  EXPECT_EQ(view.earlierVersionQuestions, std::vector<std::string>{"old-client.cml"});
+  EXPECT_EQ(form.rules(), Rules::Guidelines2025);
+  EXPECT_EQ(view.rules, Rules::Guidelines2025);
+  ASSERT_TRUE(form.guidelines2020Result().has_value()) << "computed under the current guidelines";
+  EXPECT_TRUE(form.isDocumentEdited());
+  EXPECT_NE(view.windowTitle.find("old-client.cml *"), std::string::npos) << view.windowTitle;
+  EXPECT_TRUE(hasNotice(form,
+                        "This file names no rules (as files of earlier versions do); it is now computed under "
+                        "the current guidelines."));
+
+  form.menuSaveClick();
+  EXPECT_FALSE(form.isDocumentEdited());
+  EXPECT_NE(readFile(copy).find("    guidelines = \"2025-10-01\";\n"), std::string::npos);
+  // Saved with its rules, the file asks nothing the next time.
+  FakeFormView again;
+  TeskCalFormController reopened(again, shipped());
+  reopened.viewDidLoad();
+  reopened.openCaseFile(copy.string());
+  EXPECT_TRUE(again.earlierVersionQuestions.empty());
+  EXPECT_EQ(reopened.rules(), Rules::Guidelines2025);
 }
 
 }  // namespace

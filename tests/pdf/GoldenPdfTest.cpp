@@ -130,6 +130,33 @@ TEST_P(GoldenPdf, StoredFilePassesQpdfCheck) {
   EXPECT_NE(report.find("No syntax or stream encoding errors found"), std::string::npos) << report;
 }
 
+// Every page of a classic worksheet says what it is, in the line right under
+// its title, and carries the restricted-information notice above the court line.
+TEST_P(GoldenPdf, EveryClassicPageNamesItselfAndCarriesTheNotice) {
+  const auto content = testsupport::readPdf(repeatableWorksheet(goldenCase(GetParam().custody)));
+  ASSERT_TRUE(content.valid);
+  ASSERT_EQ(content.pages, GetParam().custody == worksheet::kCustodyShared ? 2 : 1);
+  for (int page = 0; page < content.pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    const testsupport::Word* notice = content.find(page, "NOTICE:");
+    const testsupport::Word* court = content.find(page, "Anne");
+    const testsupport::Word* title = content.find(page, "WORKSHEET");
+    const testsupport::Word* classic = content.find(page, "Classic");
+    ASSERT_TRUE(notice && court && title && classic);
+    EXPECT_LT(notice->bottom, court->top) << "the notice comes first";
+    EXPECT_NE(content.texts[static_cast<std::size_t>(page)].find("restricted information"), std::string::npos);
+    EXPECT_NE(content.texts[static_cast<std::size_t>(page)].find("(Md. Rule 20-201.1)"), std::string::npos);
+    // Under the title (and its subtitle on the first page).
+    EXPECT_GT(classic->top, title->bottom);
+    EXPECT_LT(classic->top - title->bottom, 26);
+    EXPECT_NE(content.texts[static_cast<std::size_t>(page)].find(
+                  "Classic worksheet of earlier versions of this program: not the form for cases filed on or after "
+                  "October 1, 2020."),
+              std::string::npos)
+        << content.texts[static_cast<std::size_t>(page)];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Worksheets, GoldenPdf,
                          testing::Values(Golden{"sole-mother.pdf", worksheet::kCustodySoleMother},
                                          Golden{"shared.pdf", worksheet::kCustodyShared}),

@@ -323,22 +323,24 @@ TEST(Worksheet2020Layouts, EachFormPrintsItsLines) {
                                          "plaintiff_m", "defendant_d", "parent1_m", "parent2_d"};
   std::set<std::string> page = caption;
   for (int i = 1; i <= 6; ++i) page.insert({"childn" + std::to_string(i), "bday" + std::to_string(i)});
-  page.insert({"children_count", "other_children_m", "other_children_f", "order_note", "preparer", "date", "comments"});
+  page.insert({"children_count", "other_children_m", "other_children_f", "order_note", "preparer", "date", "comments",
+               "rules_line", "line1d_title"});
 
   std::set<std::string> a = page;
-  a.insert("custody_line");
+  a.insert({"custody_line", "footer_a"});
   a.merge(lineKeys({"1", "1a", "1b", "1c", "1d", "2", "3", "4", "4a", "4b", "4c", "4d", "4e", "5", "6", "7", "8"}));
   a.insert({"ws_9_m", "ws_9_f"});
   EXPECT_EQ(valueKeysOf(pdf.worksheetATemplate()), a);
 
   std::set<std::string> b = page;
-  b.insert({"factor_m", "factor_f"});
+  b.insert({"factor_m", "factor_f", "footer_b"});
   b.merge(lineKeys({"1", "1a", "1b", "1c", "1d",  "2",   "3",   "4",   "5",   "6",  "7", "8",
                     "9", "10", "11", "12", "13a", "13b", "13c", "13d", "13e", "14", "15"}));
   b.insert({"ws_16_m", "ws_16_f"});
   EXPECT_EQ(valueKeysOf(pdf.worksheetBTemplate()), b);
 
   std::set<std::string> c = caption;
+  c.insert({"rules_line", "footer_c"});
   for (const char* line : {"C.a", "C.b", "C.c", "C.d", "C.e", "C.f", "C.g", "C.h", "C.i", "C.j", "C.k", "C.l"}) {
     c.insert({std::string("ws_") + line + "_m", std::string("ws_") + line + "_f"});
   }
@@ -437,9 +439,9 @@ TEST(Worksheet2020Pdf, WorksheetAOnePageEachAmountInItsPlace) {
   const std::string text = testsupport::pdfTextLayout(path);
   for (const char* part :
        {"WORKSHEET A: CHILD SUPPORT OBLIGATION", "Primary physical custody (Md. Rule 9-206)",
-        "cases filed on or after October 1, 2020", "restricted information", "(Md. Rule 20-201.1)",
-        "In the Circuit Court for Anne Arundel County, Maryland", "C-02-FM-25-001234", "Jane Q. Sample",
-        "John R. Sample", "Ann Sample", "12/31/2018", "Number of children in this case",
+        "Current guidelines, for cases filed on or after October 1, 2025", "restricted information",
+        "(Md. Rule 20-201.1)", "In the Circuit Court for Anne Arundel County, Maryland", "C-02-FM-25-001234",
+        "Jane Q. Sample", "John R. Sample", "Ann Sample", "12/31/2018", "Number of children in this case",
         "The children live primarily with the Mother.", "Alex Preparer, Esq.", "03/15/2025",
         "Third-party benefits: none.", "Line 1d: the multifamily allowance"}) {
     EXPECT_TRUE(contains(text, part)) << part;
@@ -485,6 +487,28 @@ TEST(Worksheet2020Pdf, WorksheetBThenWorksheetC) {
     EXPECT_TRUE(contains(text, part)) << part;
   }
   EXPECT_NE(content.find(1, "C-02-FM-25-001234"), nullptr) << "Worksheet C carries the case number";
+}
+
+// Under the rules for cases filed July 2022 to September 2025 line 1d stays
+// empty and says why; the title line and every footer name those rules.
+TEST(Worksheet2020Pdf, RulesOfJuly2022LeaveLine1dEmptyAndNameThemselves) {
+  Worksheet2020Values v = worksheetB();
+  v.rules = worksheet::Rules::Guidelines2022;
+  v.lines.erase("1d");
+  v.otherChildrenFather = 1;
+  const std::string path = written(v, "worksheet-2022.pdf");
+  const auto content = checkedPdf(path);
+  ASSERT_TRUE(content.valid);
+  ASSERT_EQ(content.pages, 2);
+  expectRows(content, 0, kThreeColumns,
+             {{"1d", "Multifamily adjustment: only for cases filed on or after Oct 1, 2025", "M", "", "", ""}});
+  const std::string text = testsupport::pdfTextLayout(path);
+  EXPECT_TRUE(contains(text, "Guidelines for cases filed July 1, 2022 to September 30, 2025")) << text;
+  EXPECT_FALSE(contains(text, "1 child")) << "the other children are not counted";
+  for (int page = 0; page < 2; ++page) {
+    const std::string& pageText = content.texts[static_cast<std::size_t>(page)];
+    EXPECT_NE(pageText.find("Cases filed Jul 1, 2022 \u2013 Sep 30, 2025"), std::string::npos) << pageText;
+  }
 }
 
 // Without expenses there is no Worksheet C: Worksheet B alone.
