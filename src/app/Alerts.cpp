@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "form/RulesSummary.h"
+
 namespace app {
 namespace {
 wxString caption() { return wxString::FromUTF8(worksheet::kAlertTitle.data(), worksheet::kAlertTitle.size()); }
@@ -17,6 +19,10 @@ SaveQuestionHandler& saveQuestionHandler() {
 }
 ReplaceQuestionHandler& replaceQuestionHandler() {
   static ReplaceQuestionHandler h;
+  return h;
+}
+RulesQuestionHandler& rulesQuestionHandler() {
+  static RulesQuestionHandler h;
   return h;
 }
 }  // namespace
@@ -40,6 +46,22 @@ form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string&
     default:
       return Choice::Cancel;
   }
+}
+
+RulesQuestionHandler setRulesQuestionHandler(RulesQuestionHandler h) {
+  return std::exchange(rulesQuestionHandler(), std::move(h));
+}
+
+bool askToUseCurrentGuidelines(wxWindow* parent, const std::string& documentName) {
+  if (rulesQuestionHandler()) return rulesQuestionHandler()(documentName);
+  const form::EarlierVersionQuestion question = form::earlierVersionQuestion(documentName);
+  // Keeping the case as it was made is the safe answer: the default, and what Escape gives.
+  wxMessageDialog dialog(parent, wxString::FromUTF8(question.headline), caption(),
+                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE);
+  dialog.SetExtendedMessage(wxString::FromUTF8(question.detail));
+  dialog.SetYesNoLabels(wxString::FromUTF8(std::string("&") + form::kUseCurrentGuidelines),
+                        wxString::FromUTF8(std::string("&") + form::kKeepClassic));
+  return dialog.ShowModal() == wxID_YES;
 }
 
 ReplaceQuestionHandler setReplaceQuestionHandler(ReplaceQuestionHandler h) {

@@ -30,6 +30,14 @@ using SaveQuestionHandler = std::function<form::FormView::SaveChoice(const std::
 SaveQuestionHandler setSaveQuestionHandler(SaveQuestionHandler handler);
 form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string& documentName);
 
+// Open's question about a case whose file names no rules (earlier versions'
+// files): "Use Current Guidelines", or "Keep Classic" (the default, and
+// Escape). True: use the current guidelines.
+using RulesQuestionHandler = std::function<bool(const std::string& documentName)>;
+// Replaces the dialog (tests) and gives back the handler it replaced.
+RulesQuestionHandler setRulesQuestionHandler(RulesQuestionHandler handler);
+bool askToUseCurrentGuidelines(wxWindow* parent, const std::string& documentName);
+
 // "Replace “name”?" with Cancel and Replace, before a save writes over a file
 // the user did not pick by name. True: replace it.
 using ReplaceQuestionHandler = std::function<bool(const std::string& fileName, const std::string& folder)>;

@@ -356,6 +356,10 @@ form::FormView::SaveChoice TeskCalFromWindow::askToSaveChanges(const std::string
   return app::askToSaveChanges(this, documentName);
 }
 
+bool TeskCalFromWindow::askToUseCurrentGuidelines(const std::string& documentName) {
+  return app::askToUseCurrentGuidelines(this, documentName);
+}
+
 TeskCalFromWindow::~TeskCalFromWindow() {
   for (int token : observers_) NotificationCenter::defaultCenter().removeObserver(token);
 }

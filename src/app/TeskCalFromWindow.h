@@ -60,6 +60,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void showNotices(const std::vector<form::Notice>& notices) override;
   void markField(worksheet::Field field, const std::string& note) override;
   SaveChoice askToSaveChanges(const std::string& documentName) override;
+  bool askToUseCurrentGuidelines(const std::string& documentName) override;
 
   // Ends the edit in progress, if any, as Enter would: menu commands and
   // closing the window act on the value just typed.

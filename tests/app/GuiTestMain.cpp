@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "unexpected question about saving " << name;
     return form::FormView::SaveChoice::Cancel;
   });
+  // Files of earlier versions stay classic, as Escape leaves them.
+  app::setRulesQuestionHandler([](const std::string&) { return false; });
   const int status = RUN_ALL_TESTS();
   // As the program does before wxWidgets shuts down.
   app::AppDelegate::shared().applicationWillTerminate();

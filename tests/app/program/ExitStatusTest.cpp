@@ -125,7 +125,8 @@ TEST(ExitStatusTest, QuittingFromTheMenuOrByKeyEndsWithStatusZero) {
     SCOPED_TRACE(c.name);
     Program program;
     // A whole case, which Preview can show; opened and unchanged, so quitting asks nothing.
-    ASSERT_TRUE(program.start(TESK_TEST_CASE_DIR "/sole-mother.cml"));
+    // It names its rules, so Open asks nothing either.
+    ASSERT_TRUE(program.start(TESK_TEST_CASE_DIR "/shared-265-100-2020.cml"));
     const std::string worksheet = waitForWindow("^Tesk-Zizo Professional");
     ASSERT_FALSE(worksheet.empty()) << testsupport::readFile(program.logPath());
     for (const std::string& step : c.steps) {
@@ -148,6 +149,43 @@ TEST(ExitStatusTest, QuittingFromTheMenuOrByKeyEndsWithStatusZero) {
 #ifdef NDEBUG
     EXPECT_EQ(log.find("Debug: "), std::string::npos) << "no debug trace in a release build\n" << log;
 #endif
+  }
+}
+
+// A case of an earlier version (its file names no rules) asks, before it is
+// shown, which rules compute it: Escape and Enter keep the classic worksheet
+// and leave the case unchanged (Ctrl+Q then quits without a question), Alt+U
+// computes it under the current guidelines and marks it changed.
+TEST(ExitStatusTest, AnEarlierVersionsCaseAsksWhichRulesBeforeItIsShown) {
+  const struct {
+    const char* name;
+    const char* keys;
+    bool changed;
+  } cases[] = {{"Escape", "Escape", false}, {"Enter", "Return", false}, {"Alt+U", "alt+u", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program;
+    ASSERT_TRUE(program.start(TESK_TEST_CASE_DIR "/sole-mother.cml"));
+    const std::string worksheet = waitForWindow("^Tesk-Zizo Professional");
+    ASSERT_FALSE(worksheet.empty()) << testsupport::readFile(program.logPath());
+    const std::string question = waitForWindow("^TESK Zizo$");
+    ASSERT_FALSE(question.empty()) << "no question\n" << testsupport::readFile(program.logPath());
+    std::this_thread::sleep_for(300ms);
+    run("xdotool windowfocus --sync " + question);
+    run(std::string("xdotool key ") + c.keys);
+    std::string title;
+    for (int i = 0; i < 50 && title.find("sole-mother.cml") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(100ms);
+      title = run("xdotool getwindowname " + worksheet);
+    }
+    EXPECT_NE(title.find("sole-mother.cml"), std::string::npos) << title;
+    EXPECT_EQ(title.find("sole-mother.cml *") != std::string::npos, c.changed) << title;
+    if (c.changed) continue;
+    run("xdotool windowfocus --sync " + worksheet);
+    run("xdotool key ctrl+q");
+    const std::optional<int> status = program.waitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "an unchanged case quits without a question";
+    EXPECT_EQ(*status, 0);
   }
 }
 
