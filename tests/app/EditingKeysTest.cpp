@@ -163,7 +163,7 @@ TEST_F(EditingKeysTest, TheNewerRulesControlsAreInTheTabWalk) {
   walkFrom(wxWindow::FindWindowByName("btnDistanceRadio", window()), 1);
   sim.Char(WXK_DOWN);
   pump();
-  EXPECT_EQ(form().rules(), worksheet::Rules::Classic) << "Down chose the second entry";
+  EXPECT_EQ(form().rules(), worksheet::Rules::Guidelines2022) << "Down chose the second entry";
   form().rulesDidSelect(worksheet::Rules::Guidelines2025);
   // Then the county, then the schedule button.
   const auto afterCourt = walkFrom(wxWindow::FindWindowByName("btnDistanceRadio", window()), 4);

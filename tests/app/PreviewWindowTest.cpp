@@ -186,7 +186,9 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
   } cases[] = {
       {nullptr, Rules::Guidelines2025},
       {"classic", Rules::Classic},
-      {"2020-10-01", Rules::Guidelines2025},
+      {"2022-07-01", Rules::Guidelines2022},
+      {"2025-10-01", Rules::Guidelines2025},
+      {"2020-10-01", Rules::Guidelines2025},  // the previous version's name
       {"someday", Rules::Guidelines2025},  // not known: the default
   };
   for (const auto& c : cases) {
@@ -199,7 +201,10 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
     EXPECT_EQ(form().rules(), c.rules) << shown;
     auto* popup = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("popup_guidelines", window()));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2025 ? 0 : 1) << shown;
+    EXPECT_EQ(popup->GetSelection(), c.rules == Rules::Guidelines2025   ? 0
+                                     : c.rules == Rules::Guidelines2022 ? 1
+                                                                        : 2)
+        << shown;
     // File > New starts from the same rules, whatever the case before it used.
     form().rulesDidSelect(c.rules == Rules::Classic ? Rules::Guidelines2025 : Rules::Classic);
     const SaveQuestionHandler previous =

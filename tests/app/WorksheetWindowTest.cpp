@@ -286,16 +286,16 @@ TEST_F(WorksheetWindowTest, RulesPopUpSwitchesTheRulesAndTheStrip) {
   type("tf_mother_no_overnights", "265");
   auto* rules = find<wxChoice>("popup_guidelines");
   auto* strip = find<wxStaticText>("lblResultRules");
-  EXPECT_EQ(rules->GetStringSelection(), "Classic worksheet");
-  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_EQ(rules->GetStringSelection(), "Classic worksheet (earlier versions of this program)");
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet (earlier versions of this program)");
   EXPECT_FALSE(find<wxTextCtrl>("other_children_mther")->IsEnabled()) << "no line 1d on the classic worksheet";
   const std::string classic = text("tf_father_recomend_child_support");
 
   choose("popup_guidelines", 0);
   EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2025);
-  EXPECT_EQ(rules->GetStringSelection(), "Guidelines: Oct 1, 2020 and later");
+  EXPECT_EQ(rules->GetStringSelection(), "Current guidelines (cases filed on or after Oct 1, 2025)");
   EXPECT_EQ(text("tf_father_recomend_child_support"), "215");
-  EXPECT_EQ(strip->GetLabel(), wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 "
+  EXPECT_EQ(strip->GetLabel(), wxString::FromUTF8("Current guidelines (cases filed on or after Oct 1, 2025) \u00B7 "
                                                   "Worksheet B \u00B7 Father: 100 overnights, adjusted 6 %"));
   EXPECT_TRUE(find<wxTextCtrl>("other_children_mther")->IsEnabled());
   EXPECT_NE(find<NoticeBar>("noticeBar")->text().Find("Father: 100 overnights, adjusted 6 %."), wxNOT_FOUND);
@@ -303,15 +303,22 @@ TEST_F(WorksheetWindowTest, RulesPopUpSwitchesTheRulesAndTheStrip) {
   // Below 92 overnights: the stop, in the strip.
   type("tf_father_no_overnights", "80");
   EXPECT_EQ(strip->GetLabel(),
-            wxString::FromUTF8("Guidelines for cases filed on or after Oct 1, 2020 \u00B7 Worksheet A \u00B7 Fewer "
-                               "than 92 overnights with the father: computed on Worksheet A with the mother as "
+            wxString::FromUTF8("Current guidelines (cases filed on or after Oct 1, 2025) \u00B7 Worksheet A \u00B7 "
+                               "Fewer than 92 overnights with the father: computed on Worksheet A with the mother as "
                                "custodial parent"));
 
+  // The set for cases filed July 2022 to September 2025: the same numbers here, no line 1d input.
   type("tf_father_no_overnights", "100");
   choose("popup_guidelines", 1);
+  EXPECT_EQ(window->form().rules(), worksheet::Rules::Guidelines2022);
+  EXPECT_EQ(rules->GetStringSelection(), wxString::FromUTF8("Cases filed Jul 1, 2022 \u2013 Sep 30, 2025"));
+  EXPECT_EQ(text("tf_father_recomend_child_support"), "215");
+  EXPECT_FALSE(find<wxTextCtrl>("other_children_mther")->IsEnabled()) << "line 1d is not part of these rules";
+
+  choose("popup_guidelines", 2);
   EXPECT_EQ(window->form().rules(), worksheet::Rules::Classic);
   EXPECT_EQ(text("tf_father_recomend_child_support"), classic);
-  EXPECT_EQ(strip->GetLabel(), "Classic worksheet");
+  EXPECT_EQ(strip->GetLabel(), "Classic worksheet (earlier versions of this program)");
   EXPECT_TRUE(alerts.empty());
 }
 

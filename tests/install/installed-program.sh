@@ -15,7 +15,8 @@ program=$stage/usr/bin/tesk-zizo
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/tesk-zizo" "$work/cases"
 echo 'update-host=127.0.0.1:9' >"$XDG_CONFIG_HOME/tesk-zizo/tesk-zizo.conf"
-cp "$fixtures/sole-mother.cml" "$work/cases/sole mother.cml"
+# A case that names its rules, so Open asks no question before showing it.
+cp "$fixtures/shared-265-100-2020.cml" "$work/cases/shared case.cml"
 printf '%%PDF-1.7\n' >"$work/cases/broken.cml"
 
 # Prints the first visible window whose name matches $1, waiting up to 20 s.
@@ -55,9 +56,9 @@ wait_for_title() {
 }
 
 # A relative name with a space, from the folder the program starts in.
-start "sole mother.cml"
+start "shared case.cml"
 window=$(wait_for_window '^Tesk-Zizo Professional') || fail "no worksheet window: $(cat "$work/program.log")"
-wait_for_title "$window" " sole mother.cml" || fail "the case was not opened: $(xdotool getwindowname "$window")"
+wait_for_title "$window" " shared case.cml" || fail "the case was not opened: $(xdotool getwindowname "$window")"
 shot case
 # F1 shows the User Manual from the installed resources (else an alert says it is not available).
 xdotool windowfocus --sync "$window" key F1
