@@ -195,9 +195,10 @@ void AppDelegate::showMainMenuBar() {
   // The worksheet window carries the menu bar on this platform; it is always visible.
 }
 
-void AppDelegate::showDocument(const std::string& name) {
+void AppDelegate::showDocument(const std::string& name, const std::string& section) {
   strFromName = name;
   fromDisplayPdfWindowController();
+  showSection(section);
 }
 
 void AppDelegate::openRelationshipPicker() {
@@ -331,9 +332,16 @@ void AppDelegate::fromDisplayPdfWindowController() {
 void AppDelegate::showManual(const std::string& section) {
   strFromName = "help";
   fromDisplayPdfWindowController();
-  if (!objDisplayPdf_ || section.empty()) return;
+  showSection(section);
+}
+
+void AppDelegate::showSection(const std::string& section) {
+  const Document* document = nullptr;
+  for (const Document& d : kDocuments)
+    if (strFromName == d.name) document = &d;
+  if (!objDisplayPdf_ || !document || section.empty()) return;
   // The document writer recorded where each section starts.
-  const std::filesystem::path index = worksheet::resourcePath("teskcal", "sections");
+  const std::filesystem::path index = worksheet::resourcePath(document->resource, "sections");
   if (index.empty()) return;
   const io::ReadFileResult text = io::readWholeFile(index, 1 << 20);
   if (!text) return;

@@ -53,6 +53,9 @@ class AppDelegate : public form::FormDelegate {
   // Help > User Manual: the manual in a new viewer, at the section with this
   // id (a heading's id in resources/documents/teskcal.txt) when one is named.
   void showManual(const std::string& section = {});
+  // The open document viewer at the section with this id of its document
+  // (from the index the document writer records); nothing for an empty id.
+  void showSection(const std::string& section);
   // Brings the open alimony calculator to the front, or opens it in a new
   // window, replacing the controller of a closed one.
   void calculateAlimony();
@@ -80,7 +83,7 @@ class AppDelegate : public form::FormDelegate {
 
   // form::FormDelegate
   void showMainMenuBar() override;
-  void showDocument(const std::string& name) override;
+  void showDocument(const std::string& name, const std::string& section = {}) override;
   void openRelationshipPicker() override;
   void openCalendar() override;
   // The calendar's window while it is open.

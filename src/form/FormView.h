@@ -86,7 +86,8 @@ class FormDelegate {
   virtual ~FormDelegate() = default;
   virtual void showMainMenuBar() {}
   // Shows a help document by name ("statue" is the statute).
-  virtual void showDocument(const std::string& /*name*/) {}
+  // `section`, when given, is the id of the section to open the document at.
+  virtual void showDocument(const std::string& /*name*/, const std::string& /*section*/ = {}) {}
   virtual void openRelationshipPicker() {}
   virtual void openCalendar() {}
 };

@@ -219,7 +219,8 @@ void TeskCalFormController::btnCircuitOrDistanceClicked(CourtButton clicked) {
 }
 
 void TeskCalFormController::statuteClicked() {
-  if (delegate_) delegate_->showDocument("statue");
+  // Opened where it says how the case's rules read the schedule.
+  if (delegate_) delegate_->showDocument("statue", worksheet::isGuidelines(record_.rules) ? "guidelines" : "classic");
 }
 
 void TeskCalFormController::btnMoreClicked() {

@@ -9,10 +9,6 @@
 namespace worksheet::guidelines2020 {
 namespace {
 
-// The statute's first row, for combined incomes from 0 to 1,200; the table
-// file starts at 1,250.
-constexpr std::array<Dollars, 6> kFirstRow = {50, 55, 57, 58, 59, 60};
-constexpr Dollars kFirstRowTop = 1200;
 constexpr Dollars kRowStep = 50;
 constexpr Dollars kTableTop = Schedule::kTopIncome;
 // Shared physical custody needs more than 25 % of the year with each parent.

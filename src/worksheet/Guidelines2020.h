@@ -40,6 +40,11 @@ namespace worksheet::guidelines2020 {
 
 // Whole dollars a month.
 using Dollars = std::int64_t;
+
+// The statute's first row of the schedule (§ 12-204(e)), for combined incomes
+// from 0 to 1,200, one to six or more children; the table file starts at 1,250.
+inline constexpr std::array<Dollars, 6> kFirstRow = {50, 55, 57, 58, 59, 60};
+inline constexpr Dollars kFirstRowTop = 1200;
 // Typed amounts are held to this many dollars either way, so that every
 // product of the worksheet stays exact in 64 bits.
 inline constexpr Dollars kMaxAmount = kLargestAmount;

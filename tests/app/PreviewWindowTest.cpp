@@ -184,12 +184,10 @@ TEST_F(GuidelinesWindowTest, NewCasesFollowTheDefaultGuidelinesSetting) {
     const char* stored;  // nothing: the key is absent
     Rules rules;
   } cases[] = {
-      {nullptr, Rules::Guidelines2025},
-      {"classic", Rules::Classic},
-      {"2022-07-01", Rules::Guidelines2022},
-      {"2025-10-01", Rules::Guidelines2025},
+      {nullptr, Rules::Guidelines2025},      {"classic", Rules::Classic},
+      {"2022-07-01", Rules::Guidelines2022}, {"2025-10-01", Rules::Guidelines2025},
       {"2020-10-01", Rules::Guidelines2025},  // the previous version's name
-      {"someday", Rules::Guidelines2025},  // not known: the default
+      {"someday", Rules::Guidelines2025},     // not known: the default
   };
   for (const auto& c : cases) {
     const std::string shown = c.stored ? c.stored : "(absent)";

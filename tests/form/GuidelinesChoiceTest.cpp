@@ -402,5 +402,24 @@ TEST_F(GuidelinesChoice, UseCurrentGuidelinesRecomputesAndMarksTheCaseChanged) {
   EXPECT_EQ(reopened.rules(), Rules::Guidelines2025);
 }
 
+// ---- the schedule opens where it says how the case's rules read it
+
+TEST_F(GuidelinesChoice, ScheduleOpensAtTheReadingOfTheCasesRules) {
+  struct Shown : FormDelegate {
+    void showDocument(const std::string& name, const std::string& section) override { shown = {name, section}; }
+    std::pair<std::string, std::string> shown;
+  } delegate;
+  TeskCalFormController form(view, shipped());
+  form.setDelegate(&delegate);
+  form.viewDidLoad();
+  for (Rules rules : worksheet::kAllRules) {
+    form.rulesDidSelect(rules);
+    form.statuteClicked();
+    EXPECT_EQ(delegate.shown,
+              std::make_pair(std::string("statue"), std::string(rules == Rules::Classic ? "classic" : "guidelines")))
+        << worksheet::rulesName(rules);
+  }
+}
+
 }  // namespace
 }  // namespace form

@@ -45,14 +45,15 @@ done
 # The resources are what the programs open, nothing else: no layout (they are
 # compiled into the program), no document source, no form description; and
 # the web pages of the manual and the questions with the pictures the manual
-# shows, for a browser; and the manual's index of its sections (F1 opens the
-# manual at one).
+# shows, for a browser; and the indexes of the manual's and the schedule's sections (F1
+# and Schedule... open them at one).
 contents | sed -n 's|^\./usr/share/tesk-zizo/\(.*[^/]\)$|\1|p' | sort >"$work/resources"
 sort >"$work/opened" <<END
 $(sed -n 's|^@image \([^ ]*\).*|pictures/\1|p' "$source_dir/resources/documents/teskcal.txt" | sort -u)
 FAQ.html
 FAQ.pdf
 FL12-201.pdf
+FL12-201.sections
 Long Form Financial 2016.pdf
 Short Form Financial 2016.pdf
 TESK_AlimonyCalc.html

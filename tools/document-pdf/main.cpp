@@ -45,6 +45,7 @@
 #include "base/Product.h"
 #include "pdf/PageSize.h"
 #include "pdf/TextCodec.h"
+#include "worksheet/Guidelines2020.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ Rows readSchedule(const std::string& csvPath) {
     if (cells.size() == 7) rows.push_back(cells);
   }
   if (rows.empty()) throw Failure{"no schedule rows in " + csvPath};
+  // The statute's first row, which the table file does not hold.
+  std::vector<std::string> first = {"0 to " + std::to_string(worksheet::guidelines2020::kFirstRowTop)};
+  for (auto amount : worksheet::guidelines2020::kFirstRow) first.push_back(std::to_string(amount));
+  rows.insert(rows.begin(), first);
   return rows;
 }
 
