@@ -90,12 +90,14 @@ wxPoint at(double x, double y) { return {static_cast<int>(std::lround(x)), stati
 
 std::string rulesLabel(worksheet::Rules rules) { return std::string(worksheet::rulesShortTitle(rules)); }
 
-ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule) {
+worksheet::Rules comparisonRules(worksheet::Rules caseRules) {
+  return worksheet::isGuidelines(caseRules) ? worksheet::Rules::Classic : worksheet::Rules::Guidelines2025;
+}
+
+ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule, bool compare) {
   ChartPicture picture;
   picture.curve = form::overnightsCurve(record, schedule, record.rules);
-  const worksheet::Rules other =
-      worksheet::isGuidelines(record.rules) ? worksheet::Rules::Classic : worksheet::Rules::Guidelines2025;
-  picture.comparison = form::overnightsCurve(record, schedule, other);
+  if (compare) picture.comparison = form::overnightsCurve(record, schedule, comparisonRules(record.rules));
   picture.names = form::partyNames(record.selectedIndexCustodyType);
   const std::string& father = record[worksheet::Field::tf_father_no_overnights];
   const std::int64_t nights = worksheet::integerValue(father);
@@ -120,7 +122,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   const auto px = [scale](double v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
   const form::PartyNames& names = picture.names;
   const form::OvernightsCurve& curve = picture.curve;
-  const form::OvernightsCurve& other = picture.comparison;
+  const form::OvernightsCurve* other = picture.comparison ? &*picture.comparison : nullptr;
 
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.SetPen(*wxTRANSPARENT_PEN);
@@ -149,7 +151,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     fatherMost = std::max(fatherMost, v);
     motherMost = std::max(motherMost, -v);
   };
-  for (const form::OvernightsCurve* c : {&curve, &other}) {
+  for (const form::OvernightsCurve* c : {&curve, other}) {
+    if (!c) continue;
     for (const form::CurvePoint& p : c->points) take(p.fatherMinusMother());
   }
   take(signedOrder(curve.soleMotherCustodial));
@@ -176,11 +179,9 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     enum Kind { Case, Other, Sole, Now, Mark, Band } kind;
     std::string text;
   };
-  std::vector<LegendEntry> legend = {
-      {LegendEntry::Case, rulesLabel(curve.rules) + " (the case's rules)"},
-      {LegendEntry::Other, rulesLabel(other.rules) + ", for comparison"},
-      {LegendEntry::Sole, "Sole custody at the ends"},
-  };
+  std::vector<LegendEntry> legend = {{LegendEntry::Case, rulesLabel(curve.rules) + " (the case's rules)"}};
+  if (other) legend.push_back({LegendEntry::Other, rulesLabel(other->rules) + ", for comparison"});
+  legend.push_back({LegendEntry::Sole, "Sole custody at the ends"});
   if (picture.current)
     legend.push_back({LegendEntry::Now,
                       "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
@@ -251,8 +252,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
       points.push_back(at(g.xOf(p.overnights), g.yOf(static_cast<double>(p.fatherMinusMother()))));
     return points;
   };
-  {
-    const std::vector<wxPoint> points = polyline(other);
+  if (other) {
+    const std::vector<wxPoint> points = polyline(*other);
     dc.SetPen(wxPen(kOtherColour, px(2), wxPENSTYLE_LONG_DASH));
     dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
@@ -341,32 +342,36 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   if (picture.cursor) {
     const int n = std::clamp(*picture.cursor, 0, worksheet::kNightsPerYear);
     const form::CurvePoint& p = curve.points[static_cast<std::size_t>(n)];
-    const form::CurvePoint& q = other.points[static_cast<std::size_t>(n)];
     const int x = static_cast<int>(std::lround(g.xOf(n)));
     dc.SetPen(wxPen(kZero, px(1)));
     dc.DrawLine(x, plot.y, x, plot.GetBottom());
     const int r = px(4.5);
-    dc.SetPen(wxPen(kOtherColour, px(2)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(q.fatherMinusMother()))), r);
+    if (other) {
+      const form::CurvePoint& q = other->points[static_cast<std::size_t>(n)];
+      dc.SetPen(wxPen(kOtherColour, px(2)));
+      dc.SetBrush(*wxWHITE_BRUSH);
+      dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(q.fatherMinusMother()))), r);
+    }
     dc.SetPen(wxPen(*wxWHITE, px(1.5)));
     dc.SetBrush(wxBrush(kCaseColour));
     dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(p.fatherMinusMother()))), r);
 
-    const std::array<std::pair<wxString, const wxFont*>, 3> lines = {{
+    std::vector<std::pair<wxString, const wxFont*>> lines = {
         {u8(names.father + " " + std::to_string(n) + " nights, " + lower(names.mother) + " " +
             std::to_string(p.motherOvernights())),
          &bold},
         {u8(rulesLabel(curve.rules) + ": " + pointOrder(p, names)), &font},
-        {u8(rulesLabel(other.rules) + ": " + pointOrder(q, names)), &font},
-    }};
+    };
+    if (other)
+      lines.push_back(
+          {u8(rulesLabel(other->rules) + ": " + pointOrder(other->points[static_cast<std::size_t>(n)], names)), &font});
     int w = 0;
     for (const auto& [text, f] : lines) {
       dc.SetFont(*f);
       w = std::max(w, dc.GetTextExtent(text).x);
     }
     const int pad = px(5);
-    const wxSize box(w + 2 * pad, 3 * line + 2 * pad);
+    const wxSize box(w + 2 * pad, static_cast<int>(lines.size()) * line + 2 * pad);
     int bx = x + px(10);
     if (bx + box.x > plot.GetRight()) bx = x - px(10) - box.x;
     bx = std::max(bx, plot.x + 1);
@@ -494,19 +499,19 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   dc.SetTextForeground(kText);
   dc.DrawText(u8(names.father + " / " + lower(names.mother)), columns[0], y);
   dc.DrawText(u8(rulesLabel(picture.curve.rules)), columns[1], y);
-  dc.DrawText(u8(rulesLabel(picture.comparison.rules)), columns[2], y);
+  if (picture.comparison) dc.DrawText(u8(rulesLabel(picture.comparison->rules)), columns[2], y);
   y += 18;
   dc.SetPen(wxPen(kAxis, 1));
   dc.DrawLine(margin, y - 2, margin + width, y - 2);
   const wxFont small(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
   for (int n : splits) {
     const form::CurvePoint& p = picture.curve.points[static_cast<std::size_t>(n)];
-    const form::CurvePoint& q = picture.comparison.points[static_cast<std::size_t>(n)];
     const bool now = picture.current && *picture.current == n;
     dc.SetFont(now ? small.Bold() : small);
     dc.DrawText(wxString::Format("%d / %d nights%s", n, p.motherOvernights(), now ? " (now)" : ""), columns[0], y);
     dc.DrawText(u8(pointOrder(p, names)), columns[1], y);
-    dc.DrawText(u8(pointOrder(q, names)), columns[2], y);
+    if (picture.comparison)
+      dc.DrawText(u8(pointOrder(picture.comparison->points[static_cast<std::size_t>(n)], names)), columns[2], y);
     y += 16;
   }
   y += 14;

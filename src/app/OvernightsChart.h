@@ -17,16 +17,23 @@ class wxDC;
 namespace app {
 
 struct ChartPicture {
-  form::OvernightsCurve curve;       // under the case's rules
-  form::OvernightsCurve comparison;  // under the other rules, drawn lightly
+  form::OvernightsCurve curve;  // under the case's rules
+  // Under other rules, drawn lightly; only when the user asks for it, so that
+  // a handout shows the case's rules alone.
+  std::optional<form::OvernightsCurve> comparison;
   form::PartyNames names;
   std::optional<int> current;  // the case's split (the father's overnights), when it is one
   std::optional<int> cursor;   // the split the user is looking at
   std::string heading;         // a line above the chart, when not empty (the exports)
 };
 
-// The picture of a case: both curves, its names and its split.
-ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule);
+// The picture of a case: its curve (and with `compare` the curve of the
+// comparison rules), its names and its split.
+ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet::Schedule& schedule,
+                            bool compare = false);
+// The rules a case's curve is compared with: the classic worksheet for a case
+// under the guidelines, the current guidelines for a classic case.
+worksheet::Rules comparisonRules(worksheet::Rules caseRules);
 
 // The rules' names as the chart's legend gives them.
 std::string rulesLabel(worksheet::Rules rules);

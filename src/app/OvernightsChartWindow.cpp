@@ -149,6 +149,11 @@ OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
                                "custody type in the form to see the order change with them.");
   soleNote_->SetForegroundColour(wxColour(0x80, 0x40, 0x00));
 
+  // The case's rules alone by default, so that a printed chart never shows a second law unasked.
+  compare_ = new wxCheckBox(surface, wxID_ANY, "");
+  compare_->SetName("ChartCompare");
+  compare_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { refresh(); });
+
   auto* use = new wxButton(surface, kUseSplit, "&Use This Split");
   auto* png = new wxButton(surface, kSavePng, "Save P&NG...");
   auto* svg = new wxButton(surface, kSaveSvg, "Save S&VG...");
@@ -166,6 +171,7 @@ OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
   column->Add(figures_, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
   column->Add(hint, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
   column->Add(soleNote_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
+  column->Add(compare_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
   column->Add(buttons, 0, wxEXPAND | wxALL, 12);
   surface->SetSizer(column);
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
@@ -233,7 +239,10 @@ void OvernightsChartWindow::onFormDestroyed(wxWindowDestroyEvent& e) {
 void OvernightsChartWindow::refresh() {
   if (!form_) return;
   const form::TeskCalFormController& form = form_->form();
-  picture_ = chartPictureOf(form.record(), form.schedule());
+  picture_ = chartPictureOf(form.record(), form.schedule(), compare_->GetValue());
+  std::string other = rulesLabel(comparisonRules(form.record().rules));
+  if (!other.empty()) other[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(other[0])));
+  compare_->SetLabel(u8("Also dra&w the " + other + " for comparison"));
   picture_.cursor = cursor_;
   const bool sole = picture_.curve.soleCustody;
   if (soleNote_->IsShown() != sole) {

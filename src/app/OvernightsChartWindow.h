@@ -4,6 +4,7 @@
 // arrow keys or the mouse move a cursor over the splits, and Enter or a
 // click sets the split in the form through the form's own edit path.
 
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 
 #include <optional>
@@ -48,6 +49,8 @@ class OvernightsChartWindow : public wxFrame {
   const ChartGeometry& plotGeometry() const;
   wxStaticText* figures() const { return figures_; }
   wxStaticText* soleCustodyNote() const { return soleNote_; }
+  // Off at first: the other rules' curve is drawn only when the user asks for it.
+  wxCheckBox* compareBox() const { return compare_; }
 
  private:
   void showFigures();
@@ -58,6 +61,7 @@ class OvernightsChartWindow : public wxFrame {
   OvernightsChartPanel* panel_ = nullptr;
   wxStaticText* figures_ = nullptr;
   wxStaticText* soleNote_ = nullptr;
+  wxCheckBox* compare_ = nullptr;
   ChartPicture picture_;
   int cursor_ = 0;
   int observer_ = 0;

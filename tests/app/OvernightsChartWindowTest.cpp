@@ -75,11 +75,19 @@ TEST_F(OvernightsChartWindowTest, ToolsMenuOpensOneChartOfTheCaseInTheForm) {
   EXPECT_TRUE(chart->IsShown());
   EXPECT_EQ(chart->GetTitle().utf8_string(), "Overnights Chart, Case No. CAL-23");
   EXPECT_EQ(openFromMenu(), chart) << "the menu brings the open chart to the front";
-  // The case's split, under its rules with the classic rules for comparison.
+  // The case's split, under its rules alone; the classic rules only when the box asks for them.
   EXPECT_EQ(chart->picture().current, 100);
   EXPECT_EQ(chart->cursor(), 100);
   EXPECT_EQ(chart->picture().curve.rules, worksheet::Rules::Guidelines2025);
-  EXPECT_EQ(chart->picture().comparison.rules, worksheet::Rules::Classic);
+  EXPECT_FALSE(chart->picture().comparison.has_value());
+  EXPECT_FALSE(chart->compareBox()->GetValue());
+  EXPECT_EQ(chart->compareBox()->GetLabelText(), "Also draw the classic worksheet for comparison");
+  chart->compareBox()->SetValue(true);
+  wxCommandEvent ticked(wxEVT_CHECKBOX, chart->compareBox()->GetId());
+  ticked.SetEventObject(chart->compareBox());
+  chart->compareBox()->ProcessWindowEvent(ticked);
+  ASSERT_TRUE(chart->picture().comparison.has_value());
+  EXPECT_EQ(chart->picture().comparison->rules, worksheet::Rules::Classic);
   EXPECT_EQ(chartAt(100), formOrder());
   EXPECT_EQ(chart->figures()->GetLabel().utf8_string(),
             "Father 100 nights, Mother 265: Father pays $289 a month (Worksheet B, adjustment 6 % for Father)");
@@ -175,15 +183,26 @@ TEST_F(OvernightsChartWindowTest, ExportsPngSvgAndOneLetterPagePdf) {
   wxImage image;
   ASSERT_TRUE(image.LoadFile(png.string(), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetSize(), wxSize(1600, 1000));
-  // The case's curve in its dark blue, and the comparison in orange.
-  bool blue = false, orange = false;
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      blue |= image.GetRed(x, y) == 0x1F && image.GetGreen(x, y) == 0x3A && image.GetBlue(x, y) == 0x93;
-      orange |= image.GetRed(x, y) == 0xE6 && image.GetGreen(x, y) == 0x9F && image.GetBlue(x, y) == 0x00;
-    }
-  EXPECT_TRUE(blue);
-  EXPECT_TRUE(orange);
+  // The case's curve in its dark blue; the comparison in orange only when asked for.
+  const auto colours = [](const wxImage& picture) {
+    bool blue = false, orange = false;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+      for (int x = 0; x < picture.GetWidth(); ++x) {
+        blue |= picture.GetRed(x, y) == 0x1F && picture.GetGreen(x, y) == 0x3A && picture.GetBlue(x, y) == 0x93;
+        orange |= picture.GetRed(x, y) == 0xE6 && picture.GetGreen(x, y) == 0x9F && picture.GetBlue(x, y) == 0x00;
+      }
+    return std::make_pair(blue, orange);
+  };
+  EXPECT_EQ(colours(image), std::make_pair(true, false));
+  chart->compareBox()->SetValue(true);
+  wxCommandEvent ticked(wxEVT_CHECKBOX, chart->compareBox()->GetId());
+  ticked.SetEventObject(chart->compareBox());
+  chart->compareBox()->ProcessWindowEvent(ticked);
+  const auto compared = dir / "compared.png";
+  ASSERT_EQ(chart->savePng(compared.string()), "");
+  wxImage both;
+  ASSERT_TRUE(both.LoadFile(compared.string(), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(colours(both), std::make_pair(true, true));
 
   const std::string svgText = testsupport::readFile(svg);
   EXPECT_NE(svgText.find("<svg"), std::string::npos);
