@@ -54,10 +54,20 @@ const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys = {{
     {"adjstd_actual_incom_fther_percntg", Field::lblPercentgAdjustedActIncomFather},
 }};
 
-const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys = {{
+const std::array<CaseFileFieldKey, 13> kOptionalFieldKeys = {{
     {"other_children_mther", Field::other_children_mther},
     {"other_children_fther", Field::other_children_fther},
     {"worksheet_comments", Field::worksheet_comments},
+    {"plaintiff_address", Field::tf_plaintiff_address},
+    {"plaintiff_city_state_zip", Field::tf_plaintiff_city_state_zip},
+    {"plaintiff_telephone", Field::tf_plaintiff_telephone},
+    {"plaintiff_email", Field::tf_plaintiff_email},
+    {"defendant_address", Field::tf_defendant_address},
+    {"defendant_city_state_zip", Field::tf_defendant_city_state_zip},
+    {"defendant_telephone", Field::tf_defendant_telephone},
+    {"defendant_email", Field::tf_defendant_email},
+    {"dependency_benefits_mther", Field::dependency_benefits_mther},
+    {"dependency_benefits_fther", Field::dependency_benefits_fther},
 }};
 
 std::string savingErrorMessage(std::string_view description) {

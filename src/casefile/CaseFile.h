@@ -43,8 +43,11 @@ struct CaseFileFieldKey {
 
 // The 44 fields a case file stores and Open restores, in Open's order.
 extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
-// The fields of the guidelines: stored only when not empty, restored when present.
-extern const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys;
+// The fields written only when not empty and restored when present: those of
+// the guidelines (line 1d, the comments, dependency benefits) and the parties'
+// addresses, telephones and e-mail, so that a classic case without them keeps
+// the keys it always wrote.
+extern const std::array<CaseFileFieldKey, 13> kOptionalFieldKeys;
 
 // The record as written: 52 texts (up to 56) and the two note maps.
 struct FormData {

@@ -16,6 +16,14 @@ namespace worksheet {
   X(tf_case_number)                          \
   X(tf_plaintiff_name)                       \
   X(tf_defendant_name)                       \
+  X(tf_plaintiff_address)                    \
+  X(tf_plaintiff_city_state_zip)             \
+  X(tf_plaintiff_telephone)                  \
+  X(tf_plaintiff_email)                      \
+  X(tf_defendant_address)                    \
+  X(tf_defendant_city_state_zip)             \
+  X(tf_defendant_telephone)                  \
+  X(tf_defendant_email)                      \
   X(txtFldChild1)                            \
   X(txtFldChild2)                            \
   X(txtFldChild3)                            \
@@ -40,6 +48,8 @@ namespace worksheet {
   X(tf_father_alimony_awarded)               \
   X(other_children_mther)                    \
   X(other_children_fther)                    \
+  X(dependency_benefits_mther)               \
+  X(dependency_benefits_fther)               \
   X(tf_mother_wrk_rltd_expense)              \
   X(tf_father_wrk_rltd_expense)              \
   X(tf_mother_health_insurance_payment)      \

@@ -246,6 +246,11 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
     const Parent custodial = other(*payer);
     const Dollars limitA = soleLines(in, basic, share, custodial).line9;
     r.worksheetALimit = limitA;
+    // The Worksheet A it is compared with, from line 4a on, for a page of its own.
+    Result comparison;
+    worksheetA(comparison, in, basic, share, custodial, names);
+    r.worksheetALines = std::move(comparison.lines);
+    r.worksheetACustodial = custodial;
     r.uncappedAmount = amount;
     const Dollars limit = std::max<Dollars>(0, limitA);
     if (amount > limit) {

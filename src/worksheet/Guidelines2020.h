@@ -162,6 +162,11 @@ struct Result {
   std::optional<Dollars> worksheetALimit;
   // Line 16 before the limit.
   std::optional<Dollars> uncappedAmount;
+  // Worksheet B with a paying parent: the Worksheet A that limit comes from,
+  // lines "4a" to "9" (lines 1 to 4 are Worksheet B's own), and its custodial
+  // parent (the parent who does not pay).
+  std::vector<Line> worksheetALines;
+  std::optional<Parent> worksheetACustodial;
 
   // Every line of the worksheet, in the form's order.
   std::vector<Line> lines;

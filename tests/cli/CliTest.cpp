@@ -31,7 +31,7 @@ TEST(Cli, ComputeSoleCase) {
   EXPECT_EQ(json["custody_index"], 1);
   EXPECT_EQ(json["custody_type"], "Sole Mother");
   EXPECT_EQ(json["county"], "Kent County, Maryland");
-  EXPECT_EQ(json["fields"].size(), 48u);
+  EXPECT_EQ(json["fields"].size(), 58u);
   EXPECT_EQ(json["guidelines"], "classic") << "a file without the key is a classic case";
   EXPECT_EQ(json["fields"]["tf_preparer"], "J. Smith");
   EXPECT_EQ(json["fields"]["lblPercentgAdjustedActIncomFather"], "40.0%");
