@@ -21,6 +21,7 @@
 
 #include "casefile/CaseFile.h"
 #include "io/FileIO.h"
+#include "form/ComputationNotes.h"
 #include "form/MoneyText.h"
 #include "form/RulesSummary.h"
 #include "pdf/PDF.h"
@@ -242,9 +243,8 @@ void addComputeJson(OpenedCase& opened, Json& result) {
     notes.push_back(std::move(entry));
   };
   if (opened.earlierVersionNote) note("classic-file", *opened.earlierVersionNote);
-  if (worksheet::isGuidelines(record.rules) && form.guidelines2020Result())
-    for (const worksheet::guidelines2020::Note& n : form.guidelines2020Result()->notes)
-      note(worksheet::guidelines2020::noteCode(n.kind), n.text);
+  for (const form::ComputationNote& n : form::computationNotes(record, form.guidelines2020Result()))
+    note(n.code, n.text);
   append(result, "notes", std::move(notes));
   // Texts are read by the rules, as stored; these are the money fields whose
   // text the rules read only in part ("4,500" reads 4).

@@ -1,5 +1,6 @@
 // Preview's part of the form: the worksheet PDF of the current case.
 
+#include "form/ComputationNotes.h"
 #include "form/TeskCalFormController.h"
 #include "pdf/Worksheet2020ValueMap.h"
 #include "pdf/WorksheetValueMap.h"
@@ -47,19 +48,10 @@ pdf::Worksheet2020Values worksheet2020Values(const worksheet::CaseRecord& record
   v.otherChildrenMother = g::otherChildrenCount(record[worksheet::Field::other_children_mther]);
   v.otherChildrenFather = g::otherChildrenCount(record[worksheet::Field::other_children_fther]);
   v.comments = record[worksheet::Field::worksheet_comments];
-  // What the paper must explain to the court; the rest (the adjustment, no
-  // income, a count read otherwise) is for the window only or is on the lines.
-  for (const g::Note& note : result.notes) {
-    switch (note.kind) {
-      case g::NoteKind::Redirected:
-      case g::NoteKind::Capped:
-      case g::NoteKind::CustodialReimburses:
-        v.notes.push_back(note.text);
-        break;
-      default:
-        break;
-    }
-  }
+  // Every fact about the computation, as the message bar and the command line
+  // give them; the adjustment is on lines 10 and 11 already.
+  for (const ComputationNote& note : computationNotes(record, std::optional<g::Result>(result)))
+    if (note.code != g::noteCode(g::NoteKind::Adjusted)) v.notes.push_back(note.text);
   return v;
 }
 

@@ -164,6 +164,51 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
   }
 }
 
+// § 12-204(j): benefits paid for the children because of the paying parent's
+// disability, retirement or compensable claim are set off against that
+// parent's order; what exceeds it counts only against later arrears. A
+// custodial parent's reimbursement of direct payments is no support order.
+void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
+  if (!r.order.payer || r.hasNote(NoteKind::CustodialReimburses)) return;
+  const Parent payer = *r.order.payer;
+  const Dollars benefits =
+      std::clamp((payer == Parent::Mother ? in.mother : in.father).dependencyBenefits, Dollars{0}, kMaxAmount);
+  if (benefits == 0) return;
+  const Dollars before = r.order.amount;
+  const Dollars after = std::max<Dollars>(0, before - benefits);
+  std::string text = "Dependency benefits of " + dollars(benefits) + " a month paid for the children because of " +
+                     names.possessive(payer) +
+                     " disability, retirement or compensable claim are set off against that parent's order "
+                     "(Family Law \u00A7 12-204(j)): " +
+                     dollars(before) + " less " + dollars(benefits) + " leaves " + dollars(after) + " a month.";
+  if (benefits > before)
+    text += " The " + dollars(benefits - before) +
+            " by which the benefits exceed the order may be credited only against arrears that accrued after the "
+            "benefits were awarded, never against future support.";
+  r.notes.push_back({NoteKind::DependencyBenefits, std::move(text)});
+  r.order.amount = after;
+  if (after == 0) r.order.payer.reset();
+  fillRecommendation(r);
+}
+
+// § 12-202(a)(2)(iii)3: an order that leaves the paying parent's monthly
+// actual income below 110 % of the poverty level for one person. The statute
+// counts that income after taxes, which the program does not know, so the
+// figure here is the least the court would see; the numbers stay as they are.
+void noteSelfSupport(Result& r, const Pair& line1, const Names& names) {
+  if (!r.order.payer || r.order.amount == 0 || r.hasNote(NoteKind::CustodialReimburses)) return;
+  const Parent payer = *r.order.payer;
+  const Dollars left = line1[at(payer)] - r.order.amount;
+  if (left * 100 >= kSelfSupportMonthlyCents) return;
+  r.notes.push_back({NoteKind::SelfSupport,
+                     "After paying " + dollars(r.order.amount) + " a month " + names.plain(payer) + " would keep " +
+                         dollars(left) +
+                         " of monthly actual income, below 110 % of the 2019 federal poverty level for one person "
+                         "($1,144.92 a month): the court may find the guidelines unjust or inappropriate (Family Law "
+                         "\u00A7 12-202(a)(2)(iii)3; self-support reserve, \u00A7 12-201(n)). The income here is "
+                         "before taxes; the statute counts it after taxes, which leaves less."});
+}
+
 // Lines 12, C.l and 16 are kept signed, positive when the father owes them.
 std::optional<Parent> owingOf(std::int64_t signedAmount) {
   if (signedAmount > 0) return Parent::Father;
@@ -352,6 +397,10 @@ std::string_view noteCode(NoteKind kind) {
       return "unknown-custody";
     case NoteKind::MultifamilyNotUsed:
       return "multifamily-not-used";
+    case NoteKind::DependencyBenefits:
+      return "dependency-benefits";
+    case NoteKind::SelfSupport:
+      return "self-support";
   }
   return "note";
 }
@@ -385,7 +434,8 @@ Result compute(const Input& in, const Schedule& schedule) {
       r.notes.push_back({NoteKind::OvernightsNotAYear,
                          "The overnights (" + names.plain(Parent::Mother) + " " + std::to_string(nights[kM]) + ", " +
                              names.plain(Parent::Father) + " " + std::to_string(nights[kF]) +
-                             ") do not add up to the 365 nights of a year."});
+                             ") do not add up to the 365 nights of a year; each count is used as entered, held to 0 "
+                             "to 365, over 365 nights."});
     const bool motherShort = nights[kM] < kSharedMinimumOvernights;
     const bool fatherShort = nights[kF] < kSharedMinimumOvernights;
     if (motherShort || fatherShort) {
@@ -430,8 +480,9 @@ Result compute(const Input& in, const Schedule& schedule) {
 
   bool stop = false;
   if (L.combined == 0) {
-    r.notes.push_back(
-        {NoteKind::NoIncome, "Neither parent has income left on line 2, so there are no income shares and no order."});
+    r.notes.push_back({NoteKind::NoIncome,
+                       "Neither parent has income left on line 2, so there are no income shares and no order (the "
+                       "schedule's first row gives $50 and more only with an income)."});
     stop = true;
   }
   const int children = std::min(in.children, 6);
@@ -450,14 +501,20 @@ Result compute(const Input& in, const Schedule& schedule) {
   r.lines.push_back({"4", LineKind::Money, combinedOnly(basic)});
   if (L.combined > kTableTop)
     r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + dollars(L.combined) +
-                                                    " is above the schedule's $30,000: the basic obligation is "
-                                                    "extrapolated, and the court decides the amount."});
+                                                    " is above the schedule's $30,000: the basic obligation of " +
+                                                    dollars(basic) +
+                                                    " is extrapolated from the $30,000 row in proportion to income, "
+                                                    "and the court decides the amount in its discretion (Family Law "
+                                                    "\u00A7 12-204(d))."});
 
   if (r.form == Form::A)
     worksheetA(r, in, basic, L.share, *r.custodial, names);
   else
     worksheetB(r, in, basic, L.share, nights, names);
   r.computed = true;
+  r.guidelineAmount = r.order.amount;
+  setOffDependencyBenefits(r, in, names);
+  noteSelfSupport(r, L.line1, names);
   return r;
 }
 
@@ -465,7 +522,7 @@ Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMo
                       std::string_view otherChildrenFather) {
   using F = Field;
   auto money = [&](Field f) { return wholeDollars(record[f]); };
-  auto parent = [&](F income, F support, F alimonyPaid, F alimonyAwarded, F nights, std::string_view others,
+  auto parent = [&](F income, F support, F alimonyPaid, F alimonyAwarded, F nights, std::string_view others, F benefits,
                     std::array<F, kExpenseKinds> expenses) {
     ParentInput p;
     p.income = money(income);
@@ -473,19 +530,20 @@ Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMo
     p.alimonyPaid = money(alimonyPaid);
     p.alimonyAwarded = money(alimonyAwarded);
     p.otherChildren = otherChildrenCount(others);
+    p.dependencyBenefits = money(benefits);
     p.overnights = overnightCount(record[nights]);
     for (std::size_t k = 0; k < kExpenseKinds; ++k) p.expenses[k] = money(expenses[k]);
     return p;
   };
   Input in;
-  in.mother =
-      parent(F::tf_mother_monthly_income, F::tf_mother_childsupport_payment, F::tf_mother_alimony_paid,
-             F::tf_mother_alimony_awarded, F::tf_mother_no_overnights, otherChildrenMother,
-             {F::tf_mother_wrk_rltd_expense, F::tf_mother_health_insurance_payment,
-              F::tf_mother_extraordinary_medical_expense, F::tf_cash_medical_support, F::tf_mother_additional_expense});
+  in.mother = parent(
+      F::tf_mother_monthly_income, F::tf_mother_childsupport_payment, F::tf_mother_alimony_paid,
+      F::tf_mother_alimony_awarded, F::tf_mother_no_overnights, otherChildrenMother, F::dependency_benefits_mther,
+      {F::tf_mother_wrk_rltd_expense, F::tf_mother_health_insurance_payment, F::tf_mother_extraordinary_medical_expense,
+       F::tf_cash_medical_support, F::tf_mother_additional_expense});
   in.father = parent(
       F::tf_father_monthly_income, F::tf_father_childsupport_payment, F::tf_father_alimony_paid,
-      F::tf_father_alimony_awarded, F::tf_father_no_overnights, otherChildrenFather,
+      F::tf_father_alimony_awarded, F::tf_father_no_overnights, otherChildrenFather, F::dependency_benefits_fther,
       {F::tf_father_wrk_rltd_expense, F::tf_father_health_insurance_payment, F::tf_father_extraordinary_medical_expense,
        F::tf_father_cash_medical_support, F::tf_father_additional_expense});
   in.children = findNumberOfChild(record);

@@ -41,6 +41,11 @@ namespace worksheet::guidelines2020 {
 // Whole dollars a month.
 using Dollars = std::int64_t;
 
+// 110 % of the 2019 federal poverty guideline for one person (HHS: $12,490 a
+// year), a month, in cents: the income the court may protect from the order
+// (§ 12-202(a)(2)(iii)3, with the self-support reserve of § 12-201(n)).
+inline constexpr std::int64_t kSelfSupportMonthlyCents = 114492;  // 12,490 × 1.1 ÷ 12 = 1,144.92
+
 // The statute's first row of the schedule (§ 12-204(e)), for combined incomes
 // from 0 to 1,200, one to six or more children; the table file starts at 1,250.
 inline constexpr std::array<Dollars, 6> kFirstRow = {50, 55, 57, 58, 59, 60};
@@ -67,7 +72,11 @@ struct ParentInput {
   // its negative.
   Dollars alimonyAwarded = 0;
   int otherChildren = 0;  // line 1d: other children in this parent's home, 0–6 (6 or more)
-  int overnights = 0;     // overnights a year with this parent (shared types only), 0–365
+  // Benefits paid to or for the children because of this parent's disability,
+  // retirement or compensable claim (§ 12-204(j)): set off against this
+  // parent's order, not part of any line.
+  Dollars dependencyBenefits = 0;
+  int overnights = 0;  // overnights a year with this parent (shared types only), 0–365
   // What this parent pays for each kind of expense, indexed by Expense.
   std::array<Dollars, kExpenseKinds> expenses{};
 };
@@ -130,6 +139,8 @@ enum class NoteKind {
   AboveSchedule,        // the combined line 2 is above the schedule: extrapolated
   UnknownCustody,       // a custody index outside 0–5: no order
   MultifamilyNotUsed,   // other children entered under rules without line 1d
+  DependencyBenefits,   // the paying parent's dependency benefits set off against the order
+  SelfSupport,          // the order leaves the paying parent below 110 % of the poverty level
 };
 
 // A note's stable name for programs that read the command line's JSON
@@ -171,7 +182,11 @@ struct Result {
   // Every line of the worksheet, in the form's order.
   std::vector<Line> lines;
 
+  // The order, after any dependency benefits of the paying parent are set off
+  // (the lines keep the guideline amount); `guidelineAmount` is the amount
+  // before the set-off.
   Order order;
+  Dollars guidelineAmount = 0;
   // The texts for tf_mother_recomend_child_support and
   // tf_father_recomend_child_support, as the classic rules fill them: the
   // paying parent's field holds the amount and the other "0"; on Worksheet A

@@ -453,6 +453,28 @@ TEST(Cli, GuidelinesFromTheFileOrTheOption) {
   }
 }
 
+// What the court must know reaches the JSON as notes with stable codes, and
+// the order fields hold the order after the set-off of dependency benefits.
+TEST(Cli, NotesAndTheSetOffReachTheJson) {
+  TempDir dir;
+  const auto casePath = dir.path() / "benefits.cml";
+  std::ofstream(casePath) << "{\n  teskcalFromValue = teskcalFromValue;\n  guidelines = \"2025-10-01\";\n"
+                          << "  \"custody_type\" = \"Sole Mother\";\n  \"child_name1\" = Ann;\n"
+                          << "  \"monthly_income_mother\" = 3000;\n  \"monthly_income_father\" = 5000;\n"
+                          << "  \"alimony_paid_mther\" = \"1,000\";\n  \"dependency_benefits_fther\" = 500;\n}\n";
+  const CliRun run = runCli({"compute", casePath.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "the file names its rules";
+  const auto json = nlohmann::json::parse(run.out);
+  std::vector<std::string> codes;
+  for (const auto& note : json["notes"]) codes.push_back(note["code"]);
+  EXPECT_EQ(codes, (std::vector<std::string>{"read-in-part", "dependency-benefits"}));
+  EXPECT_EQ(json["notes"][0]["text"], "The mother's alimony paid: \u201C1,000\u201D is read as 1.");
+  // Line 2: 2,999 and 5,000, 8,000 row 1,221 × .625 = 763 on line 9; less the benefits, 263.
+  EXPECT_EQ(json["worksheet"]["lines"]["9"]["father"], 763);
+  EXPECT_EQ(json["fields"]["tf_father_recomend_child_support"], "263");
+}
+
 TEST(Cli, WorksheetBAsJson) {
   const CliRun run = runCli({"compute", fixture("shared-265-100-2020.cml")});
   ASSERT_EQ(run.status, 0) << run.err;

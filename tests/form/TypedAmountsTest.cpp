@@ -1,6 +1,8 @@
 // Amounts as users type them, and the hints the form gives about a case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeFormView.h"
 #include "form/MoneyText.h"
 #include "form/TeskCalFormController.h"
@@ -96,9 +98,11 @@ TEST_F(TypingTest, OtherTextsStayAsTypedMarkedWithHowTheyRead) {
   type(Field::tf_mother_monthly_income, "4.500,00");
   EXPECT_EQ(form.record()[Field::tf_mother_monthly_income], "4.500,00");
   EXPECT_EQ(view.marks[Field::tf_mother_monthly_income], "\u201C4.500,00\u201D is read as 4.5.");
-  ASSERT_FALSE(view.notices.empty());
-  EXPECT_EQ(view.notices[0].text, "The mother's monthly income: \u201C4.500,00\u201D is read as 4.5.");
-  EXPECT_EQ(view.notices[0].field, Field::tf_mother_monthly_income);
+  // Among the notices (an income of 4.5 also leaves the mother below the self-support reserve).
+  const auto hint = std::find_if(view.notices.begin(), view.notices.end(),
+                                 [](const Notice& n) { return n.field == Field::tf_mother_monthly_income; });
+  ASSERT_NE(hint, view.notices.end());
+  EXPECT_EQ(hint->text, "The mother's monthly income: \u201C4.500,00\u201D is read as 4.5.");
 
   // Fixing the text clears the mark and the note.
   type(Field::tf_mother_monthly_income, "4500");

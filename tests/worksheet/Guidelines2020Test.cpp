@@ -666,5 +666,77 @@ TEST(Guidelines2020Reading, CaseRecordGivesTheSameWorksheet) {
   EXPECT_EQ(cell(fromRecord, "2", 'f'), 3365);
 }
 
+// ---- dependency benefits (section 12-204(j)) and the self-support reserve
+
+// Sole mother, incomes 3,000 and 5,000, one child: the 8,000 row 1,221 ×
+// .625 = 763 for the father, whose benefits are set off against it.
+TEST(DependencyBenefits, SetOffAgainstThePayersOrderNeverBelowZero) {
+  struct Case {
+    const char* name;
+    Dollars fatherBenefits, motherBenefits;
+    Dollars order;       // after the set-off
+    bool noted, excess;  // the note, and its sentence on the excess
+    const char* figures = "";
+  };
+  const Case kCases[] = {
+      {"none", 0, 0, 763, false, false},
+      {"below the order", 500, 0, 263, true, false, "$763 less $500 leaves $263"},
+      {"equal to it", 763, 0, 0, true, false, "$763 less $763 leaves $0"},
+      {"above it", 1000, 0, 0, true, true, "$763 less $1,000 leaves $0"},
+      {"the receiving parent's benefits set nothing off", 0, 400, 763, false, false},
+  };
+  for (const Case& c : kCases) {
+    Input in = make(kCustodySoleMother, 3000, 5000);
+    in.father.dependencyBenefits = c.fatherBenefits;
+    in.mother.dependencyBenefits = c.motherBenefits;
+    const Result r = compute(in, shipped());
+    ASSERT_TRUE(r.computed) << c.name;
+    EXPECT_EQ(cell(r, "9", 'f'), 763) << c.name << ": the line keeps the guideline amount";
+    EXPECT_EQ(r.guidelineAmount, 763) << c.name;
+    EXPECT_EQ(r.order.amount, c.order) << c.name;
+    EXPECT_EQ(r.fatherRecommendation, std::to_string(c.order)) << c.name;
+    EXPECT_EQ(r.motherRecommendation, "0") << c.name;
+    EXPECT_EQ(r.hasNote(NoteKind::DependencyBenefits), c.noted) << c.name;
+    for (const Note& note : r.notes) {
+      if (note.kind != NoteKind::DependencyBenefits) continue;
+      EXPECT_NE(note.text.find(c.figures), std::string::npos) << note.text;
+      EXPECT_EQ(note.text.find("$237 by which the benefits exceed the order may be credited only against arrears") !=
+                    std::string::npos,
+                c.excess)
+          << note.text;
+    }
+  }
+}
+
+// The father earns 1,250 and the mother nothing; the mother pays child care
+// directly, so the father's order is 74 (the 1,250 row) plus all of it.
+TEST(SelfSupportReserve, NotedBelowOneHundredTenPercentOfThePovertyLevelOnly) {
+  struct Case {
+    Dollars childCare;
+    Dollars order;
+    bool noted;
+  };
+  const Case kCases[] = {
+      {32, 106, true},   // keeps $1,144 < $1,144.92
+      {31, 105, false},  // keeps $1,145, above it
+      {0, 74, false},
+  };
+  for (const Case& c : kCases) {
+    Input in = make(kCustodySoleMother, 0, 1250);
+    in.children = 1;
+    in.mother.expenses[kChildCare] = c.childCare;
+    const Result r = compute(in, shipped());
+    ASSERT_TRUE(r.computed);
+    EXPECT_EQ(r.order.amount, c.order) << c.childCare;
+    EXPECT_EQ(r.hasNote(NoteKind::SelfSupport), c.noted) << c.childCare;
+    for (const Note& note : r.notes) {
+      if (note.kind != NoteKind::SelfSupport) continue;
+      EXPECT_NE(note.text.find("After paying $106 a month the father would keep $1,144 of monthly actual income"),
+                std::string::npos)
+          << note.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace worksheet::guidelines2020
