@@ -23,6 +23,7 @@
 #include "form/FieldHelp.h"
 #include "app/NotificationCenter.h"
 #include "app/NoteEditorDialog.h"
+#include "app/PartyDetailsDialog.h"
 #include "form/MoneyText.h"
 #include "app/NoticeBar.h"
 #include "form/ResultStrip.h"
@@ -167,6 +168,21 @@ const FormCell kCourtCells[] = {
      .field = Field::tf_defendant_name,
      .width = 320},
     {.kind = Cell::Gutter, .column = 4, .width = kBarGutter},
+    // Each party's address, telephone and e-mail, beside the name, past the room of its button bar.
+    {.kind = Cell::Button,
+     .row = 4,
+     .column = 5,
+     .flags = kMiddle,
+     .text = "Address...",
+     .name = "btnPlaintiffDetails",
+     .action = &form::TeskCalFormController::plaintiffDetailsClicked},
+    {.kind = Cell::Button,
+     .row = 5,
+     .column = 5,
+     .flags = kMiddle,
+     .text = "Address...",
+     .name = "btnDefendantDetails",
+     .action = &form::TeskCalFormController::defendantDetailsClicked},
 };
 
 // The children's heading row; the six rows of names and dates follow it.
@@ -263,6 +279,7 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_additional_expense),
       moneyEntry(Field::tf_cash_medical_support),
       {Row::MedSupport, "", {}, {}},
+      moneyEntry(Field::dependency_benefits_mther),
       {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
        Field::tf_father_recomend_child_support},
       {Row::Total, "Combined monthly income", {}, Field::combinedIncome},
@@ -780,6 +797,11 @@ std::optional<std::string> TeskCalFromWindow::runSavePanel(const std::string& pr
 
 std::optional<form::FormView::ConverterResult> TeskCalFromWindow::runRateConverter() {
   return CalculatorViewController::run(this);
+}
+
+std::optional<form::PartyDetails> TeskCalFromWindow::runPartyDetails(const std::string& title,
+                                                                     const form::PartyDetails& details) {
+  return PartyDetailsDialog::run(this, title, details);
 }
 
 std::optional<std::string> TeskCalFromWindow::runNoteEditor(const std::string& title, const std::string& text) {

@@ -61,6 +61,8 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void markField(worksheet::Field field, const std::string& note) override;
   SaveChoice askToSaveChanges(const std::string& documentName) override;
   bool askToUseCurrentGuidelines(const std::string& documentName) override;
+  std::optional<form::PartyDetails> runPartyDetails(const std::string& title,
+                                                    const form::PartyDetails& details) override;
 
   // Ends the edit in progress, if any, as Enter would: menu commands and
   // closing the window act on the value just typed.

@@ -21,6 +21,15 @@ struct Rect {
 enum class Parent { Mother, Father };
 enum class CourtButton { Circuit, District };
 
+// A party's details beside the name, as the caption of the worksheets prints them.
+struct PartyDetails {
+  std::string address;
+  std::string cityStateZip;
+  std::string telephone;
+  std::string email;
+  bool operator==(const PartyDetails&) const = default;
+};
+
 class FormView : public worksheet::AlertSink {
  public:
   // The form changed a field's text (derived values, mirrors, defaults, a loaded case).
@@ -70,6 +79,11 @@ class FormView : public worksheet::AlertSink {
   // The note editor titled "Footnote" or "Comment", starting with text;
   // returns the whole edited text on Done.
   virtual std::optional<std::string> runNoteEditor(const std::string& /*title*/, const std::string& /*text*/) {
+    return std::nullopt;
+  }
+  // A party's details, run modally ("Plaintiff's address" …); the edited
+  // details on Done, nothing on Cancel.
+  virtual std::optional<PartyDetails> runPartyDetails(const std::string& /*title*/, const PartyDetails& /*details*/) {
     return std::nullopt;
   }
   // The rate converter, run modally; on Done its payment and monthly texts.

@@ -47,6 +47,9 @@ constexpr MoneyFieldRow kMoneyFieldRows[] = {
     {"Additional expenses (school, transport)", Field::tf_mother_additional_expense,
      Field::tf_father_additional_expense, true},
     {"Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support, true},
+    // Not part of any line: set off against the paying parent's order under the guidelines.
+    {"Dependency benefits (disability, retirement)", Field::dependency_benefits_mther,
+     Field::dependency_benefits_fther, false},
 };
 
 }  // namespace

@@ -178,6 +178,9 @@ void TeskCalFormController::showRules() {
   const bool multifamily = worksheet::hasMultifamilyAdjustment(record_.rules);
   setFieldEnabled(Field::other_children_mther, multifamily);
   setFieldEnabled(Field::other_children_fther, multifamily);
+  // Dependency benefits are set off under the guidelines only.
+  setFieldEnabled(Field::dependency_benefits_mther, worksheet::isGuidelines(record_.rules));
+  setFieldEnabled(Field::dependency_benefits_fther, worksheet::isGuidelines(record_.rules));
 }
 
 void TeskCalFormController::fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst) {
@@ -225,6 +228,27 @@ void TeskCalFormController::statuteClicked() {
 
 void TeskCalFormController::btnMoreClicked() {
   if (delegate_) delegate_->openRelationshipPicker();
+}
+
+void TeskCalFormController::plaintiffDetailsClicked() { editPartyDetails(true); }
+void TeskCalFormController::defendantDetailsClicked() { editPartyDetails(false); }
+
+void TeskCalFormController::editPartyDetails(bool plaintiff) {
+  const std::array<Field, 4> fields = plaintiff
+                                          ? std::array{Field::tf_plaintiff_address, Field::tf_plaintiff_city_state_zip,
+                                                       Field::tf_plaintiff_telephone, Field::tf_plaintiff_email}
+                                          : std::array{Field::tf_defendant_address, Field::tf_defendant_city_state_zip,
+                                                       Field::tf_defendant_telephone, Field::tf_defendant_email};
+  const PartyDetails now{record_[fields[0]], record_[fields[1]], record_[fields[2]], record_[fields[3]]};
+  const std::string& name = record_[plaintiff ? Field::tf_plaintiff_name : Field::tf_defendant_name];
+  std::string title = plaintiff ? "Plaintiff" : "Defendant";
+  if (!name.empty()) title += " \u2014 " + quotedStart(name);
+  const std::optional<PartyDetails> edited = view_.runPartyDetails(title, now);
+  if (!edited || *edited == now) return;
+  const std::array<const std::string*, 4> texts = {&edited->address, &edited->cityStateZip, &edited->telephone,
+                                                   &edited->email};
+  for (std::size_t i = 0; i < fields.size(); ++i) record_[fields[i]] = *texts[i];
+  refreshUI();
 }
 
 void TeskCalFormController::calendarClicked() {

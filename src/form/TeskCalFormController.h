@@ -72,6 +72,10 @@ class TeskCalFormController {
   void btnCircuitOrDistanceClicked(CourtButton clicked);
   void statuteClicked();
   void btnMoreClicked();
+  // "Address..." beside each party's name: that party's address, city, state
+  // and ZIP, telephone and e-mail, which the guidelines' worksheets print.
+  void plaintiffDetailsClicked();
+  void defendantDetailsClicked();
   void calendarClicked();
   void focusInputField();
 
@@ -179,6 +183,7 @@ class TeskCalFormController {
   void startFreshCase();
   void setFieldEnabled(worksheet::Field field, bool enabled);
   void cashMedicalSelected(Parent parent, const std::string& title);
+  void editPartyDetails(bool plaintiff);
   void fillMedSupportList(Parent parent, const std::vector<std::string>& titles, bool emptyFirst);
   void showMedSupportLists();
   void pushChangedFields();
