@@ -42,6 +42,11 @@ struct [[nodiscard]] ReadFileResult {
 // behind and the old file is untouched.
 [[nodiscard]] Status writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Stages every file under a hidden name, as on file systems without anonymous
+// files (FAT and exFAT, NFS, SMB, most FUSE mounts), on any disk: for tests of
+// that path where the disk at hand has anonymous files.
+void forceNamedStaging(bool named);
+
 // Makes the names in a folder (new and renamed files) durable.
 [[nodiscard]] Status syncFolder(const std::filesystem::path& folder);
 
