@@ -66,8 +66,7 @@ class NamedStaging : public testing::TestWithParam<Disk> {
   }
   void TearDown() override {
     io::forceNamedStaging(false);
-    if (mounted_ && !runs("fusermount -u '" + folder_.string() + "'"))
-      ADD_FAILURE() << "could not unmount " << folder_;
+    if (mounted_ && !runs("fusermount -u '" + folder_.string() + "'")) ADD_FAILURE() << "could not unmount " << folder_;
   }
 
   std::size_t entries() const {
