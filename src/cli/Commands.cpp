@@ -19,10 +19,12 @@ const Option kCourt{.name = "--court", .value = "circuit|district"};
 // An empty name leaves the worksheet's preparer blank, as an empty field does.
 const Option kPreparer{.name = "--preparer", .value = "NAME", .mayBeEmpty = true};
 const Option kGuidelines{.name = "--guidelines", .value = "classic|2020-10-01"};
+// A case with a field its text gives only in part is refused without it.
+const Option kAcceptPartial{.name = "--accept-partial"};
 
 const std::vector<Command>& table() {
   static const std::vector<Command> kCommands = {
-      {"compute", runCompute, {"CASE..."}, {kCourt, kPreparer, kGuidelines}, true},
+      {"compute", runCompute, {"CASE..."}, {kCourt, kPreparer, kGuidelines, kAcceptPartial}, true},
       {"pdf",
        runPdf,
        {"CASE -o OUT.pdf", "CASE... --out-dir DIR"},
@@ -30,7 +32,8 @@ const std::vector<Command>& table() {
         {.name = "--out-dir", .value = "DIR", .inForms = true},
         kCourt,
         kPreparer,
-        kGuidelines},
+        kGuidelines,
+        kAcceptPartial},
        true},
       {"curve", runCurve, {"CASE"}, {kGuidelines, {.name = "--format", .value = "csv|json"}}, true},
       {"check-updates",
@@ -78,6 +81,8 @@ void help(std::ostream& out) {
          "check-updates runs one update check. --guidelines computes the case under\n"
          "the classic worksheet or the Maryland guidelines for cases filed on or after\n"
          "October 1, 2020, whatever its file names (a file without a choice is classic).\n"
+         "A field whose text reads only in part (\"4,000\" reads 4) is named on standard\n"
+         "error with the amount used, and the case fails unless --accept-partial is given.\n"
          "A long option's value is the next word or follows \"=\" (--court=district).\n"
          "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
          "See teskcalc-cli(1).\n";

@@ -194,6 +194,8 @@ CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput) {
       options.output = option.value;
     } else if (option.name == "--out-dir") {
       options.outDir = option.value;
+    } else if (option.name == "--accept-partial") {
+      options.acceptPartial = true;
     }
   }
   if (parsed.operands.empty()) throw Usage{"no case file given"};
@@ -230,6 +232,30 @@ void addComputeJson(OpenedCase& opened, Json& result) {
   Json partial = Json::array();
   for (worksheet::Field field : form::fieldsReadInPart(record)) partial.push_back(worksheet::fieldName(field));
   append(result, "fields_read_in_part", std::move(partial));
+}
+
+// One line for each field whose text the rules read only in part: the case
+// file, the field, its text and the amount used ("a.cml: tf_mother_monthly_income:
+// “4,000” is read as 4."). Such a case goes on only with --accept-partial.
+std::string partialReadings(const form::TeskCalFormController& form, const std::string& casePath) {
+  const worksheet::CaseRecord& record = form.record();
+  std::string lines;
+  for (worksheet::Field field : form::fieldsReadInPart(record))
+    lines += shownName(casePath) + ": " + std::string(worksheet::fieldName(field)) + ": " +
+             shown(form::readingNote(field, record[field])) + "\n";
+  return lines;
+}
+
+// The lines above and whether they refuse the case.
+bool refusedForPartialReadings(const CaseOptions& options, const OpenedCase& opened, const std::string& casePath,
+                               std::ostream& err) {
+  const std::string lines = partialReadings(*opened.form, casePath);
+  if (lines.empty()) return false;
+  err << lines;
+  if (options.acceptPartial) return false;
+  err << shownName(casePath)
+      << ": not computed: a field reads only in part (give --accept-partial to use the amounts above)\n";
+  return true;
 }
 
 std::string dumped(const Json& json, int indent) {
@@ -324,11 +350,11 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
-    return kExitOk;
+    return refusedForPartialReadings(options, *opened, options.casePath, err) ? kExitFailure : kExitOk;
   }
   // A docket: one line per case, in the order given.
   const std::size_t count = options.casePaths.size();
-  std::vector<std::string> lines(count);
+  std::vector<std::string> lines(count), said(count);
   std::atomic<bool> anyFailed{false};
   BatchedOutput batched(out);
   forEachCase(
@@ -340,6 +366,9 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
         append(line, "file", path);
         if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
           addComputeJson(*opened, line);
+          std::ostringstream partial;
+          if (refusedForPartialReadings(options, *opened, path, partial)) anyFailed = true;
+          said[i] = partial.str();
         } else {
           std::string message = error.str();
           while (!message.empty() && message.back() == '\n') message.pop_back();
@@ -351,6 +380,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       [&](std::size_t i) {
         batched.add(lines[i]);
         std::string().swap(lines[i]);
+        if (!said[i].empty()) err << onOwnLine(std::move(said[i]));
       });
   batched.flush();
   return anyFailed ? kExitFailure : kExitOk;
@@ -371,6 +401,8 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
+  // A paper that prints "4,000" as $4 is worse than none.
+  if (refusedForPartialReadings(options, *opened, casePath, err)) return false;
   opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
   // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::unique_ptr<PDF> writer = opened->form->worksheetPdf(output);
@@ -454,7 +486,11 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         }
         std::ostringstream said;
         if (!writeCasePdf(options, path.string(), outputs[i].string(), said, &batch)) anyFailed = true;
-        if (!said.str().empty()) messages[i] = shownName(path.string()) + ": " + said.str();
+        // Each case's messages after its file's name, once: the lines on
+        // fields read in part carry it already.
+        const std::string name = shownName(path.string()) + ": ";
+        const std::string text = said.str();
+        if (!text.empty()) messages[i] = text.starts_with(name) ? text : name + text;
       },
       [&](std::size_t i) {
         if (!messages[i].empty()) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,13 +58,66 @@ TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
   text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"2,000\";");
   const auto path = dir.path() / "comma.cml";
   std::ofstream(path) << text;
-  const CliRun run = runCli({"compute", path.string()});
+  const CliRun run = runCli({"compute", path.string(), "--accept-partial"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   // Opening a file changes no text, and the rules still read "2,000" as 2.
   EXPECT_EQ(json["fields"]["tf_father_monthly_income"], "2,000");
   EXPECT_EQ(json["fields"]["combinedIncome"], "3002");
   EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array({"tf_father_monthly_income"}));
+}
+
+// "4,000" in a case file reads $4 and "$4,000.00" $0: once printed on the
+// worksheet with exit status 0 and nothing said. Each such field is named on
+// standard error with its text and the amount used, and the case fails
+// unless --accept-partial is given.
+TEST(Cli, AmountsReadInPartAreNamedAndFailTheCaseUnlessAccepted) {
+  const struct {
+    const char* stored;  // the father's income as the file holds it
+    const char* line;    // what standard error says of it
+  } cases[] = {
+      {"\"4,000\"", "tf_father_monthly_income: \u201C4,000\u201D is read as 4."},
+      {"\"$4,000.00\"", "tf_father_monthly_income: \u201C$4,000.00\u201D is read as 0."},
+      {"\"4000 dollars\"", "tf_father_monthly_income: \u201C4000 dollars\u201D is read as 4000."},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string text = readFile(fixture("sole-mother.cml"));
+    const std::string from = "\"monthly_income_father\" = 2000;";
+    text.replace(text.find(from), from.size(), "\"monthly_income_father\" = " + std::string(c.stored) + ";");
+    const auto path = dir.path() / "partial.cml";
+    std::ofstream(path) << text;
+    const std::string line = path.string() + ": " + c.line + "\n";
+    const auto pdf = dir.path() / "out.pdf";
+    for (const bool accepted : {false, true}) {
+      const std::string where = std::string(c.stored) + (accepted ? " accepted" : "");
+      std::vector<std::string> extra;
+      if (accepted) extra.push_back("--accept-partial");
+      std::vector<std::string> compute{"compute", path.string()}, write{"pdf", path.string(), "-o", pdf.string()};
+      compute.insert(compute.end(), extra.begin(), extra.end());
+      write.insert(write.end(), extra.begin(), extra.end());
+
+      const CliRun computed = runCli(compute);
+      EXPECT_EQ(computed.status, accepted ? 0 : 1) << where << computed.err;
+      EXPECT_NE(computed.err.find(line), std::string::npos) << where << computed.err;
+      const CliRun written = runCli(write);
+      EXPECT_EQ(written.status, accepted ? 0 : 1) << where << written.err;
+      EXPECT_NE(written.err.find(line), std::string::npos) << where << written.err;
+      EXPECT_EQ(std::filesystem::exists(pdf), accepted) << where;
+    }
+  }
+  // A docket goes on with the other cases and fails as a whole.
+  TempDir dir;
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "\"monthly_income_father\" = 2000;";
+  text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"4,000\";");
+  const auto path = dir.path() / "partial.cml";
+  std::ofstream(path) << text;
+  const CliRun docket = runCli({"compute", fixture("sole-mother.cml"), path.string()});
+  EXPECT_EQ(docket.status, 1) << docket.err;
+  EXPECT_EQ(std::count(docket.out.begin(), docket.out.end(), '\n'), 2) << docket.out;
+  EXPECT_NE(docket.err.find(path.string() + ": tf_father_monthly_income: "), std::string::npos) << docket.err;
+  EXPECT_EQ(docket.err.find(fixture("sole-mother.cml") + ": tf_"), std::string::npos) << docket.err;
 }
 
 // Twenty nines in cash medical support used to negate INT64_MIN and print the
@@ -75,7 +130,7 @@ TEST(Cli, ComputeListsAmountsBeyondTheLargestAndPrintsNoBrokenNumber) {
                "\"monthly_income_mother\" = 1e39; cash_med_sprt_fther = 99999999999999999999;");
   const auto path = dir.path() / "huge.cml";
   std::ofstream(path) << text;
-  const CliRun run = runCli({"compute", path.string()});
+  const CliRun run = runCli({"compute", path.string(), "--accept-partial"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["fields"]["tf_father_cash_medical_support"], "99999999999999999999");
