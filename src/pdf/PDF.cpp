@@ -115,6 +115,9 @@ void PDF::initializeClassicValues() {
   // Room for every key the value map adds, so filling it never rehashes.
   m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
   for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
+  // The sole worksheet's own lines, which the value map fills for sole custody.
+  if (isSoleMode(m_mode))
+    for (std::string_view key : pdf::soleOnlyValueKeys()) m_values[wide(key)] = L"";
 }
 
 void PDF::addValue(std::string_view key, std::string_view value) {

@@ -354,9 +354,30 @@ TEST(Cli, CaseFileTextInAlertsReachesTheTerminalAsEscapes) {
   const auto json = nlohmann::json::parse(compute.out);
   EXPECT_EQ(json["alerts"][0], "The county \u201C" + kHostileText +
                                    "\u201D was not recognised; \u201CAllegany County, Maryland\u201D is selected.");
-  // Each of the writer's warnings is a whole line: nothing glued to what follows.
-  EXPECT_EQ(compute.err.front(), 'W') << compute.err;
-  EXPECT_EQ(compute.err.back(), '\n') << compute.err;
+  // Whatever goes to standard error is whole lines: nothing glued to what follows.
+  EXPECT_TRUE(compute.err.empty() || compute.err.back() == '\n') << compute.err;
+}
+
+// Every classic sole-custody case printed five "WARNING!!! PDFDocument: trying
+// to add unknown field: line4_ca..." lines (25,000 in a docket of 10,000), so
+// that users learn to ignore warnings. A case without a problem prints nothing
+// on standard error.
+TEST(Cli, ACorrectCasePrintsNothingOnStandardError) {
+  TempDir dir;
+  const auto pdf = (dir.path() / "out.pdf").string();
+  for (const char* name : {"sole-mother.cml", "shared-200-165.cml", "shared-285-80.cml", "shared-265-100-2020.cml",
+                           "shared-expenses-2020.cml"}) {
+    for (const char* rules : {"classic", "2020-10-01"}) {
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"compute", fixture(name), "--guidelines", rules},
+            std::vector<std::string>{"pdf", fixture(name), "-o", pdf, "--guidelines", rules},
+            std::vector<std::string>{"pdf", fixture(name), "--out-dir", dir.path().string(), "--guidelines", rules}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0) << name << " " << args[0] << " " << rules << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name << " " << args[0] << " " << rules;
+      }
+    }
+  }
 }
 
 // The update feed's texts: the description, the download address and a date

@@ -87,11 +87,13 @@ TEST(PdfValues, CourtLineByCourtType) {
 TEST(PdfValues, UnknownKeyIsReportedAndStoredAllTheSame) {
   PDF pdf(PDF::SoleMother, PDF::CircuitCourt, testsupport::tempPath("unknown.pdf"));
   testing::internal::CaptureStderr();
-  pdf.addValue("line4_ca", "300");
-  pdf.addValue("line4_ca", "301");  // known by now: no second warning
+  pdf.addValue("line4_zz", "300");
+  pdf.addValue("line4_zz", "301");  // known by now: no second warning
+  pdf.addValue("line4_ca", "302");  // the sole worksheet's own line
   pdf.addValue("plaintiff", "José Núñez");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_ca\n");
-  EXPECT_EQ(pdf.getValue(L"line4_ca"), L"301");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_zz\n");
+  EXPECT_EQ(pdf.getValue(L"line4_zz"), L"301");
+  EXPECT_EQ(pdf.getValue(L"line4_ca"), L"302");
   EXPECT_EQ(pdf.getValue(L"plaintiff"), L"José Núñez");
   EXPECT_EQ(pdf.getValue(L"no_such_key"), L"");
   EXPECT_EQ(pdf.getValue(L"fnn3"), L"");
