@@ -17,7 +17,9 @@
 #include <thread>
 #include <variant>
 
+#include <locale.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include "casefile/CaseFile.h"
 #include "io/FileIO.h"
@@ -421,12 +423,30 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   return false;
 }
 
-// A file name as a disk that ignores case compares it (FAT and exFAT sticks).
+// A file name as a disk that ignores case compares it (FAT and exFAT sticks):
+// each character in Unicode's simple upper case, as exFAT's table has it
+// ("Émile" and "émile" are one file there). Bytes that are not UTF-8 stay as they are.
 std::string foldedName(const std::filesystem::path& path) {
-  std::string name = path.filename().string();
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  // glibc's built-in C.UTF-8 knows the case of every Unicode letter.
+  static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  const std::string name = path.filename().string();
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> c = utf8::decode(name, at);
+    if (!c) {
+      folded += name[start];
+      at = start + 1;
+      continue;
+    }
+    const auto upper = [&](char32_t letter) -> char32_t {
+      if (unicode != locale_t{}) return static_cast<char32_t>(::towupper_l(static_cast<wint_t>(letter), unicode));
+      return letter >= U'a' && letter <= U'z' ? letter - U'a' + U'A' : letter;
+    };
+    utf8::append(folded, upper(*c));
+  }
+  return folded;
 }
 
 // For each case of a batch, why it is not written when another case given

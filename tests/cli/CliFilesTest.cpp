@@ -53,6 +53,15 @@ TEST(CliBatchClashes, NeitherCaseIsWrittenAndBothAreReported) {
       {"one name in two folders", {"a/case.cml", "b/case.cml", "a/other.cml"}, {0, 1}, {"other.pdf"}},
       // On FAT and exFAT disks these are one file.
       {"names that differ only in case", {"a/Case.cml", "b/case.CML", "a/other.cml"}, {0, 1}, {"other.pdf"}},
+      // exFAT compares names by Unicode's upper case, not only ASCII's.
+      {"names that differ only in the case of an accented letter",
+       {"a/\u00C9mile.cml", "b/\u00E9mile.cml", "a/other.cml"},
+       {0, 1},
+       {"other.pdf"}},
+      {"names that differ only in the case of Polish, Vietnamese, Greek and Cyrillic letters",
+       {"a/\u0141UCJA-NGUY\u1EC4N-\u0394-\u0416.cml", "b/\u0142ucja-nguy\u1EC5n-\u03B4-\u0436.cml", "a/other.cml"},
+       {0, 1},
+       {"other.pdf"}},
       {"one file given twice", {"a/case.cml", "a/other.cml", "a/case.cml"}, {0, 2}, {"other.pdf"}},
       {"a name without the extension", {"a/case", "b/case.cml", "c/case.cml", "a/other.cml"}, {0, 1, 2}, {"other.pdf"}},
   };
