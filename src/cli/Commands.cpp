@@ -83,7 +83,8 @@ void help(std::ostream& out) {
          "October 1, 2020, whatever its file names (a file without a choice is classic).\n"
          "A field whose text reads only in part (\"4,000\" reads 4) is named on standard\n"
          "error with the amount used, and the case fails unless --accept-partial is given.\n"
-         "A long option's value is the next word or follows \"=\" (--court=district).\n"
+         "A long option's value is the next word or follows \"=\" (--court=district);\n"
+         "a value that starts with \"--\" follows \"=\". \"--\" ends the options.\n"
          "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
          "See teskcalc-cli(1).\n";
 }
@@ -100,10 +101,16 @@ const Command* findCommand(std::string_view name) {
 
 Arguments parseArguments(const Command& command, const std::vector<std::string>& args) {
   Arguments parsed;
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "--" ends the options: a case named "-draft.cml" follows it.
+    if (options && arg == "--") {
+      options = false;
+      continue;
+    }
     // A lone "-" is a name like any other.
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (!options || arg.size() < 2 || arg[0] != '-') {
       if (!command.takesOperands) throw Usage{"unknown argument '" + arg + "'"};
       parsed.operands.push_back(arg);
       continue;
@@ -123,7 +130,9 @@ Arguments parseArguments(const Command& command, const std::vector<std::string>&
     } else {
       if (equals != std::string::npos)
         given.value = arg.substr(equals + 1);
-      else if (i + 1 < args.size())
+      // The next word, unless it is the next option: "--preparer --court
+      // district" is a preparer forgotten, not one named "--court".
+      else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
         given.value = args[++i];
       else
         throw Usage{typed + " needs a value"};
