@@ -57,6 +57,23 @@ TEST(StartupArguments, ReadsTheCaseFileHelpAndVersion) {
   }
 }
 
+// GTK's options are taken out before the program reads its own, so that
+// wrong usage is answered before GTK starts, display or none.
+TEST(StartupArguments, GtksOwnOptionsAreTakenOutBeforeTheProgramReadsItsOwn) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args given;
+    Args kept;
+  } cases[] = {
+      {{"--display", ":1", "case.cml"}, {"case.cml"}},
+      {{"--display=:1", "--class", "X", "--name=Y", "--g-fatal-warnings"}, {}},
+      {{"--gtk-module", "m", "--gdk-debug=all", "--bogus"}, {"--bogus"}},
+      {{"--displayx", "--"}, {"--displayx", "--"}},
+      {{"--", "--display", ":1"}, {"--", "--display", ":1"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutToolkitOptions(c.given), c.kept) << testing::PrintToString(c.given);
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
