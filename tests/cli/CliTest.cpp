@@ -120,6 +120,24 @@ TEST(Cli, AmountsReadInPartAreNamedAndFailTheCaseUnlessAccepted) {
   EXPECT_EQ(docket.err.find(fixture("sole-mother.cml") + ": tf_"), std::string::npos) << docket.err;
 }
 
+// A name the worksheet's fonts cannot draw once printed as "?" with exit
+// status 0; now pdf writes nothing, names the value and the character, and
+// exits 1.
+TEST(Cli, PdfOfANameTheFontsCannotDrawFailsNamingTheCharacter) {
+  TempDir dir;
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "\"case_number\" = \"CAL-7\";";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), from + " \"plentiff_name\" = \"Li \u6F22\";");
+  const auto path = dir.path() / "name.cml";
+  std::ofstream(path) << text;
+  const auto pdf = dir.path() / "out.pdf";
+  const CliRun run = runCli({"pdf", path.string(), "-o", pdf.string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("holds the character \u201C\u6F22\u201D (U+6F22)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 // Twenty nines in cash medical support used to negate INT64_MIN and print the
 // father's order as 9223372036854775808; 1e39 printed "inf".
 TEST(Cli, ComputeListsAmountsBeyondTheLargestAndPrintsNoBrokenNumber) {

@@ -69,7 +69,8 @@ awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by ro
 awk '$1 ~ /^.{8}w/' "$work/contents" | grep . && fail "files writable by others"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libwxgtk3.2 libhpdf libpoppler-cpp libplist libcurl4 libc6; do
+# fonts-liberation2: names beyond WinAnsi are refused without it.
+for library in libwxgtk3.2 libhpdf libpoppler-cpp libplist libcurl4 libc6 fonts-liberation2; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Suggests) == "evince | pdf-viewer" ]] || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"

@@ -204,6 +204,47 @@ TEST(PdfSave, AFailedSaveKeepsItsReason) {
   }
 }
 
+// A value with a character the worksheet's fonts cannot draw once printed it
+// as "?" (\u201C?ucja Wr\u00F3bel-Nguy?n\u201D without Liberation Sans) with no word to
+// anyone. The worksheet is refused instead, naming the value and the character.
+TEST(PdfSave, AValueTheFontsCannotDrawRefusesTheWorksheetNamingIt) {
+  TempDir noFonts;
+  const struct {
+    const char* name;
+    const char* value;
+    bool withUnicodeFont;
+    const char* refusal;  // nullptr: written
+  } rows[] = {
+      {"WinAnsi letters, no Unicode font", "Jos\u00E9 N\u00FA\u00F1ez", false, nullptr},
+      {"Polish and Vietnamese, with the font", "\u0141ucja Wr\u00F3bel-Nguy\u1EC5n", true, nullptr},
+      {"Polish and Vietnamese, without the font", "\u0141ucja Wr\u00F3bel-Nguy\u1EC5n", false,
+       "\u201Cplaintiff\u201D holds the character \u201C\u0141\u201D (U+0141)"},
+      {"a letter the font lacks", "Li \u6F22", true,
+       "\u201Cplaintiff\u201D holds the character \u201C\u6F22\u201D (U+6F22)"},
+      {"a character beyond the Basic Multilingual Plane", "Sam \U0001F600 Lee", true,
+       "\u201Cplaintiff\u201D holds the character \u201C\U0001F600\u201D (U+1F600)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.withUnicodeFont) ::setenv("TESK_FONT_DIR", noFonts.path().c_str(), 1);
+    const std::string path = testsupport::tempPath("undrawable.pdf");
+    std::filesystem::remove(path);
+    PDF pdf(PDF::SoleMother, PDF::CircuitCourt, path);
+    pdf.addValue("plaintiff", row.value);
+    const bool saved = pdf.save();
+    const std::string inMemory = pdf.saveToMemory();
+    ::unsetenv("TESK_FONT_DIR");
+    EXPECT_EQ(saved, row.refusal == nullptr);
+    EXPECT_EQ(inMemory.empty(), row.refusal != nullptr);
+    EXPECT_EQ(std::filesystem::exists(path), row.refusal == nullptr);
+    if (row.refusal) {
+      EXPECT_NE(pdf.lastError().description().find(row.refusal), std::string::npos) << pdf.lastError().description();
+    } else {
+      EXPECT_TRUE(testsupport::succeeded(pdf.lastError()));
+    }
+  }
+}
+
 // The old worksheet survives a save that cannot finish: the writer never
 // opens the target itself, it replaces it once the new file is complete.
 TEST(PdfSave, FailedSaveLeavesTheOldFileByteForByte) {
