@@ -1,6 +1,8 @@
 #include "base/Settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 
 namespace tesk {
@@ -93,19 +96,63 @@ std::optional<std::string> refusal(const wxString& path) {
   return std::nullopt;
 }
 
+// The file's bytes, read through one descriptor that is checked before
+// anything is read: the name is opened once (without waiting, so that a pipe
+// swapped in since it was looked at cannot block), and a descriptor that is
+// not a regular file within the bound (a pipe, a device such as /dev/zero
+// that never ends) is read no further. Nothing, and why, otherwise.
+std::optional<std::string> readBounded(const wxString& path, std::string& why) {
+  const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == ENOENT ? std::string() : "could not be read (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+  }
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    why = "could not be read (" + std::string(std::strerror(errno)) + ")";
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "is not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > Settings::maxFileBytes) {
+    why = tooLarge();
+  } else {
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        why = "could not be read (" + std::string(std::strerror(errno)) + ")";
+        break;
+      }
+      if (got == 0) break;
+      // It may have grown since fstat.
+      if (bytes.size() + static_cast<std::size_t>(got) > Settings::maxFileBytes) {
+        why = tooLarge();
+        break;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  if (!why.empty()) return std::nullopt;
+  return bytes;
+}
+
 Snapshot readSnapshot(const wxString& path, const FileIdentity& identity) {
   Snapshot snapshot;
   snapshot.identity = identity;
   if (!identity.exists) {
     return snapshot;
   }
-  // Nothing is read of a file that is not a regular file (a pipe would never
-  // end) or that is over the bound.
-  if (const auto why = refusal(path)) {
-    tell(path, *why);
+  std::string why;
+  const std::optional<std::string> bytes = readBounded(path, why);
+  if (!bytes) {
+    if (!why.empty()) tell(path, why);
     return snapshot;
   }
-  wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  // What was read is parsed: the name is not opened a second time.
+  wxMemoryInputStream stream(bytes->data(), bytes->size());
+  wxFileConfig config(stream, wxConvUTF8);
   configure(config);
   wxString name;
   long index = 0;

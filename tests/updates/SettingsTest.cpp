@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -180,6 +186,59 @@ TEST(SettingsTest, AFileThatIsNotSettingsGivesTheDefaultsAndSaysSoOnce) {
   std::ofstream(file) << large;
   EXPECT_FALSE(Settings::user().write(Settings::updateChannel, "gamma"));
   EXPECT_EQ(std::filesystem::file_size(file), large.size()) << "the file is left as it was";
+}
+
+// The file swapped, between the look at it and the reading, for a pipe no one
+// writes (the program hung, 3 runs in 200) or a link to a device that never
+// ends (it read until memory ran out). The reading must never wait and never
+// read more than the bound, however the swaps fall.
+TEST(SettingsTest, AFileSwappedForAPipeOrADeviceWhileItIsReadIsNeverWaitedOn) {
+  testing_support::TempConfigHome home;
+  std::filesystem::create_directories(home.settingsFile().parent_path());
+  const std::string file = home.settingsFile().string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::alarm(20);  // a hang fails the test instead of the run
+#if !defined(__SANITIZE_ADDRESS__)
+    // A device read to its end fails the test instead of the machine.
+    const rlim_t fourGiB = rlim_t{4} << 30;
+    const rlimit bound{fourGiB, fourGiB};
+    ::setrlimit(RLIMIT_AS, &bound);
+#endif
+    // Each refusal says so on standard error; thousands of them say nothing new.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDERR_FILENO);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const std::string regular = file + ".r", pipe = file + ".p", device = file + ".d";
+      for (int i = 0;; ++i) {
+        std::ofstream(regular) << "update-channel=beta\n";
+        ::rename(regular.c_str(), file.c_str());
+        if (i % 2 == 0) {
+          ::mkfifo(pipe.c_str(), 0600);
+          ::rename(pipe.c_str(), file.c_str());
+        } else {
+          if (::symlink("/dev/zero", device.c_str()) == 0) ::rename(device.c_str(), file.c_str());
+        }
+      }
+    }
+    int odd = 0;
+    // Two seconds of readings against the swaps: the race is narrow.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string channel = Settings::user().channel().utf8_string();
+      if (channel != "beta" && channel != "stable") ++odd;
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    ::_exit(odd == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reading hung or ran out of memory (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a channel other than the file's or the default was read";
 }
 
 }  // namespace
