@@ -128,10 +128,10 @@ Arguments parseArguments(const Command& command, const std::vector<std::string>&
     if (option->value.empty()) {
       if (equals != std::string::npos) throw Usage{typed + " takes no value"};
     } else {
+      // After "=", or the next word unless it is the next option: "--preparer
+      // --court district" is a preparer forgotten, not one named "--court".
       if (equals != std::string::npos)
         given.value = arg.substr(equals + 1);
-      // The next word, unless it is the next option: "--preparer --court
-      // district" is a preparer forgotten, not one named "--court".
       else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
         given.value = args[++i];
       else
