@@ -416,7 +416,8 @@ TEST(Cli, CheckUpdatesShowsTheFeedsTextAsEscapes) {
   const std::string tail =
       "Remote Version: 12.03.18.0628\nDescription: \\x1b]0;x\\x07\\x1b[2J\\x0d"
       "Download: http://e/\\x0a\\u202etxt.exe\n"
-      "Download: https://downloads.example.com/\\u202etxt.exe\n";
+      // A download address with a bidi control is refused, not shown.
+      "The download link of this version is not usable.\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << run.out;
   EXPECT_NE(run.err.find("wrong date format: \\x1b[2J2018"), std::string::npos) << run.err;

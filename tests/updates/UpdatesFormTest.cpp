@@ -158,6 +158,7 @@ TEST(UpdatesFormTest, StartupNoticeShowsTheUpdate) {
     EXPECT_EQ(f.message()->GetLabel(), updateFound);
     EXPECT_TRUE(f.link()->IsShown());
     EXPECT_EQ(f.link()->GetURL(), "https://downloads.example.com/tesk-zizo");
+    EXPECT_EQ(f.link()->GetLabel(), "Download from downloads.example.com") << "the link says where it goes";
     EXPECT_TRUE(f.remindLater()->IsShown() && f.remindLater()->IsEnabled());
     EXPECT_TRUE(f.skipVersion()->IsShown() && f.skipVersion()->IsEnabled());
     f.EndModal(wxID_OK);
