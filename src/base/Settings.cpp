@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -162,6 +163,76 @@ Snapshot readSnapshot(const wxString& path, const FileIdentity& identity) {
   return snapshot;
 }
 
+// Whether every line is one wxFileConfig understands: blank, a comment, a
+// [group] or a key=value entry. Any other line would be copied into the
+// rewritten file as it stands, whatever the file really is.
+bool holdsOnlySettings(const std::string& bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    const bool understood = line.empty() || line.front() == '#' || line.front() == ';' ||
+                            (line.front() == '[' && line.back() == ']') ||
+                            (line.find('=') != std::string_view::npos && line.front() != '=');
+    if (!understood) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The file a write of the settings at `path` replaces, or nothing and why (a
+// reason to tell the user, or empty when the read already told it). Through
+// a symbolic link only to a regular file of the user's own; never a file that
+// holds lines that are not settings (a link to /etc/shadow, say).
+std::optional<wxString> writableFile(const wxString& path, std::string& why) {
+  why.clear();
+  struct stat link {};
+  if (::lstat(path.fn_str(), &link) != 0) {
+    if (errno == ENOENT) return path;
+    why = "could not be read (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+  }
+  wxString file = path;
+  if (S_ISLNK(link.st_mode)) {
+    struct stat target {};
+    char* resolved = ::realpath(path.fn_str(), nullptr);
+    const bool own = resolved != nullptr && ::stat(resolved, &target) == 0 && S_ISREG(target.st_mode) &&
+                     target.st_uid == ::geteuid();
+    if (resolved != nullptr) file = wxString::FromUTF8(resolved);
+    std::free(resolved);
+    if (!own) {
+      why = "is a symbolic link to something other than a file of your own";
+      return std::nullopt;
+    }
+  }
+  // Refused when read (not a regular file, too large): the read said so.
+  if (refusal(file)) return std::nullopt;
+  std::string unread;
+  const std::optional<std::string> bytes = readBounded(file, unread);
+  if (!bytes) return unread.empty() ? std::optional<wxString>(file) : std::nullopt;
+  if (!holdsOnlySettings(*bytes)) {
+    why = "holds lines that are not settings";
+    return std::nullopt;
+  }
+  return file;
+}
+
+// Says once for each state of the file why it is not written.
+void tellLeftAlone(const wxString& path, const std::string& why) {
+  static std::mutex lock;
+  static auto* told = new std::map<wxString, std::pair<FileIdentity, std::string>>;
+  const std::lock_guard<std::mutex> guard(lock);
+  const FileIdentity identity = identityOf(path);
+  auto& said = (*told)[path];
+  if (said.first == identity && said.second == why) return;
+  said = {identity, why};
+  std::fprintf(stderr, "The settings file \u201C%s\u201D %s: it was left as it is, and the change was not saved.\n",
+               path.utf8_string().c_str(), why.c_str());
+}
+
 void forget(const wxString& path) {
   const std::lock_guard<std::mutex> lock(cacheLock());
   cache().erase(path);
@@ -207,25 +278,32 @@ bool Settings::write(const SettingKey& key, const wxString& value) const {
   if (!file.DirExists() && !wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL)) {
     return false;
   }
-  // A file that is not read is not rewritten either: its other entries would be lost.
-  if (refusal(m_filePath)) {
+  // A file that is not read is not rewritten either: its other entries would
+  // be lost. A link is written through, and stays a link.
+  std::string why;
+  const std::optional<wxString> target = writableFile(m_filePath, why);
+  if (!target) {
+    if (!why.empty()) tellLeftAlone(m_filePath, why);
     return false;
   }
   forget(m_filePath);
-  wxFileConfig config(wxEmptyString, wxEmptyString, m_filePath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  wxFileConfig config(wxEmptyString, wxEmptyString, *target, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   configure(config);
   return config.Write(wxString::FromUTF8(key.name), value) && config.Flush();
 }
 
 bool Settings::remove(const SettingKey& key) const {
-  if (refusal(m_filePath)) {
-    return false;
-  }
-  if (!wxFileName::FileExists(m_filePath)) {
+  if (!wxFileName::FileExists(m_filePath) && refusal(m_filePath) == std::nullopt) {
     return true;
   }
+  std::string why;
+  const std::optional<wxString> file = writableFile(m_filePath, why);
+  if (!file) {
+    if (!why.empty()) tellLeftAlone(m_filePath, why);
+    return false;
+  }
   forget(m_filePath);
-  wxFileConfig config(wxEmptyString, wxEmptyString, m_filePath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  wxFileConfig config(wxEmptyString, wxEmptyString, *file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   configure(config);
   if (!config.HasEntry(wxString::FromUTF8(key.name))) {
     return true;
