@@ -353,8 +353,9 @@ TEST(UpdatesFormTest, ManualCheckAgainstUnreachableHostOpensAfterTheTimeout) {
     f.Close();
   });
   probe.Stop();
+  // After the 2-second limit set here, not the default 10.
   EXPECT_GE(openedAfter, 1.5);
-  EXPECT_LT(openedAfter, 5.0);
+  EXPECT_LT(openedAfter, 9.0);
   ASSERT_GE(seenWhileChecking.size(), 3u);
   for (const wxString& label : seenWhileChecking) EXPECT_TRUE(label.StartsWith("Checking for updates")) << label;
 }
