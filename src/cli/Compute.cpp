@@ -18,6 +18,7 @@
 #include <variant>
 
 #include <locale.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <wctype.h>
 
@@ -301,6 +302,34 @@ void forEachCase(std::size_t count, std::size_t workers, const std::function<voi
 
 std::size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// Case files are a few kilobytes; one of megabytes (damaged or hostile) costs
+// many times its size while it is read. A docket reads one such file at a
+// time, and gives the memory of its reading back to the system before the
+// next (each thread keeps freed memory in a pool of its own otherwise), so
+// that its memory stays within one large reading however many cores it runs on.
+class ReadingAdmission {
+ public:
+  explicit ReadingAdmission(const std::string& path) {
+    constexpr std::uintmax_t kLargeCaseFileBytes = 1 << 20;
+    static std::mutex large;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLargeCaseFileBytes) lock_ = std::unique_lock<std::mutex>(large);
+  }
+  ReadingAdmission(const ReadingAdmission&) = delete;
+  ReadingAdmission& operator=(const ReadingAdmission&) = delete;
+  ~ReadingAdmission() { done(); }
+  // The case is open: what reading it took is given back, the next may start.
+  void done() {
+    if (!lock_) return;
+    ::malloc_trim(0);
+    lock_.unlock();
+  }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
+
 // Standard output in large writes: a docket of thousands of lines would
 // otherwise cost a write for every few kilobytes.
 class BatchedOutput {
@@ -366,7 +395,10 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::ostringstream error;
         Json line = Json::object();
         append(line, "file", path);
-        if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
+        ReadingAdmission admitted(path);
+        std::optional<OpenedCase> opened = openCase(options, path, error);
+        admitted.done();
+        if (opened) {
           addComputeJson(*opened, line);
           std::ostringstream partial;
           if (refusedForPartialReadings(options, *opened, path, partial)) anyFailed = true;
@@ -395,7 +427,9 @@ namespace {
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output, std::ostream& err,
                   io::AtomicBatch* batch = nullptr) {
   std::ostringstream why;
+  ReadingAdmission admitted(casePath);
   std::optional<OpenedCase> opened = openCase(options, casePath, why);
+  admitted.done();
   if (!opened) {
     err << shown(why.str());
     return false;
