@@ -43,5 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 # The financial statement forms open in the desktop's PDF reader.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "evince | pdf-viewer")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The debug-symbol package is mended once CPack has written it.
+set(CPACK_TESK_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FixDebugPackage.cmake)
 
 include(CPack)
