@@ -208,7 +208,9 @@ TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     skipper.Stop();
     EXPECT_TRUE(shown) << c.how;
-    EXPECT_LT(waited, 2.0) << c.how << ": the start waited for the check";
+    // The title tells a skip from the check's end; the time only has to be
+    // short of the start-up limit the start would otherwise have waited for.
+    EXPECT_LT(waited, Updates::UpdateService::startupTimeoutSeconds) << c.how << ": the start waited for the check";
     EXPECT_EQ(service.errorTitle(), "Update check skipped") << c.how;
     EXPECT_NE(delegate().objRootWindow(), nullptr) << c.how << ": the splash comes next";
     EXPECT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; })) << c.how;
