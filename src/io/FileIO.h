@@ -53,7 +53,7 @@ void forceNamedStaging(bool named);
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
 // beside its target (from any thread) and keeps it open, unnamed (when the
-// process runs out of descriptors, under its hidden name), until commit()
+// process runs out of descriptors, under a random hidden name), until commit()
 // syncs the file systems once, then puts every file staged so far in
 // its place and syncs the folders. A batch may be committed many times. Files
 // staged but never committed vanish. A batch never follows a symbolic link at
@@ -73,8 +73,9 @@ class AtomicBatch {
   struct Staged;  // one file written beside its target
 
  private:
-  // Out of file descriptors: gives the staged files their hidden names and
-  // closes them, so that staging can go on. Whether any was closed.
+  // Out of file descriptors: gives the staged files random hidden names
+  // (which no later writer takes for a killed one's) and closes them, so that
+  // staging can go on. Whether any was closed.
   bool closeStaged();
 
   std::mutex mutex_;
