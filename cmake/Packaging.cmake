@@ -35,11 +35,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.teskzizo.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Unicode names in the worksheet need Liberation Sans; an https update host
-# needs the certificate authorities. Both work in part without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, ca-certificates")
+# Names beyond WinAnsi (Łucja, Nguyễn) are drawn in Liberation Sans: without it
+# such a worksheet is refused, so the font comes with the program. An https
+# update host needs the certificate authorities; plain http works without.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 # The financial statement forms open in the desktop's PDF reader.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "evince | pdf-viewer")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The debug-symbol package is mended once CPack has written it.
+set(CPACK_TESK_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FixDebugPackage.cmake)
 
 include(CPack)

@@ -412,8 +412,8 @@ void AppDelegate::openAcrobatFile(const std::string& path) {
       break;
     case desktop::ReaderOutcome::notFound:
       showAlert(objFormWindow_, std::string(worksheet::kAlertTitle),
-                "No PDF reader found.\nConsider installing one, for example from\n" +
-                    settings.read(Settings::pdfReaderDownloadPage).utf8_string());
+                desktop::missingReaderAdvice(desktop::runningOsRelease(),
+                                             settings.read(Settings::pdfReaderDownloadPage).utf8_string()));
       break;
     case desktop::ReaderOutcome::lookupFailed:
       showAlert(objFormWindow_, std::string(worksheet::kAlertTitle),

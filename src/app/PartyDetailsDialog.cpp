@@ -31,8 +31,8 @@ std::optional<form::PartyDetails> PartyDetailsDialog::run(wxWindow* parent, cons
   std::array<wxTextCtrl*, 4> fields{};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     grid->Add(new wxStaticText(&dialog, wxID_ANY, entries[i].label), 0, wxALIGN_CENTER_VERTICAL);
-    fields[i] = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(entries[i].text), wxDefaultPosition,
-                               wxSize(320, -1));
+    fields[i] =
+        new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(entries[i].text), wxDefaultPosition, wxSize(320, -1));
     fields[i]->SetName(entries[i].name);
     grid->Add(fields[i], 1, wxEXPAND);
   }

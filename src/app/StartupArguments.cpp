@@ -1,5 +1,7 @@
 #include "app/StartupArguments.h"
 
+#include <string_view>
+
 namespace app {
 
 StartupArguments parseStartupArguments(const std::vector<std::string>& args) {
@@ -27,6 +29,34 @@ StartupArguments parseStartupArguments(const std::vector<std::string>& args) {
     }
   }
   return result;
+}
+
+std::vector<std::string> withoutToolkitOptions(const std::vector<std::string>& args) {
+  // GTK's and GDK's own options, which gtk_init takes out of the arguments;
+  // all but one take a value, after a space or "=".
+  static const char* const kWithValue[] = {"--display",   "--class",        "--name",      "--gtk-module",
+                                           "--gtk-debug", "--gtk-no-debug", "--gdk-debug", "--gdk-no-debug"};
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (arg == "--g-fatal-warnings") continue;
+    bool toolkit = false;
+    for (const char* name : kWithValue) {
+      const std::string_view option(name);
+      if (arg == option) {
+        ++i;  // and its value
+        toolkit = true;
+      } else if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=') {
+        toolkit = true;
+      }
+    }
+    if (!toolkit) kept.push_back(arg);
+  }
+  return kept;
 }
 
 std::string startupUsage() {

@@ -19,6 +19,10 @@ struct StartupArguments {
 // file whose name starts with "-" can still be given.
 StartupArguments parseStartupArguments(const std::vector<std::string>& args);
 
+// The arguments without GTK's own options (--display, --class, --name,
+// --gtk-module and the debug ones), for reading them before GTK starts.
+std::vector<std::string> withoutToolkitOptions(const std::vector<std::string>& args);
+
 // The text --help prints (and wrong usage, on standard error).
 std::string startupUsage();
 

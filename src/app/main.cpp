@@ -58,8 +58,14 @@ class TeskApp : public wxApp {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Help and the version need no display, so they are answered before GTK starts.
-  const app::StartupArguments early = app::parseStartupArguments(std::vector<std::string>(argv + 1, argv + argc));
+  // Help, the version and wrong usage need no display, so they are answered
+  // before GTK starts (without a display GTK would end the program first).
+  const app::StartupArguments early =
+      app::parseStartupArguments(app::withoutToolkitOptions(std::vector<std::string>(argv + 1, argv + argc)));
+  if (early.action == app::StartupArguments::Action::Usage) {
+    std::fprintf(stderr, "tesk-zizo: %s\n%s", early.problem.c_str(), app::startupUsage().c_str());
+    return kExitUsage;
+  }
   if (early.action == app::StartupArguments::Action::Help) {
     std::fputs(app::startupUsage().c_str(), stdout);
     return 0;

@@ -1,6 +1,7 @@
 #include "casefile/CaseFile.h"
 
 #include "worksheet/Format.h"
+#include "worksheet/Utf8.h"
 #include "worksheet/ReadingRules.h"
 
 namespace casefile {
@@ -197,12 +198,41 @@ PropertyListFile readPropertyListFile(const std::filesystem::path& path) {
   return result;
 }
 
+namespace {
+
+// The key (or, for a key itself, the key) of the first text in the value that
+// holds a NUL character. XML and binary lists refuse one as they are read; an
+// old-style list may write one as an escape ("SMITH\000HIDDEN"), which would
+// print as "SMITH?HIDDEN" and hide the rest of the text from other programs.
+std::optional<std::string> keyOfTextWithNul(const PlistValue& value, const std::string& key) {
+  if (const std::string* text = value.string()) {
+    if (text->find('\0') != std::string::npos) return key;
+  } else if (const PlistDict* dict = value.dict()) {
+    for (const auto& [name, item] : *dict) {
+      if (name.find('\0') != std::string::npos) return name;
+      if (auto found = keyOfTextWithNul(item, name)) return found;
+    }
+  } else if (const PlistArray* array = value.array()) {
+    for (const PlistValue& item : *array)
+      if (auto found = keyOfTextWithNul(item, key)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 CaseFileReadResult readCaseFile(const std::filesystem::path& path) {
   CaseFileReadResult result;
   const PropertyListFile file = readPropertyListFile(path);
   if (!file.value) {
     result.status = file.status;
     result.errorDescription = file.errorDescription;
+    return result;
+  }
+  if (const std::optional<std::string> key = keyOfTextWithNul(*file.value, {})) {
+    result.status = CaseFileStatus::NotPropertyList;
+    result.errorDescription =
+        parseErrorDescription("the text of \u201C" + utf8::visible(*key) + "\u201D holds a NUL character");
     return result;
   }
   result.contents = caseFileContents(*file.value);

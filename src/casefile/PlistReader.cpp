@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <stdexcept>
 #include <vector>
 
@@ -145,9 +146,6 @@ class BinaryList {
     objects_ = static_cast<std::size_t>(count);
     table_ = static_cast<std::size_t>(table);
     top_ = static_cast<std::size_t>(top);
-    state_.assign(objects_, Unvisited);
-    values_.assign(objects_, 0);
-    payload_.assign(objects_, 0);
     return visit(top_, 1);
   }
 
@@ -211,11 +209,19 @@ class BinaryList {
     return real;
   }
 
+  // Checks an object and what it holds at `depth` (the top is 1). An object
+  // met again is not walked again, but its height still counts where it is
+  // met: a shared object first met near the top may be referred to again
+  // deep down, and the tree the reader builds holds it there too.
   std::string visit(std::size_t object, int depth) {
     if (depth > limits_.maxDepth) return "the binary property list is nested too deep";
-    if (state_[object] == Done) return {};
-    if (state_[object] == Visiting) return "the binary property list refers to itself";
-    state_[object] = Visiting;
+    Seen& seen = seen_[object];
+    if (seen.state == Done) {
+      if (depth - 1 + seen.height > limits_.maxDepth) return "the binary property list is nested too deep";
+      return {};
+    }
+    if (seen.state == Visiting) return "the binary property list refers to itself";
+    seen.state = Visiting;
 
     const std::uint64_t offset64 = readBigEndian(bytes_, table_ + object * offsetSize_, offsetSize_);
     if (offset64 < 8 || offset64 >= table_) return "the binary property list has a bad object offset";
@@ -227,11 +233,17 @@ class BinaryList {
 
     std::size_t values = 1;
     std::size_t payload = 0;
+    int height = 1;
     if (type == 0x4 || type == 0x5 || type == 0x6) {
       const std::uint64_t unit = type == 0x6 ? 2 : 1;
       if (length > (table_ - offset) / unit) return "the binary property list is truncated";
-      // UTF-16 text can grow by half again as UTF-8.
+      // Counted as stored once read: UTF-16 text can grow by half again as
+      // UTF-8, and a byte of "ASCII" text that is not ASCII is stored as the
+      // three bytes of U+FFFD.
       payload = static_cast<std::size_t>(length * (type == 0x6 ? 3 : 1));
+      if (type == 0x5)
+        for (std::size_t i = 0; i < length; ++i)
+          if (static_cast<unsigned char>(bytes_[offset + i]) >= 0x80) payload += 2;
       // A NUL would end the text in most programs that read it back: refuse it.
       if (type != 0x4)
         for (std::uint64_t i = 0; i < length; ++i)
@@ -246,12 +258,14 @@ class BinaryList {
         if (child >= objects_) return "the binary property list has a bad reference";
         std::string error = visit(static_cast<std::size_t>(child), depth + 1);
         if (!error.empty()) return error;
+        const Seen& done = seen_[static_cast<std::size_t>(child)];
+        height = std::max(height, done.height + 1);
         if (type == 0xD && i < length) {
           const unsigned keyType = objectAt(static_cast<std::size_t>(child)).type;
           if (keyType != 0x5 && keyType != 0x6) return "the binary property list has a key that is not text";
         }
-        values = saturatingAdd(values, values_[child]);
-        payload = saturatingAdd(payload, payload_[child]);
+        values = saturatingAdd(values, done.values);
+        payload = saturatingAdd(payload, done.payload);
         if (values > limits_.maxValues) return "the binary property list has too many values";
         if (payload > limits_.maxPayloadBytes) return "the binary property list holds too much data";
       }
@@ -267,9 +281,12 @@ class BinaryList {
     }
     if (values > limits_.maxValues) return "the binary property list has too many values";
     if (payload > limits_.maxPayloadBytes) return "the binary property list holds too much data";
-    values_[object] = values;
-    payload_[object] = payload;
-    state_[object] = Done;
+    // Looked up again: the walk below may have moved the entry.
+    Seen& checked = seen_[object];
+    checked.values = values;
+    checked.payload = payload;
+    checked.height = height;
+    checked.state = Done;
     return {};
   }
 
@@ -338,8 +355,14 @@ class BinaryList {
   std::string_view bytes_;
   const PlistLimits& limits_;
   std::size_t offsetSize_ = 0, refSize_ = 0, objects_ = 0, table_ = 0, top_ = 0;
-  std::vector<State> state_;
-  std::vector<std::size_t> values_, payload_;
+  // What the walk knows of each object it has reached, and only of those: an
+  // offset table may list millions of objects nothing refers to.
+  struct Seen {
+    State state = Unvisited;
+    int height = 0;  // levels of the tree below and including it
+    std::size_t values = 0, payload = 0;
+  };
+  std::unordered_map<std::size_t, Seen> seen_;
 };
 
 // --- XML lists --------------------------------------------------------------
@@ -379,6 +402,32 @@ std::optional<std::string> xmlIntegerText(std::string_view content) {
   return negative && digits != "0" ? "-" + digits : digits;
 }
 
+// Whether the text of an XML <real> is one decimal number and nothing else
+// (white space around it aside): optional sign, digits with an optional
+// fraction, optional exponent.
+bool isXmlReal(std::string_view content) {
+  std::string_view t = trimmedXml(content);
+  const auto digits = [&t] {
+    std::size_t n = 0;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    t.remove_prefix(n);
+    return n;
+  };
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  std::size_t mantissa = digits();
+  if (!t.empty() && t.front() == '.') {
+    t.remove_prefix(1);
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (!t.empty() && (t.front() == 'e' || t.front() == 'E')) {
+    t.remove_prefix(1);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (digits() == 0) return false;
+  }
+  return t.empty();
+}
+
 // The text of an XML <date>, "YYYY-MM-DDTHH:MM:SS" with an optional fraction
 // (dropped) and "Z", written back in the reader's form; a day past the end of
 // its month runs on into the next.
@@ -412,6 +461,32 @@ std::optional<std::string> xmlDateText(std::string_view content) {
       minute * 60 + second;
   if (seconds < kFirstDateSeconds || seconds > kLastDateSeconds) return std::string();
   return formatDate(seconds);
+}
+
+// Where the tag that starts at `at` ends (its '>'), found as libplist finds
+// it: the name runs to white space, '<' or '>', the rest to a '<' or '>' that
+// is not inside double quotes. npos when libplist would find no end.
+std::size_t tagEnd(std::string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  while (i < text.size() && std::string_view(" \t\r\n<>").find(text[i]) == std::string_view::npos) ++i;
+  while (i < text.size() && text[i] != '<' && text[i] != '>') {
+    if (text[i] == '"' && (i = text.find('"', i + 1)) == std::string_view::npos) return std::string_view::npos;
+    ++i;
+  }
+  return i < text.size() && text[i] == '>' ? i : std::string_view::npos;
+}
+
+// Whether a start or end tag (from its '<' to its '>') carries anything but
+// its name, white space and an empty element's '/'. Property lists put
+// attributes only on <plist>; anywhere else they only serve to hide an
+// element's end from a scan.
+bool hasAttributes(std::string_view tag) {
+  tag.remove_prefix(tag.starts_with("</") ? 2 : 1);
+  tag.remove_suffix(1);
+  if (tag.ends_with('/')) tag.remove_suffix(1);
+  const std::size_t name = tag.find_first_of(" \t\r\n");
+  if (name == std::string_view::npos) return tag.find_first_of("\"'=") != std::string_view::npos;
+  return !trimmedXml(tag.substr(name)).empty();
 }
 
 // Checks the nesting of <dict> and <array> elements and the keys of each
@@ -458,22 +533,32 @@ std::string checkXml(std::string_view text, const PlistLimits& limits, std::stri
       skipPast("]]>");
     } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
       skipPast(">");
-    } else if (rest.starts_with("</")) {
-      if ((rest.starts_with("</dict") || rest.starts_with("</array")) && !open.empty()) open.pop_back();
-      skipPast(">");
     } else {
-      const bool dict = rest.starts_with("<dict");
-      const bool container = dict || rest.starts_with("<array");
-      const std::size_t close = text.find('>', pos);
-      if (close == std::string_view::npos) break;
+      // Tags end where libplist ends them, so that what is counted here is
+      // what it builds.
+      const std::size_t close = tagEnd(text, pos);
+      if (close == std::string_view::npos) return "the XML property list is damaged";
+      const bool plistTag = named(rest.substr(1), "plist") || named(rest.substr(1), "/plist");
+      if (!plistTag && hasAttributes(text.substr(pos, close + 1 - pos)))
+        return "the XML property list has attributes on an element other than <plist>";
+      if (rest.starts_with("</")) {
+        if ((named(rest.substr(2), "dict") || named(rest.substr(2), "array")) && !open.empty()) open.pop_back();
+        pos = close + 1;
+        continue;
+      }
+      const bool dict = named(rest.substr(1), "dict");
+      const bool container = dict || named(rest.substr(1), "array");
       const bool selfClosing = text[close - 1] == '/';
       const bool integer = named(rest.substr(1), "integer");
-      if (integer || named(rest.substr(1), "date")) {
-        const std::string_view name = integer ? "integer" : "date";
+      const bool real = named(rest.substr(1), "real");
+      if (integer || real || named(rest.substr(1), "date")) {
+        const std::string_view name = integer ? "integer" : real ? "real" : "date";
         std::optional<std::string> value;
         std::size_t end = close + 1;
         if (selfClosing) {
           if (integer) value = "0";
+          // libplist reads an empty real as 0, as it always has.
+          if (real) value = "0";
         } else {
           // Plain text up to the element's own end tag: no comment, CDATA or markup inside.
           const std::size_t endTag = text.find('<', close + 1);
@@ -483,15 +568,25 @@ std::string checkXml(std::string_view text, const PlistLimits& limits, std::stri
             if (endClose != std::string_view::npos &&
                 trimmedXml(text.substr(endTag + 2 + name.size(), endClose - endTag - 2 - name.size())).empty()) {
               const std::string_view content = text.substr(close + 1, endTag - close - 1);
-              value = integer ? xmlIntegerText(content) : xmlDateText(content);
               end = endClose + 1;
+              if (real && isXmlReal(content)) {
+                // A number libplist reads in full: read by it, as always.
+                pos = end;
+                continue;
+              }
+              // Any other real ("4,500.00", "12abc", "0x1p3", empty) goes on
+              // as its text, which the reading rules read (and mark) like any
+              // other; libplist would read what it could of it without a word.
+              value = integer ? xmlIntegerText(content) : real ? std::string(content) : xmlDateText(content);
             }
           }
         }
-        if (!value)
+        if (!value) {
+          if (real) return "the XML property list has a real that is not plain text";
           return integer ? "the XML property list has an integer that is not a whole number"
                          : "the XML property list has a date not written as YYYY-MM-DDTHH:MM:SSZ";
-        if (value->empty()) return kDateRangeError;
+        }
+        if (value->empty() && !real) return kDateRangeError;
         rewritten.append(text.substr(copied, pos - copied));
         rewritten += "<string>" + *value + "</string>";
         copied = pos = end;

@@ -19,10 +19,12 @@ const Option kCourt{.name = "--court", .value = "circuit|district"};
 // An empty name leaves the worksheet's preparer blank, as an empty field does.
 const Option kPreparer{.name = "--preparer", .value = "NAME", .mayBeEmpty = true};
 const Option kGuidelines{.name = "--guidelines", .value = "2025-10-01|2022-07-01|classic"};
+// A case with a field its text gives only in part is refused without it.
+const Option kAcceptPartial{.name = "--accept-partial"};
 
 const std::vector<Command>& table() {
   static const std::vector<Command> kCommands = {
-      {"compute", runCompute, {"CASE..."}, {kCourt, kPreparer, kGuidelines}, true},
+      {"compute", runCompute, {"CASE..."}, {kCourt, kPreparer, kGuidelines, kAcceptPartial}, true},
       {"pdf",
        runPdf,
        {"CASE -o OUT.pdf", "CASE... --out-dir DIR"},
@@ -30,7 +32,8 @@ const std::vector<Command>& table() {
         {.name = "--out-dir", .value = "DIR", .inForms = true},
         kCourt,
         kPreparer,
-        kGuidelines},
+        kGuidelines,
+        kAcceptPartial},
        true},
       {"curve", runCurve, {"CASE"}, {kGuidelines, {.name = "--format", .value = "csv|json"}}, true},
       {"check-updates",
@@ -80,7 +83,10 @@ void help(std::ostream& out) {
          "for cases filed July 1, 2022 to September 30, 2025 (2022-07-01), or the classic\n"
          "worksheet of earlier versions of this program (classic), whatever its file\n"
          "names; a file that names none is classic, with a note on standard error.\n"
-         "A long option's value is the next word or follows \"=\" (--court=district).\n"
+         "A field whose text reads only in part (\"4,000\" reads 4) is named on standard\n"
+         "error with the amount used, and the case fails unless --accept-partial is given.\n"
+         "A long option's value is the next word or follows \"=\" (--court=district);\n"
+         "a value that starts with \"--\" follows \"=\". \"--\" ends the options.\n"
          "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
          "See teskcalc-cli(1).\n";
 }
@@ -97,10 +103,16 @@ const Command* findCommand(std::string_view name) {
 
 Arguments parseArguments(const Command& command, const std::vector<std::string>& args) {
   Arguments parsed;
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "--" ends the options: a case named "-draft.cml" follows it.
+    if (options && arg == "--") {
+      options = false;
+      continue;
+    }
     // A lone "-" is a name like any other.
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (!options || arg.size() < 2 || arg[0] != '-') {
       if (!command.takesOperands) throw Usage{"unknown argument '" + arg + "'"};
       parsed.operands.push_back(arg);
       continue;
@@ -118,9 +130,11 @@ Arguments parseArguments(const Command& command, const std::vector<std::string>&
     if (option->value.empty()) {
       if (equals != std::string::npos) throw Usage{typed + " takes no value"};
     } else {
+      // After "=", or the next word unless it is the next option: "--preparer
+      // --court district" is a preparer forgotten, not one named "--court".
       if (equals != std::string::npos)
         given.value = arg.substr(equals + 1);
-      else if (i + 1 < args.size())
+      else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
         given.value = args[++i];
       else
         throw Usage{typed + " needs a value"};

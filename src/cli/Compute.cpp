@@ -17,7 +17,10 @@
 #include <thread>
 #include <variant>
 
+#include <locale.h>
+#include <malloc.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include "casefile/CaseFile.h"
 #include "io/FileIO.h"
@@ -203,6 +206,8 @@ CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput) {
       options.output = option.value;
     } else if (option.name == "--out-dir") {
       options.outDir = option.value;
+    } else if (option.name == "--accept-partial") {
+      options.acceptPartial = true;
     }
   }
   if (parsed.operands.empty()) throw Usage{"no case file given"};
@@ -253,6 +258,30 @@ void addComputeJson(OpenedCase& opened, Json& result) {
   append(result, "fields_read_in_part", std::move(partial));
 }
 
+// One line for each field whose text the rules read only in part: the case
+// file, the field, its text and the amount used ("a.cml: tf_mother_monthly_income:
+// “4,000” is read as 4."). Such a case goes on only with --accept-partial.
+std::string partialReadings(const form::TeskCalFormController& form, const std::string& casePath) {
+  const worksheet::CaseRecord& record = form.record();
+  std::string lines;
+  for (worksheet::Field field : form::fieldsReadInPart(record))
+    lines += shownName(casePath) + ": " + std::string(worksheet::fieldName(field)) + ": " +
+             shown(form::readingNote(field, record[field])) + "\n";
+  return lines;
+}
+
+// The lines above and whether they refuse the case.
+bool refusedForPartialReadings(const CaseOptions& options, const OpenedCase& opened, const std::string& casePath,
+                               std::ostream& err) {
+  const std::string lines = partialReadings(*opened.form, casePath);
+  if (lines.empty()) return false;
+  err << lines;
+  if (options.acceptPartial) return false;
+  err << shownName(casePath)
+      << ": not computed: a field reads only in part (give --accept-partial to use the amounts above)\n";
+  return true;
+}
+
 std::string dumped(const Json& json, int indent) {
   return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -293,6 +322,34 @@ void forEachCase(std::size_t count, std::size_t workers, const std::function<voi
 }
 
 std::size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Case files are a few kilobytes; one of megabytes (damaged or hostile) costs
+// many times its size while it is read. A docket reads one such file at a
+// time, and gives the memory of its reading back to the system before the
+// next (each thread keeps freed memory in a pool of its own otherwise), so
+// that its memory stays within one large reading however many cores it runs on.
+class ReadingAdmission {
+ public:
+  explicit ReadingAdmission(const std::string& path) {
+    constexpr std::uintmax_t kLargeCaseFileBytes = 1 << 20;
+    static std::mutex large;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLargeCaseFileBytes) lock_ = std::unique_lock<std::mutex>(large);
+  }
+  ReadingAdmission(const ReadingAdmission&) = delete;
+  ReadingAdmission& operator=(const ReadingAdmission&) = delete;
+  ~ReadingAdmission() { done(); }
+  // The case is open: what reading it took is given back, the next may start.
+  void done() {
+    if (!lock_) return;
+    ::malloc_trim(0);
+    lock_.unlock();
+  }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
 
 // Standard output in large writes: a docket of thousands of lines would
 // otherwise cost a write for every few kilobytes.
@@ -346,13 +403,13 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
     Json result = Json::object();
     addComputeJson(*opened, result);
     out << dumped(result, 2) << "\n";
+    const bool refused = refusedForPartialReadings(options, *opened, options.casePath, err);
     if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
-    return kExitOk;
+    return refused ? kExitFailure : kExitOk;
   }
   // A docket: one line per case, in the order given.
   const std::size_t count = options.casePaths.size();
-  std::vector<std::string> lines(count);
-  std::vector<std::string> notes(count);
+  std::vector<std::string> lines(count), said(count);
   std::atomic<bool> anyFailed{false};
   BatchedOutput batched(out);
   forEachCase(
@@ -362,9 +419,15 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::ostringstream error;
         Json line = Json::object();
         append(line, "file", path);
-        if (std::optional<OpenedCase> opened = openCase(options, path, error)) {
-          if (opened->earlierVersionNote) notes[i] = *opened->earlierVersionNote + "\n";
+        ReadingAdmission admitted(path);
+        std::optional<OpenedCase> opened = openCase(options, path, error);
+        admitted.done();
+        if (opened) {
           addComputeJson(*opened, line);
+          std::ostringstream partial;
+          if (refusedForPartialReadings(options, *opened, path, partial)) anyFailed = true;
+          if (opened->earlierVersionNote) partial << *opened->earlierVersionNote << "\n";
+          said[i] = partial.str();
         } else {
           std::string message = error.str();
           while (!message.empty() && message.back() == '\n') message.pop_back();
@@ -376,7 +439,7 @@ int runCompute(const std::vector<std::string>& args, std::ostream& out, std::ost
       [&](std::size_t i) {
         batched.add(lines[i]);
         std::string().swap(lines[i]);
-        if (!notes[i].empty()) err << onOwnLine(std::move(notes[i]));
+        if (!said[i].empty()) err << onOwnLine(std::move(said[i]));
       });
   batched.flush();
   return anyFailed ? kExitFailure : kExitOk;
@@ -389,7 +452,9 @@ namespace {
 bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const std::string& output, std::ostream& err,
                   io::AtomicBatch* batch = nullptr) {
   std::ostringstream why;
+  ReadingAdmission admitted(casePath);
   std::optional<OpenedCase> opened = openCase(options, casePath, why);
+  admitted.done();
   if (!opened) {
     err << shown(why.str());
     return false;
@@ -397,12 +462,17 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   // The alerts Preview would show, one per line, as compute lists them. They
   // are written as they come, ahead of the writer's own diagnostics.
   for (const std::string& alert : opened->view->alerts) err << shown(alert) << "\n";
-  opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
-  // The file is replaced atomically: a failed run leaves the old one as it was.
   // A file that names no rules says so after the case's own messages, naming the file on its own line.
   const auto noteRules = [&] {
     if (opened->earlierVersionNote) err << *opened->earlierVersionNote << "\n";
   };
+  // A paper that prints "4,000" as $4 is worse than none.
+  if (refusedForPartialReadings(options, *opened, casePath, err)) {
+    noteRules();
+    return false;
+  }
+  opened->view->echo = [&err](const std::string& alert) { err << shown(alert) << "\n" << std::flush; };
+  // The file is replaced atomically: a failed run leaves the old one as it was.
   const std::unique_ptr<PDF> writer = opened->form->worksheetPdf(output);
   const std::string bytes = writer ? writer->saveToMemory() : std::string();
   if (bytes.empty()) {
@@ -420,12 +490,30 @@ bool writeCasePdf(const CaseOptions& options, const std::string& casePath, const
   return written.ok();
 }
 
-// A file name as a disk that ignores case compares it (FAT and exFAT sticks).
+// A file name as a disk that ignores case compares it (FAT and exFAT sticks):
+// each character in Unicode's simple upper case, as exFAT's table has it
+// ("Émile" and "émile" are one file there). Bytes that are not UTF-8 stay as they are.
 std::string foldedName(const std::filesystem::path& path) {
-  std::string name = path.filename().string();
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  // glibc's built-in C.UTF-8 knows the case of every Unicode letter.
+  static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  const std::string name = path.filename().string();
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> c = utf8::decode(name, at);
+    if (!c) {
+      folded += name[start];
+      at = start + 1;
+      continue;
+    }
+    const auto upper = [&](char32_t letter) -> char32_t {
+      if (unicode != locale_t{}) return static_cast<char32_t>(::towupper_l(static_cast<wint_t>(letter), unicode));
+      return letter >= U'a' && letter <= U'z' ? letter - U'a' + U'A' : letter;
+    };
+    utf8::append(folded, upper(*c));
+  }
+  return folded;
 }
 
 // For each case of a batch, why it is not written when another case given
@@ -485,7 +573,11 @@ int runPdf(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         }
         std::ostringstream said;
         if (!writeCasePdf(options, path.string(), outputs[i].string(), said, &batch)) anyFailed = true;
-        if (!said.str().empty()) messages[i] = shownName(path.string()) + ": " + said.str();
+        // Each case's messages after its file's name, once: the lines on
+        // fields read in part carry it already.
+        const std::string name = shownName(path.string()) + ": ";
+        const std::string text = said.str();
+        if (!text.empty()) messages[i] = text.starts_with(name) ? text : name + text;
       },
       [&](std::size_t i) {
         if (!messages[i].empty()) {

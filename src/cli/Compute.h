@@ -27,6 +27,7 @@ struct CaseOptions {
   std::optional<worksheet::Rules> guidelines;  // overrides the file's rules
   std::optional<std::string> output;           // pdf only, one case
   std::optional<std::string> outDir;           // pdf only, one PDF per case
+  bool acceptPartial = false;                  // compute a case with fields read in part
 };
 
 // Reads compute's arguments, or pdf's when wantsOutput, by the command's

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "io/FileIO.h"
+
 namespace desktop {
 namespace {
 
@@ -203,6 +205,52 @@ ReaderLaunch openInPdfReader(const std::string& path, const std::string& configu
   result.outcome = ReaderOutcome::started;
   result.arguments = *args;
   return result;
+}
+
+namespace {
+
+// One os-release value: KEY=value, the value perhaps in quotes.
+std::string osReleaseValue(const std::string& text, const std::string& key) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.starts_with(key + "=")) {
+      std::string value = line.substr(key.size() + 1);
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+      return value;
+    }
+    at = end + 1;
+  }
+  return {};
+}
+
+bool namesDebian(const std::string& ids) {
+  std::size_t at = 0;
+  while (at <= ids.size()) {
+    std::size_t end = ids.find(' ', at);
+    if (end == std::string::npos) end = ids.size();
+    if (ids.compare(at, end - at, "debian") == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string missingReaderAdvice(const std::string& osRelease, const std::string& downloadPage) {
+  if (namesDebian(osReleaseValue(osRelease, "ID")) || namesDebian(osReleaseValue(osRelease, "ID_LIKE")))
+    return "No PDF reader found.\nConsider installing one, for example the package \u201Cevince\u201D:\n"
+           "sudo apt install evince";
+  return "No PDF reader found.\nConsider installing one, for example from\n" + downloadPage;
+}
+
+std::string runningOsRelease() {
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"})
+    if (io::ReadFileResult read = io::readWholeFile(path, 1 << 16)) return std::move(*read.contents);
+  return {};
 }
 
 }  // namespace desktop

@@ -52,4 +52,14 @@ std::optional<std::vector<std::string>> readerArguments(const std::string& exec,
 // directly (no shell of ours), and is not waited for.
 ReaderLaunch openInPdfReader(const std::string& path, const std::string& configuredReader);
 
+// What the "No PDF reader found." alert advises, for a system described by
+// `osRelease` (the text of os-release): on Debian and the systems built on it
+// (ID or ID_LIKE "debian") the package to install and how, otherwise
+// `downloadPage`.
+std::string missingReaderAdvice(const std::string& osRelease, const std::string& downloadPage);
+
+// The running system's os-release text (/etc/os-release, else
+// /usr/lib/os-release); empty when neither can be read.
+std::string runningOsRelease();
+
 }  // namespace desktop

@@ -48,8 +48,8 @@ constexpr MoneyFieldRow kMoneyFieldRows[] = {
      Field::tf_father_additional_expense, true},
     {"Cash medical support", Field::tf_cash_medical_support, Field::tf_father_cash_medical_support, true},
     // Not part of any line: set off against the paying parent's order under the guidelines.
-    {"Dependency benefits (disability, retirement)", Field::dependency_benefits_mther,
-     Field::dependency_benefits_fther, false},
+    {"Dependency benefits (disability, retirement)", Field::dependency_benefits_mther, Field::dependency_benefits_fther,
+     false},
 };
 
 }  // namespace
@@ -133,10 +133,30 @@ std::string readingNote(std::string_view text) {
   return quotedStart(text) + " is read as " + shortest(worksheet::floatValue(text)) + ".";
 }
 
+bool isCountField(Field field) {
+  return field == Field::tf_mother_no_overnights || field == Field::tf_father_no_overnights ||
+         field == Field::other_children_mther || field == Field::other_children_fther;
+}
+
+bool countReadsOnlyInPart(std::string_view text) {
+  std::string_view t = trimmed(text);
+  if (t.empty()) return false;
+  if (t.front() == '+' || t.front() == '-') t.remove_prefix(1);
+  return t.empty() || !std::all_of(t.begin(), t.end(), isDigit);
+}
+
+std::string readingNote(Field field, std::string_view text) {
+  if (!isCountField(field)) return readingNote(text);
+  return quotedStart(text) + " is read as " + worksheet::formatLong(worksheet::integerValue(text)) + ".";
+}
+
 std::vector<Field> fieldsReadInPart(const worksheet::CaseRecord& record) {
   std::vector<Field> result;
   for (Field field : moneyFields())
     if (readsOnlyInPart(record[field])) result.push_back(field);
+  for (Field field : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights, Field::other_children_mther,
+                      Field::other_children_fther})
+    if (countReadsOnlyInPart(record[field])) result.push_back(field);
   return result;
 }
 

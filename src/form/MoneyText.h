@@ -52,7 +52,17 @@ std::string readingNote(std::string_view text);
 // 40 characters and "…" when longer, so that no message carries a huge value.
 std::string quotedStart(std::string_view text);
 
-// The money fields of the record that read only in part, in form order.
+// The fields holding a count the worksheet reads as a whole number: the
+// overnights and the other children in each parent's home.
+bool isCountField(worksheet::Field field);
+// True when a count's text is not a whole number, which the rules read only
+// in part ("273.5" and "1e2" read 273 and 1, "1,2" reads 1); blank reads fully.
+bool countReadsOnlyInPart(std::string_view text);
+// readingNote for the field's kind of text: a count reads as a whole number.
+std::string readingNote(worksheet::Field field, std::string_view text);
+
+// The money fields of the record that read only in part, in form order, then
+// the counts that do.
 std::vector<worksheet::Field> fieldsReadInPart(const worksheet::CaseRecord& record);
 
 // A whole number with thousands separators: "1289" -> "1,289", "-35000" ->

@@ -303,11 +303,11 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
         notices_.push_back({Notice::Kind::Hint, note.text, {}});
   for (Notice& hint : worksheetHints(record_)) notices_.push_back(std::move(hint));
 
-  // Marks follow the money fields that read only in part, and only those.
+  // Marks follow the fields that read only in part, and only those.
   const std::vector<Field> partial = fieldsReadInPart(record_);
   for (Field field : markedFields_)
     if (std::find(partial.begin(), partial.end(), field) == partial.end()) view_.markField(field, "");
-  for (Field field : partial) view_.markField(field, readingNote(record_[field]));
+  for (Field field : partial) view_.markField(field, readingNote(field, record_[field]));
   markedFields_ = partial;
   view_.showNotices(notices_);
 }

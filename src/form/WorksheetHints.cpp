@@ -46,6 +46,8 @@ const FieldDescription kDescriptions[] = {
     {Field::tf_father_cash_medical_support, false, "cash medical support"},
     {Field::tf_mother_no_overnights, true, "overnights"},
     {Field::tf_father_no_overnights, false, "overnights"},
+    {Field::other_children_mther, true, "count of other children in the home"},
+    {Field::other_children_fther, false, "count of other children in the home"},
 };
 
 bool sameSex(const worksheet::CaseRecord& r) { return worksheet::isSameSexCustody(r.selectedIndexCustodyType); }
@@ -119,7 +121,7 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   };
 
   for (Field field : fieldsReadInPart(r))
-    add(capitalised(describeField(r, field)) + ": " + readingNote(r[field]), field);
+    add(capitalised(describeField(r, field)) + ": " + readingNote(field, r[field]), field);
 
   const bool classic = !worksheet::isGuidelines(r.rules);
   overnightHints(r, classic, add);

@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace io {
 
@@ -254,19 +258,24 @@ std::string randomStagingName(const std::filesystem::path& target) {
 }
 
 // Removes a staging file left by a process that died before putting it in
-// place: one that no live writer holds locked. Returns whether the name is free.
+// place: one that no live writer holds locked. A writer locks its file before
+// writing anything, so an empty unlocked one may be a newborn whose writer is
+// about to lock it, and is left alone. Returns whether the name is free.
 bool removeIfAbandoned(const std::string& name) {
   const FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return errno == ENOENT;
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;  // a live writer's, or no locks here
+  if (::fstat(fd.get(), &opened) != 0 || opened.st_size == 0) return false;
   // The name must still be the file we locked, not a newer writer's.
   struct stat named {};
   if (::lstat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
     return false;
   return ::unlink(name.c_str()) == 0;
 }
+
+std::atomic<bool> namedStagingForced{false};
 
 // Whether files can be staged without a name: the kernel makes O_TMPFILE
 // files, and /proc (or root's AT_EMPTY_PATH) lets one be linked into place.
@@ -299,15 +308,40 @@ Status nameAnonymous(StagedFile& staged) {
   return Status();
 }
 
-// Creates a named staging file, where the file system has no anonymous ones.
+// Locks a staging file just made: until it holds contents only its writer
+// touches it, so the lock is taken at once unless a clean-up is looking at it
+// for a moment. Where locks are not kept it is simply not taken.
+void lockNewborn(int fd) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Creates a named staging file, where the file system has no anonymous ones:
+// the fixed name, else (held by a live writer, or shared by a longer target
+// name) a random one. Sets errno on failure.
 int createNamed(const std::filesystem::path& target, std::string& name) {
   name = fixedStagingName(target);
   const auto create = [&] { return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); };
   int fd = create();
-  if (fd < 0 && errno == EEXIST && removeIfAbandoned(name)) fd = create();
-  if (fd >= 0 || errno != EEXIST) return fd;
-  name = stagingPrefix(target) + ".XXXXXX";
-  return ::mkostemp(name.data(), O_CLOEXEC);
+  // errno is kept where it is made: the clean-up in between sets its own.
+  int code = errno;
+  if (fd < 0 && code == EEXIST && removeIfAbandoned(name)) {
+    fd = create();
+    code = errno;
+  }
+  if (fd < 0 && code == EEXIST) {
+    name = stagingPrefix(target) + ".XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    code = errno;
+  }
+  if (fd < 0) {
+    errno = code;
+    return -1;
+  }
+  lockNewborn(fd);
+  return fd;
 }
 
 // Writes contents to a file in the target's folder with the target's
@@ -350,10 +384,11 @@ Status stageFile(const std::filesystem::path& requested, std::string_view conten
   const std::filesystem::path folder = folderOf(target);
   std::string temporary;
   int opened = -1;
-  if (canLinkAnonymousFiles()) opened = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const bool anonymous = canLinkAnonymousFiles() && !namedStagingForced;
+  if (anonymous) opened = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // File systems without anonymous files (and older kernels, which take the
   // flag for O_DIRECTORY) get a named one.
-  if (opened < 0 && (!canLinkAnonymousFiles() || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+  if (opened < 0 && (!anonymous || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
     opened = createNamed(target, temporary);
   if (opened < 0) return writeError(requested, errno, target);
   staged = StagedFile{requested, std::move(target), opened, std::move(temporary), hasExisting};
@@ -405,12 +440,38 @@ Status replaceTarget(StagedFile& staged) {
   return failed;
 }
 
+// Gives a staged file that is about to be closed a random hidden name. Closing
+// drops its lock, and a file under the fixed name without a lock is what a
+// later writer of the same target takes for a killed writer's and removes; no
+// one removes a random name.
+Status nameForClosing(StagedFile& staged) {
+  const std::string fixed = fixedStagingName(staged.target);
+  if (!staged.temporary.empty() && staged.temporary != fixed) return Status();
+  int code = EEXIST;
+  for (int attempt = 0; code == EEXIST && attempt < 100; ++attempt) {
+    std::string name = randomStagingName(staged.target);
+    if (staged.temporary.empty()) {
+      code = linkAnonymous(staged.fd, name.c_str());
+    } else {
+      // No descriptor may be left for a placeholder: move the name only
+      // where nothing has it.
+      code = ::renameat2(AT_FDCWD, fixed.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+      if (code == EINVAL || code == ENOSYS) {
+        struct stat taken {};
+        code = ::lstat(name.c_str(), &taken) == 0 ? EEXIST : ::rename(fixed.c_str(), name.c_str()) == 0 ? 0 : errno;
+      }
+    }
+    if (code == 0) staged.temporary = std::move(name);
+  }
+  return code == 0 ? Status() : writeError(staged.requested, code, staged.target);
+}
+
 // Gives staged files their hidden names and closes them, for a process out of
 // descriptors. Whether any was closed.
 bool nameAndClose(std::vector<StagedFile>& files) {
   bool closed = false;
   for (StagedFile& file : files) {
-    if (file.fd < 0 || (file.temporary.empty() && !nameAnonymous(file).ok())) continue;
+    if (file.fd < 0 || !nameForClosing(file).ok()) continue;
     ::close(file.fd);
     file.fd = -1;
     closed = true;
@@ -419,6 +480,8 @@ bool nameAndClose(std::vector<StagedFile>& files) {
 }
 
 }  // namespace
+
+void forceNamedStaging(bool named) { namedStagingForced = named; }
 
 Status syncFolder(const std::filesystem::path& folder) {
   const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -42,13 +42,18 @@ struct [[nodiscard]] ReadFileResult {
 // behind and the old file is untouched.
 [[nodiscard]] Status writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Stages every file under a hidden name, as on file systems without anonymous
+// files (FAT and exFAT, NFS, SMB, most FUSE mounts), on any disk: for tests of
+// that path where the disk at hand has anonymous files.
+void forceNamedStaging(bool named);
+
 // Makes the names in a folder (new and renamed files) durable.
 [[nodiscard]] Status syncFolder(const std::filesystem::path& folder);
 
 // Many files replaced as writeFileAtomically replaces one, with one wait for
 // the disk for all of them instead of two for each: stage() writes each file
 // beside its target (from any thread) and keeps it open, unnamed (when the
-// process runs out of descriptors, under its hidden name), until commit()
+// process runs out of descriptors, under a random hidden name), until commit()
 // syncs the file systems once, then puts every file staged so far in
 // its place and syncs the folders. A batch may be committed many times. Files
 // staged but never committed vanish. A batch never follows a symbolic link at
@@ -68,8 +73,9 @@ class AtomicBatch {
   struct Staged;  // one file written beside its target
 
  private:
-  // Out of file descriptors: gives the staged files their hidden names and
-  // closes them, so that staging can go on. Whether any was closed.
+  // Out of file descriptors: gives the staged files random hidden names
+  // (which no later writer takes for a killed one's) and closes them, so that
+  // staging can go on. Whether any was closed.
   bool closeStaged();
 
   std::mutex mutex_;

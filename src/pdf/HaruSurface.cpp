@@ -226,6 +226,14 @@ bool HaruSurface::hasUnicodeGlyph(wchar_t c) {
          HPDF_TTFontDef_GetGlyphid(glyphs, static_cast<HPDF_UINT16>(c)) != 0;
 }
 
+std::optional<wchar_t> HaruSurface::firstUndrawable(std::wstring_view text) {
+  for (wchar_t c : text) {
+    if (isControl(c) || cp1252Byte(c)) continue;
+    if (!unicodeFont() || !hasUnicodeGlyph(c)) return c;
+  }
+  return std::nullopt;
+}
+
 bool HaruSurface::needsUnicodeFace(std::wstring_view text) {
   const auto lacking = [](wchar_t c) { return !isControl(c) && !cp1252Byte(c); };
   if (std::none_of(text.begin(), text.end(), lacking)) return false;

@@ -8,6 +8,7 @@
 #include <hpdf.h>
 
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,10 @@ namespace pdf {
 
 class HaruSurface final : public PdfSurface {
  public:
+  // The first character of `text` that no face of the document can draw (it
+  // would print as "?"), or nothing. Line breaks and other controls are the
+  // layout's, not drawn.
+  std::optional<wchar_t> firstUndrawable(std::wstring_view text);
   static constexpr double kPageWidth = kLetterWidth;
   static constexpr double kPageHeight = kLetterHeight;
   // 1 cm: the left, top and right margins; the page break comes at 2 cm.

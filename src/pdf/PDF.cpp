@@ -1,6 +1,8 @@
 #include "pdf/PDF.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "worksheet/CaseRecord.h"
 #include "pdf/HaruSurface.h"
@@ -115,6 +117,9 @@ void PDF::initializeClassicValues() {
   // Room for every key the value map adds, so filling it never rehashes.
   m_values.reserve(pdf::defaultValueKeys(withLabels).size() + pdf::soleOnlyValueKeys().size());
   for (std::string_view key : pdf::defaultValueKeys(withLabels)) m_values[wide(key)] = L"";
+  // The sole worksheet's own lines, which the value map fills for sole custody.
+  if (isSoleMode(m_mode))
+    for (std::string_view key : pdf::soleOnlyValueKeys()) m_values[wide(key)] = L"";
 }
 
 void PDF::addValue(std::string_view key, std::string_view value) {
@@ -136,10 +141,27 @@ std::wstring PDF::getValue(const std::wstring& key) const {
   return found->second;
 }
 
-void PDF::layOut() {
+bool PDF::layOut() {
   // The document is made only when the worksheet is laid out: a writer that
   // is only read for its values (the command line's compute) never needs one.
   m_document = std::make_unique<pdf::HaruSurface>(m_options.repeatable);
+  m_refusal = io::Status();
+  // A name the fonts cannot draw would print as "?" on a paper for the court:
+  // no worksheet instead, and the value and character named.
+  std::vector<std::wstring> keys;
+  keys.reserve(m_values.size());
+  for (const auto& [key, value] : m_values) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  for (const std::wstring& key : keys) {
+    if (const std::optional<wchar_t> c = m_document->firstUndrawable(getValue(key))) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+      m_refusal = io::Status::error(0, "The worksheet can\u2019t be written: \u201C" + pdf::toUtf8(key) +
+                                           "\u201D holds the character \u201C" + pdf::toUtf8(std::wstring(1, *c)) +
+                                           "\u201D (" + code + "), which the worksheet\u2019s fonts cannot draw.");
+      return false;
+    }
+  }
   m_document->setTitle(documentTitle(getValue(L"casenum")));
   m_document->addPage();
   std::vector<const std::vector<std::wstring_view>*> lists;
@@ -162,17 +184,21 @@ void PDF::layOut() {
       pdf::runLayoutRecord(fields, *m_document, lookup);
     }
   }
+  return true;
 }
 
 bool PDF::save() {
-  layOut();
+  if (!layOut()) return false;
   // The reason of a failure stays with the writer, for lastError().
   return m_document->saveAsFile(m_path).ok();
 }
 
 std::string PDF::saveToMemory() {
-  layOut();
+  if (!layOut()) return {};
   return m_document->saveToMemory();
 }
 
-io::Status PDF::lastError() const { return m_document ? m_document->lastError() : io::Status(); }
+io::Status PDF::lastError() const {
+  if (!m_refusal.ok()) return m_refusal;
+  return m_document ? m_document->lastError() : io::Status();
+}

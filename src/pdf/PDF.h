@@ -99,7 +99,9 @@ class PDF {
   void setOptions(const Options& options) { m_options = options; }
 
  private:
-  void layOut();
+  // Lays the worksheet out; false, with m_refusal set, when a value holds a
+  // character the worksheet's fonts cannot draw.
+  bool layOut();
   void initializeClassicValues();
 
   std::vector<std::wstring_view> m_soleTemplate;
@@ -110,6 +112,7 @@ class PDF {
   std::string m_path;
   Options m_options;
   std::unique_ptr<pdf::HaruSurface> m_document;
+  io::Status m_refusal;
   FormDataHash m_values;
   Mode m_mode;
   CourtType m_courtType;

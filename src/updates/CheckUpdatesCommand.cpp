@@ -5,17 +5,8 @@
 #include "updates/HostAddress.h"
 #include "updates/UpdateReport.h"
 #include "updates/UpdateService.h"
-#include "worksheet/Utf8.h"
 
 namespace Updates {
-
-namespace {
-
-// The feed's and the settings' texts may hold anything; on a terminal their
-// control and bidi formatting characters show as escapes and do nothing.
-wxString forTerminal(const wxString& text) { return wxString::FromUTF8(utf8::visible(text.utf8_string())); }
-
-}  // namespace
 
 bool isUpdateHost(const std::string& text) { return HostAddress::parse(wxString::FromUTF8(text)).has_value(); }
 
@@ -36,13 +27,13 @@ int runCheckUpdatesCommand(const CheckUpdatesRequest& request, std::ostream& out
   }
   service.checkForUpdates(request.includeSkipped);
 
-  wxString message = messageText(service, forTerminal);
+  wxString message = messageText(service, visibleFeedText);
   while (message.EndsWith("\n")) {
     message.RemoveLast();
   }
-  out << informationText(service, forTerminal).utf8_str() << "\n" << message.utf8_str();
+  out << informationText(service, visibleFeedText).utf8_str() << "\n" << message.utf8_str();
   if (!service.failed() && service.updateAvailable() && isWebAddress(service.foundVersion().url)) {
-    out << "\nDownload: " << forTerminal(service.foundVersion().url).utf8_str();
+    out << "\nDownload: " << visibleFeedText(service.foundVersion().url).utf8_str();
   }
   out << "\n";
   return service.failed() ? 1 : 0;

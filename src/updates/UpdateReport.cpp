@@ -2,6 +2,7 @@
 
 #include "base/Product.h"
 #include "updates/UpdateService.h"
+#include "worksheet/Utf8.h"
 
 namespace Updates {
 
@@ -53,22 +54,52 @@ wxString messageText(const UpdateService& service, OutsideText shown) {
   return "No updates available";
 }
 
-bool isWebAddress(const wxString& url) {
-  const wxString lower = url.Lower();
+namespace {
+
+// Characters that change how the text around them is shown without being
+// seen: bidi controls (U+202E turns "exe.gpj" into "jpg.exe"), marks and
+// zero-width characters.
+bool isInvisibleFormat(wxUniChar c) {
+  const auto v = c.GetValue();
+  return v == 0x061C || (v >= 0x200B && v <= 0x200F) || (v >= 0x202A && v <= 0x202E) || (v >= 0x2060 && v <= 0x2069) ||
+         v == 0xFEFF;
+}
+
+// The host part of a web address ("HOST[:PORT]"), or empty when the address
+// is not http or https.
+wxString authorityOf(const wxString& url) {
   wxString rest;
-  if (!lower.StartsWith("http://", &rest) && !lower.StartsWith("https://", &rest)) {
+  if (!url.Lower().StartsWith("http://", &rest) && !url.Lower().StartsWith("https://", &rest)) return {};
+  // `rest` is lower case; the authority is cut from the address as written.
+  const std::size_t start = url.size() - rest.size();
+  std::size_t end = start;
+  while (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#') ++end;
+  return url.Mid(start, end - start);
+}
+
+}  // namespace
+
+bool isWebAddress(const wxString& url) {
+  const wxString authority = authorityOf(url);
+  if (authority.empty()) {
     return false;
   }
-  if (rest.empty() || rest[0] == '/') {
+  // "https://example.com@127.0.0.1/" goes to 127.0.0.1: user information only
+  // serves to make an address look like another.
+  if (authority.Find('@') != wxNOT_FOUND) {
     return false;
   }
   for (const auto ch : url) {
-    if (ch <= ' ' || ch == 0x7f) {
+    if (ch <= ' ' || (ch >= 0x7f && ch < 0xA0) || isInvisibleFormat(ch)) {
       return false;
     }
   }
   return true;
 }
+
+wxString webAddressHost(const wxString& url) { return isWebAddress(url) ? authorityOf(url).Lower() : wxString(); }
+
+wxString visibleFeedText(const wxString& text) { return wxString::FromUTF8(utf8::visible(text.utf8_string())); }
 
 wxString unusableLinkText() { return "The download link of this version is not usable."; }
 

@@ -19,7 +19,18 @@ wxString messageText(const UpdateService& service, OutsideText shown = nullptr);
 
 // Only http and https addresses from the feed are opened or shown as a link:
 // anything else (file:, javascript:, a command) could act on this machine.
+// Nor are addresses with user information ("https://example.com@127.0.0.1/")
+// or control, bidi or other invisible formatting characters, which make an
+// address look like another.
 bool isWebAddress(const wxString& url);
+
+// Where a web address goes, "host[:port]" in lower case, shown beside the
+// link; empty for an address that is not one.
+wxString webAddressHost(const wxString& url);
+
+// The feed's texts as the dialog shows them: control and bidi formatting
+// characters as visible escapes, as on a terminal.
+wxString visibleFeedText(const wxString& text);
 
 // Added under the update found when its address is not a web address.
 wxString unusableLinkText();

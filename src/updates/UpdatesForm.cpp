@@ -71,18 +71,23 @@ void UpdatesForm::runManualCheck() {
 }
 
 void UpdatesForm::refreshView() {
-  m_infoText->SetLabel(informationText(*m_service));
+  // The feed's and the settings' texts may hold anything: their control and
+  // bidi characters are shown, not obeyed.
+  m_infoText->SetLabel(informationText(*m_service, visibleFeedText));
   if (!m_service->failed() && m_service->updateAvailable()) {
     const wxString& url = m_service->foundVersion().url;
-    // An address that is not http or https is never offered as a link.
+    // An address that is not http or https is never offered as a link; the
+    // link says where it goes.
     if (isWebAddress(url)) {
       m_hyperlink->SetURL(url);
+      m_hyperlink->SetLabel("Download from " + webAddressHost(url));
+      m_hyperlink->SetToolTip(url);
       m_hyperlink->Show();
     }
     m_remindLaterButton->Enable();
     m_skipVersionButton->Enable();
   }
-  m_messageText->SetLabel(messageText(*m_service));
+  m_messageText->SetLabel(messageText(*m_service, visibleFeedText));
   growToFitContent();
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "desktop/PdfReader.h"
 #include "app/Alerts.h"
 #include "app/AppDelegate.h"
 #include "app/ControlIds.h"
@@ -162,11 +163,11 @@ TEST_F(FormsMenuTest, NoReaderSaysWhereToGetOne) {
   menu(ids::FormsShortStatement);
   Settings::user().write(Settings::pdfReaderDownloadPage, "https://example.org/readers");
   menu(ids::FormsLongStatement);
-  EXPECT_EQ(alerts,
-            (std::vector<std::string>{"TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
-                                      "https://flathub.org/apps/org.gnome.Evince",
-                                      "TESK Zizo: No PDF reader found.\nConsider installing one, for example from\n"
-                                      "https://example.org/readers"}));
+  // The advice for the system the test runs on (on Debian, the package).
+  const std::string os = desktop::runningOsRelease();
+  EXPECT_EQ(alerts, (std::vector<std::string>{
+                        "TESK Zizo: " + desktop::missingReaderAdvice(os, "https://flathub.org/apps/org.gnome.Evince"),
+                        "TESK Zizo: " + desktop::missingReaderAdvice(os, "https://example.org/readers")}));
 }
 
 TEST_F(FormsMenuTest, TheAgreementIsSelectableScrollableTextWithinTheScreen) {

@@ -57,6 +57,23 @@ TEST(StartupArguments, ReadsTheCaseFileHelpAndVersion) {
   }
 }
 
+// GTK's options are taken out before the program reads its own, so that
+// wrong usage is answered before GTK starts, display or none.
+TEST(StartupArguments, GtksOwnOptionsAreTakenOutBeforeTheProgramReadsItsOwn) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args given;
+    Args kept;
+  } cases[] = {
+      {{"--display", ":1", "case.cml"}, {"case.cml"}},
+      {{"--display=:1", "--class", "X", "--name=Y", "--g-fatal-warnings"}, {}},
+      {{"--gtk-module", "m", "--gdk-debug=all", "--bogus"}, {"--bogus"}},
+      {{"--displayx", "--"}, {"--displayx", "--"}},
+      {{"--", "--display", ":1"}, {"--", "--display", ":1"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutToolkitOptions(c.given), c.kept) << testing::PrintToString(c.given);
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,7 +208,9 @@ TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     skipper.Stop();
     EXPECT_TRUE(shown) << c.how;
-    EXPECT_LT(waited, 2.0) << c.how << ": the start waited for the check";
+    // The title tells a skip from the check's end; the time only has to be
+    // short of the start-up limit the start would otherwise have waited for.
+    EXPECT_LT(waited, Updates::UpdateService::startupTimeoutSeconds) << c.how << ": the start waited for the check";
     EXPECT_EQ(service.errorTitle(), "Update check skipped") << c.how;
     EXPECT_NE(delegate().objRootWindow(), nullptr) << c.how << ": the splash comes next";
     EXPECT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; })) << c.how;

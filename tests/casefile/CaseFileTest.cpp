@@ -298,7 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BareWord", "teskcalFromValue", CaseFileStatus::NotCaseFile},
         RefusedCase{"Garbage", "%PDF-1.4 \x01\x02", CaseFileStatus::NotPropertyList},
         RefusedCase{"Truncated", "{ teskcalFromValue = teskcalFromValue; \"case_", CaseFileStatus::NotPropertyList},
-        RefusedCase{"Empty", "", CaseFileStatus::NotPropertyList}),
+        RefusedCase{"Empty", "", CaseFileStatus::NotPropertyList},
+        // A NUL written as an old-style escape is refused, as XML and binary
+        // lists refuse one; it once printed "SMITH?HIDDEN" and read "6\00000" as 6.
+        RefusedCase{"NulEscapeInAName", R"({ teskcalFromValue = x; "plentiff_name" = "SMITH\000HIDDEN"; })",
+                    CaseFileStatus::NotPropertyList},
+        RefusedCase{"NulEscapeInOvernights", R"({ teskcalFromValue = x; "no_of_overnight_mther" = "6\00000"; })",
+                    CaseFileStatus::NotPropertyList},
+        RefusedCase{"NulUnicodeEscapeInANote", R"({ teskcalFromValue = x; footerNote = { 1010 = "a\U0000b"; }; })",
+                    CaseFileStatus::NotPropertyList},
+        RefusedCase{"NulEscapeInAKey", R"({ teskcalFromValue = x; "a\0" = b; })", CaseFileStatus::NotPropertyList}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaseFile, MarkerWithAnyValueIsACaseFile) {

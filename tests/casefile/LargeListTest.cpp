@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "casefile/CaseFile.h"
 #include "casefile/PropertyList.h"
 #include "TempDir.h"
@@ -25,16 +29,17 @@ namespace {
 // AddressSanitizer's allocator makes libplist's million small allocations
 // twenty to eighty times slower; the guard is still far below a hang.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kHangGuardSeconds = 120.0;
+constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double kHangGuardSeconds = 120.0;
+constexpr bool kAddressSanitizer = true;
 #else
-constexpr double kHangGuardSeconds = 10.0;
+constexpr bool kAddressSanitizer = false;
 #endif
 #else
-constexpr double kHangGuardSeconds = 10.0;
+constexpr bool kAddressSanitizer = false;
 #endif
+constexpr double kHangGuardSeconds = kAddressSanitizer ? 120.0 : 10.0;
 
 // Writes binary lists of any size: eight-byte offsets, four-byte references.
 class BinaryListBuilder {
@@ -141,6 +146,48 @@ std::vector<std::string> collidingKeys(std::size_t count) {
   return keys;
 }
 
+// Arrays `levels` deep, each open tag carrying an attribute whose quoted text
+// ends in "/>", which a scan that ends tags at the first '>' takes for empty
+// elements while libplist builds every level.
+std::string xmlNestedBehindQuotedAttributes(int levels) {
+  std::string xml;
+  xml.reserve(static_cast<std::size_t>(levels) * 23);
+  for (int i = 0; i < levels; ++i) xml += "<array a=\"/>\">";
+  xml += "<true/>";
+  for (int i = 0; i < levels; ++i) xml += "</array>";
+  return xmlList(xml);
+}
+
+// A dictionary whose open tag hides it the same way, over the key limit.
+std::string xmlKeysBehindAQuotedAttribute(std::size_t keys) {
+  std::string xml = xmlDictOf(plainKeys(keys));
+  return xmlList("<dict a=\"/>\">" + xml.substr(6));
+}
+
+// Chains of `levels` nested arrays, each chain's innermost array holding the
+// chain before it; the top array lists them all, first to last, so the walk
+// meets each chain first just below the top and then again at the bottom of
+// the next one. The tree they expand into is about levels * chains deep.
+std::string binarySharedChains(int chains, int levels) {
+  BinaryListBuilder list;
+  std::uint32_t previous = list.ascii("x");
+  std::vector<std::uint32_t> tops;
+  for (int c = 0; c < chains; ++c) {
+    std::uint32_t chain = previous;
+    for (int l = 0; l < levels; ++l) chain = list.array({chain});
+    tops.push_back(chain);
+    previous = chain;
+  }
+  return list.finish(list.array(tops));
+}
+
+// One text of `size` bytes, all `byte`, referred to `count` times.
+std::string binarySharedText(std::size_t size, char byte, std::size_t count) {
+  BinaryListBuilder list;
+  const std::uint32_t text = list.ascii(std::string(size, byte));
+  return list.finish(list.array(std::vector<std::uint32_t>(count, text)));
+}
+
 struct LargeCase {
   const char* name;
   std::function<std::string()> make;
@@ -180,6 +227,22 @@ const LargeCase kLargeCases[] = {
        return xmlList("<array>" + dicts + "</array>");
      },
      nullptr, 2000},
+    // 200,000 levels in 4.4 MB; libplist frees such a tree by recursion.
+    {"xml_arrays_nested_behind_quoted_attributes", [] { return xmlNestedBehindQuotedAttributes(200'000); },
+     "attributes", 0},
+    {"xml_arrays_nested_behind_a_few_quoted_attributes", [] { return xmlNestedBehindQuotedAttributes(70); },
+     "attributes", 0},
+    {"xml_keys_behind_a_quoted_attribute", [] { return xmlKeysBehindAQuotedAttribute(300); }, "attributes", 0},
+    {"xml_keys_of_600000_behind_a_quoted_attribute", [] { return xmlKeysBehindAQuotedAttribute(600'000); },
+     "attributes", 0},
+    // Each chain is within the depth limit on its own; together they are not.
+    {"binary_shared_chains_within_the_depth_limit", [] { return binarySharedChains(1, 60); }, nullptr, 1},
+    {"binary_two_shared_chains", [] { return binarySharedChains(2, 40); }, "nested too deep", 0},
+    {"binary_shared_chains_11000_deep", [] { return binarySharedChains(180, 62); }, "nested too deep", 0},
+    // Text that is not ASCII in an "ASCII" string is stored as U+FFFD, three
+    // bytes a byte: 12 x 2 MiB of it is 72 MiB, over the 64 MiB limit.
+    {"binary_shared_ascii_text_under_the_data_limit", [] { return binarySharedText(2u << 20, 'a', 12); }, nullptr, 12},
+    {"binary_shared_text_of_0xff_bytes", [] { return binarySharedText(2u << 20, '\xFF', 12); }, "too much data", 0},
 };
 
 class LargeListTest : public testing::TestWithParam<LargeCase> {};
@@ -244,6 +307,50 @@ TEST(LargeListTest, CaseFileWithAHugeArrayAsItsNoteMapOpensQuickly) {
   ASSERT_EQ(result.status, CaseFileStatus::Ok) << result.errorDescription;
   EXPECT_TRUE(result.contents->notes.dictCommentsNotes.empty());
   EXPECT_EQ(result.contents->notes.dictFootNotes.size(), 3u);
+}
+
+// A binary list of the largest size whose offset table lists 16 million
+// objects, of which only the top is reachable: reading it must cost memory for
+// what is reachable, not for every entry of the table (17 bytes each, 285 MB,
+// were once allocated before the walk began).
+TEST(LargeListTest, AHugeOffsetTableCostsOnlyWhatIsReachable) {
+  // AddressSanitizer reserves terabytes of address space of its own.
+  if (kAddressSanitizer) GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+  const std::size_t size = casefile::PlistLimits{}.maxBytes;
+  std::string bytes = "bplist00";
+  bytes += '\x09';  // true, the top object, at offset 8
+  const std::size_t table = bytes.size();
+  const std::size_t count = size - table - 32;
+  bytes.append(count, '\x08');  // one-byte offsets, all to that object
+  std::string trailer(6, '\0');
+  trailer += '\x01';  // offset size
+  trailer += '\x01';  // reference size
+  const auto bigEndian = [&trailer](std::uint64_t value) {
+    for (int i = 7; i >= 0; --i) trailer += static_cast<char>(value >> (8 * i));
+  };
+  bigEndian(count);
+  bigEndian(0);
+  bigEndian(table);
+  bytes += trailer;
+  ASSERT_EQ(bytes.size(), size);
+
+  // In a child whose address space may grow by 128 MiB at most: out of it,
+  // the read throws and the child dies.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{128} << 20);
+    const rlimit bound{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(2);
+    const auto read = readPropertyList(bytes);
+    ::_exit(read && read.value->string() && *read.value->string() == "1" ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read ran out of memory (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: not read as true";
 }
 
 }  // namespace

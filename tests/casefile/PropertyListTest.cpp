@@ -348,6 +348,35 @@ TEST(XmlPlist, ScalarsReadAsText) {
   EXPECT_NE(dict.at("a").array(), nullptr);
 }
 
+// A real is read by libplist only when it is one number; any other text goes
+// on as it is written, for the reading rules to read and mark like any typed
+// text (libplist read "4,500.00" as 4, "12abc" as 12 and "0x1p3" as 8).
+TEST(XmlPlist, RealsThatAreNotOneNumberKeepTheirText) {
+  const struct {
+    const char* element;
+    const char* text;
+  } cases[] = {
+      {"<real>2.5</real>", "2.5"},
+      {"<real> 4500.00 </real>", "4500"},
+      {"<real>-1e3</real>", "-1000"},
+      {"<real>.5</real>", "0.5"},
+      {"<real/>", "0"},
+      {"<real>4,500.00</real>", "4,500.00"},
+      {"<real>12abc</real>", "12abc"},
+      {"<real>0x1p3</real>", "0x1p3"},
+      {"<real>1e</real>", "1e"},
+      {"<real>nan</real>", "nan"},
+      {"<real></real>", ""},
+      {"<real>$4&amp;5</real>", "$4&5"},
+  };
+  for (const auto& c : cases) {
+    const auto read = readPropertyList(std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>r</key>") +
+                                       c.element + "</dict></plist>");
+    ASSERT_TRUE(read) << c.element << ": " << read.error;
+    EXPECT_EQ(*read.value->dict()->at("r").string(), c.text) << c.element;
+  }
+}
+
 TEST(XmlPlist, DamagedXmlGivesAnError) {
   EXPECT_FALSE(readPropertyList("<?xml version=\"1.0\"?><plist><dict><key>a</key>"));
   EXPECT_FALSE(readPropertyList("<plist><dict><key>a</key><string>b</dict></plist>"));

@@ -3,8 +3,12 @@
 // batch's targets, and runs killed at any moment.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "Interrupted.h"
 #include "NodeIdentity.h"
@@ -53,6 +58,15 @@ TEST(CliBatchClashes, NeitherCaseIsWrittenAndBothAreReported) {
       {"one name in two folders", {"a/case.cml", "b/case.cml", "a/other.cml"}, {0, 1}, {"other.pdf"}},
       // On FAT and exFAT disks these are one file.
       {"names that differ only in case", {"a/Case.cml", "b/case.CML", "a/other.cml"}, {0, 1}, {"other.pdf"}},
+      // exFAT compares names by Unicode's upper case, not only ASCII's.
+      {"names that differ only in the case of an accented letter",
+       {"a/\u00C9mile.cml", "b/\u00E9mile.cml", "a/other.cml"},
+       {0, 1},
+       {"other.pdf"}},
+      {"names that differ only in the case of Polish, Vietnamese, Greek and Cyrillic letters",
+       {"a/\u0141UCJA-NGUY\u1EC4N-\u0394-\u0416.cml", "b/\u0142ucja-nguy\u1EC5n-\u03B4-\u0436.cml", "a/other.cml"},
+       {0, 1},
+       {"other.pdf"}},
       {"one file given twice", {"a/case.cml", "a/other.cml", "a/case.cml"}, {0, 2}, {"other.pdf"}},
       {"a name without the extension", {"a/case", "b/case.cml", "c/case.cml", "a/other.cml"}, {0, 1, 2}, {"other.pdf"}},
   };
@@ -287,6 +301,61 @@ TEST(CliInterrupted, PdfBatchKilledAtAnyMoment) {
     sizes[entry.path().filename().string()] = readFile(entry.path()).size();
   ASSERT_EQ(sizes.size(), 30u);
   killAtRandomMoments(args, out, sizes, 15);
+}
+
+// The largest memory a run of the tool reached, in KiB, and its exit status.
+std::pair<long, int> peakMemoryOf(const std::vector<std::string>& args) {
+  std::vector<std::string> all{TESK_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, TESK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return {-1, -1};
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A docket read its files on every core at once: two 16 MiB hostile files
+// took 1.2 GB, and a machine of many cores many times that. Files of
+// megabytes are read one at a time, so a docket of them needs about what one
+// of them needs, whatever the number of cores.
+TEST(CliDocketMemory, LargeCaseFilesAreReadOneAtATime) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core reads one file at a time anyway";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps what is freed";
+#endif
+  TempDir dir;
+  std::string items;
+  for (int i = 0; i < 900'000; ++i) items += "<true/>";
+  const std::string large = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + items + "</array></plist>";
+  std::vector<std::string> one{"compute"}, many{"compute"}, small{"compute"};
+  for (int i = 0; i < 4; ++i) {
+    const auto path = dir.path() / ("large" + std::to_string(i) + ".cml");
+    std::ofstream(path) << large;
+    if (i == 0) one.push_back(path.string());
+    many.push_back(path.string());
+    small.push_back(fixture("sole-mother.cml"));
+  }
+  const auto [base, baseStatus] = peakMemoryOf(small);
+  const auto [single, singleStatus] = peakMemoryOf(one);
+  const auto [docket, docketStatus] = peakMemoryOf(many);
+  ASSERT_EQ(baseStatus, 0);
+  ASSERT_EQ(singleStatus, 1) << "a list that is not a case file is refused";
+  ASSERT_EQ(docketStatus, 1);
+  const long oneReading = single - base;
+  ASSERT_GT(oneReading, 20'000) << "the large file should cost tens of megabytes to read";
+  RecordProperty("peak_kib", std::to_string(base) + " " + std::to_string(single) + " " + std::to_string(docket));
+  EXPECT_LT(docket - base, oneReading * 3 / 2)
+      << "base " << base << " KiB, one " << single << " KiB, four " << docket << " KiB";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,13 +58,84 @@ TEST(Cli, ComputeKeepsStoredTextsAndListsThoseReadOnlyInPart) {
   text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"2,000\";");
   const auto path = dir.path() / "comma.cml";
   std::ofstream(path) << text;
-  const CliRun run = runCli({"compute", path.string()});
+  const CliRun run = runCli({"compute", path.string(), "--accept-partial"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   // Opening a file changes no text, and the rules still read "2,000" as 2.
   EXPECT_EQ(json["fields"]["tf_father_monthly_income"], "2,000");
   EXPECT_EQ(json["fields"]["combinedIncome"], "3002");
   EXPECT_EQ(json["fields_read_in_part"], nlohmann::json::array({"tf_father_monthly_income"}));
+}
+
+// "4,000" in a case file reads $4 and "$4,000.00" $0: once printed on the
+// worksheet with exit status 0 and nothing said. Each such field is named on
+// standard error with its text and the amount used, and the case fails
+// unless --accept-partial is given.
+TEST(Cli, AmountsReadInPartAreNamedAndFailTheCaseUnlessAccepted) {
+  const struct {
+    const char* stored;  // the father's income as the file holds it
+    const char* line;    // what standard error says of it
+  } cases[] = {
+      {"\"4,000\"", "tf_father_monthly_income: \u201C4,000\u201D is read as 4."},
+      {"\"$4,000.00\"", "tf_father_monthly_income: \u201C$4,000.00\u201D is read as 0."},
+      {"\"4000 dollars\"", "tf_father_monthly_income: \u201C4000 dollars\u201D is read as 4000."},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string text = readFile(fixture("sole-mother.cml"));
+    const std::string from = "\"monthly_income_father\" = 2000;";
+    text.replace(text.find(from), from.size(), "\"monthly_income_father\" = " + std::string(c.stored) + ";");
+    const auto path = dir.path() / "partial.cml";
+    std::ofstream(path) << text;
+    const std::string line = path.string() + ": " + c.line + "\n";
+    const auto pdf = dir.path() / "out.pdf";
+    for (const bool accepted : {false, true}) {
+      const std::string where = std::string(c.stored) + (accepted ? " accepted" : "");
+      std::vector<std::string> extra;
+      if (accepted) extra.push_back("--accept-partial");
+      std::vector<std::string> compute{"compute", path.string()}, write{"pdf", path.string(), "-o", pdf.string()};
+      compute.insert(compute.end(), extra.begin(), extra.end());
+      write.insert(write.end(), extra.begin(), extra.end());
+
+      const CliRun computed = runCli(compute);
+      EXPECT_EQ(computed.status, accepted ? 0 : 1) << where << computed.err;
+      EXPECT_NE(computed.err.find(line), std::string::npos) << where << computed.err;
+      const CliRun written = runCli(write);
+      EXPECT_EQ(written.status, accepted ? 0 : 1) << where << written.err;
+      EXPECT_NE(written.err.find(line), std::string::npos) << where << written.err;
+      EXPECT_EQ(std::filesystem::exists(pdf), accepted) << where;
+    }
+  }
+  // A docket goes on with the other cases and fails as a whole.
+  TempDir dir;
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "\"monthly_income_father\" = 2000;";
+  text.replace(text.find(from), from.size(), "\"monthly_income_father\" = \"4,000\";");
+  const auto path = dir.path() / "partial.cml";
+  std::ofstream(path) << text;
+  const CliRun docket = runCli({"compute", fixture("sole-mother.cml"), path.string()});
+  EXPECT_EQ(docket.status, 1) << docket.err;
+  EXPECT_EQ(std::count(docket.out.begin(), docket.out.end(), '\n'), 2) << docket.out;
+  EXPECT_NE(docket.err.find(path.string() + ": tf_father_monthly_income: "), std::string::npos) << docket.err;
+  EXPECT_EQ(docket.err.find(fixture("sole-mother.cml") + ": tf_"), std::string::npos) << docket.err;
+}
+
+// A name the worksheet's fonts cannot draw once printed as "?" with exit
+// status 0; now pdf writes nothing, names the value and the character, and
+// exits 1.
+TEST(Cli, PdfOfANameTheFontsCannotDrawFailsNamingTheCharacter) {
+  TempDir dir;
+  std::string text = readFile(fixture("sole-mother.cml"));
+  const std::string from = "\"case_number\" = \"CAL-7\";";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), from + " \"plentiff_name\" = \"Li \u6F22\";");
+  const auto path = dir.path() / "name.cml";
+  std::ofstream(path) << text;
+  const auto pdf = dir.path() / "out.pdf";
+  const CliRun run = runCli({"pdf", path.string(), "-o", pdf.string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("holds the character \u201C\u6F22\u201D (U+6F22)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 // Twenty nines in cash medical support used to negate INT64_MIN and print the
@@ -75,7 +148,7 @@ TEST(Cli, ComputeListsAmountsBeyondTheLargestAndPrintsNoBrokenNumber) {
                "\"monthly_income_mother\" = 1e39; cash_med_sprt_fther = 99999999999999999999;");
   const auto path = dir.path() / "huge.cml";
   std::ofstream(path) << text;
-  const CliRun run = runCli({"compute", path.string()});
+  const CliRun run = runCli({"compute", path.string(), "--accept-partial"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["fields"]["tf_father_cash_medical_support"], "99999999999999999999");
@@ -299,9 +372,30 @@ TEST(Cli, CaseFileTextInAlertsReachesTheTerminalAsEscapes) {
   const auto json = nlohmann::json::parse(compute.out);
   EXPECT_EQ(json["alerts"][0], "The county \u201C" + kHostileText +
                                    "\u201D was not recognised; \u201CAllegany County, Maryland\u201D is selected.");
-  // Each of the writer's warnings is a whole line: nothing glued to what follows.
-  EXPECT_EQ(compute.err.front(), 'W') << compute.err;
-  EXPECT_EQ(compute.err.back(), '\n') << compute.err;
+  // Whatever goes to standard error is whole lines: nothing glued to what follows.
+  EXPECT_TRUE(compute.err.empty() || compute.err.back() == '\n') << compute.err;
+}
+
+// Every classic sole-custody case printed five "WARNING!!! PDFDocument: trying
+// to add unknown field: line4_ca..." lines (25,000 in a docket of 10,000), so
+// that users learn to ignore warnings. A case without a problem prints nothing
+// on standard error.
+TEST(Cli, ACorrectCasePrintsNothingOnStandardError) {
+  TempDir dir;
+  const auto pdf = (dir.path() / "out.pdf").string();
+  for (const char* name : {"sole-mother.cml", "shared-200-165.cml", "shared-285-80.cml", "shared-265-100-2020.cml",
+                           "shared-expenses-2020.cml"}) {
+    for (const char* rules : {"classic", "2025-10-01"}) {
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"compute", fixture(name), "--guidelines", rules},
+            std::vector<std::string>{"pdf", fixture(name), "-o", pdf, "--guidelines", rules},
+            std::vector<std::string>{"pdf", fixture(name), "--out-dir", dir.path().string(), "--guidelines", rules}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0) << name << " " << args[0] << " " << rules << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name << " " << args[0] << " " << rules;
+      }
+    }
+  }
 }
 
 // The update feed's texts: the description, the download address and a date
@@ -322,7 +416,8 @@ TEST(Cli, CheckUpdatesShowsTheFeedsTextAsEscapes) {
   const std::string tail =
       "Remote Version: 12.03.18.0628\nDescription: \\x1b]0;x\\x07\\x1b[2J\\x0d"
       "Download: http://e/\\x0a\\u202etxt.exe\n"
-      "Download: https://downloads.example.com/\\u202etxt.exe\n";
+      // A download address with a bidi control is refused, not shown.
+      "The download link of this version is not usable.\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << run.out;
   EXPECT_NE(run.err.find("wrong date format: \\x1b[2J2018"), std::string::npos) << run.err;
@@ -462,9 +557,10 @@ TEST(Cli, NotesAndTheSetOffReachTheJson) {
                           << "  \"custody_type\" = \"Sole Mother\";\n  \"child_name1\" = Ann;\n"
                           << "  \"monthly_income_mother\" = 3000;\n  \"monthly_income_father\" = 5000;\n"
                           << "  \"alimony_paid_mther\" = \"1,000\";\n  \"dependency_benefits_fther\" = 500;\n}\n";
-  const CliRun run = runCli({"compute", casePath.string()});
+  const CliRun run = runCli({"compute", casePath.string(), "--accept-partial"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "") << "the file names its rules";
+  // The field read in part is named; the file names its rules, so nothing else is said.
+  EXPECT_EQ(run.err, casePath.string() + ": tf_mother_alimony_paid: \u201C1,000\u201D is read as 1.\n");
   const auto json = nlohmann::json::parse(run.out);
   std::vector<std::string> codes;
   for (const auto& note : json["notes"]) codes.push_back(note["code"]);

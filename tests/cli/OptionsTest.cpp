@@ -110,6 +110,12 @@ TEST(Options, ShortAndSwitchSpellings) {
             readAs("compute", {"a.cml", "--court=district"}));
   // A lone "-" is a file name.
   EXPECT_EQ(readAs("compute", {"-", "b.cml"}).rfind("cases=-,b.cml,;", 0), 0u);
+  // "--" ends the options: what follows is a case file, whatever it looks like.
+  EXPECT_EQ(readAs("compute", {"--", "-draft.cml"}).rfind("cases=-draft.cml,;", 0), 0u);
+  EXPECT_EQ(readAs("compute", {"--court=district", "--", "--court", "--"}).rfind("cases=--court,--,;court=2;", 0), 0u);
+  EXPECT_EQ(readAs("pdf", {"-o", "a.pdf", "--", "-o"}), readAs("pdf", {"--output=a.pdf", "--", "-o"}));
+  // A value that starts with "--" is given after "=".
+  EXPECT_NE(readAs("compute", {"a.cml", "--preparer=--court"}).find("preparer=--court;"), std::string::npos);
 }
 
 // Wrong usage: status 2, nothing on standard output, the problem naming the
@@ -138,6 +144,12 @@ TEST(Options, WrongUsageNamesTheOptionAndShowsTheCommandsUsage) {
       {{"pdf", "a.cml", "--out-dir"}, "--out-dir needs a value"},
       {{"pdf", "a.cml", "--out-dir=out", "-o", "a.pdf"}, "give either -o OUT.pdf or --out-dir DIR"},
       {{"check-updates", "--channel="}, "--channel needs a value"},
+      // A value is never taken from the next option: this preparer was
+      // forgotten, and "district" is no case file.
+      {{"compute", "a.cml", "--preparer", "--court", "district"}, "--preparer needs a value"},
+      {{"pdf", "a.cml", "--out-dir", "--court=district"}, "--out-dir needs a value"},
+      {{"pdf", "a.cml", "-o", "--preparer", "x"}, "-o needs a value"},
+      {{"check-updates", "--host", "--channel", "beta"}, "--host needs a value"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

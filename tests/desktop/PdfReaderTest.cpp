@@ -58,6 +58,29 @@ const CommandCase kCommands[] = {
     {"only codes for nothing", "%d %m", {}},
 };
 
+// On Debian, and the systems built on it, the alert names the package to
+// install rather than a web page for another kind of system.
+TEST(MissingReaderAdvice, NamesTheDebianPackageOnDebianAndItsKin) {
+  const std::string page = "https://example.org/readers";
+  const std::string debian =
+      "No PDF reader found.\nConsider installing one, for example the package \u201Cevince\u201D:\n"
+      "sudo apt install evince";
+  const std::string elsewhere = "No PDF reader found.\nConsider installing one, for example from\n" + page;
+  const struct {
+    const char* osRelease;
+    const std::string& advice;
+  } cases[] = {
+      {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nID=debian\n",
+       debian},
+      {"NAME=\"Ubuntu\"\nID=ubuntu\nID_LIKE=debian\n", debian},
+      {"NAME=\"Linux Mint\"\nID=linuxmint\nID_LIKE=\"ubuntu debian\"\n", debian},
+      {"NAME=\"Fedora Linux\"\nID=fedora\n", elsewhere},
+      {"NAME=\"Debianish\"\nID=debianish\n", elsewhere},
+      {"", elsewhere},
+  };
+  for (const auto& c : cases) EXPECT_EQ(missingReaderAdvice(c.osRelease, page), c.advice) << c.osRelease;
+}
+
 TEST(ReaderArguments, FollowTheDesktopEntryRules) {
   const EntryDetails entry{"reader-icon", "The Reader", "/usr/share/applications/reader.desktop"};
   for (const CommandCase& c : kCommands) {

@@ -152,6 +152,26 @@ TEST_F(FormPdfTest, SoleCustodyPrintsWorksheetA) {
   EXPECT_EQ(table.row("8"), (Cells{{"Father", "370"}}));
 }
 
+// Preview and Print refuse a worksheet with a name its fonts cannot draw, for
+// either rule set, and the reason names the value and the character for the
+// window's alert; the name corrected, the worksheet is written again.
+TEST_F(FormPdfTest, ANameTheFontsCannotDrawIsRefusedWithItsReason) {
+  type(Field::txtFldChild1, "Ann");
+  for (const worksheet::Rules rules : {worksheet::Rules::Classic, worksheet::Rules::Guidelines2025}) {
+    SCOPED_TRACE(rules == worksheet::Rules::Classic ? "classic" : "2020");
+    form.rulesDidSelect(rules);
+    type(Field::tf_plaintiff_name, "Li \u6F22");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(form.preparePDF(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_NE(form.pdfError().description().find("holds the character \u201C\u6F22\u201D (U+6F22)"), std::string::npos)
+        << form.pdfError().description();
+    type(Field::tf_plaintiff_name, "Li Han");
+    ASSERT_TRUE(form.preparePDF(path.string()));
+    EXPECT_TRUE(testsupport::succeeded(form.pdfError()));
+  }
+}
+
 // The writer's reason comes with the failure, for either rule set's
 // worksheet, and a later good save forgets it.
 TEST_F(FormPdfTest, UnwritablePathIsReportedAsFalseWithItsReason) {

@@ -110,6 +110,45 @@ TEST_F(TypingTest, OtherTextsStayAsTypedMarkedWithHowTheyRead) {
   for (const Notice& n : view.notices) EXPECT_NE(n.field, Field::tf_mother_monthly_income) << n.text;
 }
 
+// Overnights and counts of other children are read as whole numbers; a text
+// that is not one was once cut short without a word ("273.5" read 273).
+TEST_F(TypingTest, CountsThatAreNotWholeNumbersAreMarkedWithHowTheyRead) {
+  form.rulesDidSelect(worksheet::Rules::Guidelines2025);
+  type(Field::txtFldChild1, "Ann");
+  const struct {
+    const char* text;
+    const char* note;  // nullptr: read in full, no mark
+  } cases[] = {
+      {"273.5", "\u201C273.5\u201D is read as 273."},
+      {"1e2", "\u201C1e2\u201D is read as 1."},
+      {"1,2", "\u201C1,2\u201D is read as 1."},
+      {"12abc", "\u201C12abc\u201D is read as 12."},
+      {"abc",
+       "\u201C"
+       "abc"
+       "\u201D is read as 0."},
+      {"2", nullptr},
+      {" 3 ", nullptr},
+      {"", nullptr},
+  };
+  for (Field field : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights, Field::other_children_mther,
+                      Field::other_children_fther}) {
+    for (const auto& c : cases) {
+      const std::string where = std::string(worksheet::fieldName(field)) + " = \"" + c.text + "\"";
+      type(field, c.text);
+      const auto partial = fieldsReadInPart(form.record());
+      const bool listed = std::find(partial.begin(), partial.end(), field) != partial.end();
+      EXPECT_EQ(listed, c.note != nullptr) << where;
+      EXPECT_EQ(view.marks[field], c.note ? c.note : "") << where;
+      bool noticed = false;
+      for (const Notice& n : view.notices)
+        noticed = noticed || (n.field == field && c.note && n.text.ends_with(c.note));
+      EXPECT_EQ(noticed, c.note != nullptr) << where;
+    }
+    type(field, field == Field::tf_mother_no_overnights || field == Field::tf_father_no_overnights ? "182" : "0");
+  }
+}
+
 TEST_F(TypingTest, ChildrenWarningIsANoticeUntilAChildIsNamed) {
   type(Field::tf_mother_monthly_income, "3000");
   EXPECT_TRUE(view.alerts.empty());

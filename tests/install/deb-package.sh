@@ -70,7 +70,8 @@ awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by ro
 awk '$1 ~ /^.{8}w/' "$work/contents" | grep . && fail "files writable by others"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libwxgtk3.2 libhpdf libpoppler-cpp libplist libcurl4 libc6; do
+# fonts-liberation2: names beyond WinAnsi are refused without it.
+for library in libwxgtk3.2 libhpdf libpoppler-cpp libplist libcurl4 libc6 fonts-liberation2; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Suggests) == "evince | pdf-viewer" ]] || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
@@ -109,10 +110,18 @@ while read -r id; do
   readelf -S "$debug" | grep -q '\.debug_info' || fail "$debug holds no debug information"
 done <"$work/build-ids"
 if grep -r -a -l -F -e "$source_dir" -e "$build" "$work/dbgsym"; then fail "build paths in the debug symbols"; fi
+# Its md5sums name the installed paths, its .debug files are not executable,
+# and its documentation folder leads to the program's copyright and changelog.
+dpkg-deb --ctrl-tarfile "$dbgsym" | tar -xO ./md5sums >"$work/dbgsym-md5sums"
+awk '$2 !~ /^usr\//' "$work/dbgsym-md5sums" | grep . && fail "dbgsym md5sums name paths outside the package"
+(cd "$work/dbgsym" && md5sum --quiet -c "$work/dbgsym-md5sums") || fail "dbgsym md5sums do not match its files"
+find "$work/dbgsym/usr/lib/debug" -type f -perm /111 | grep . && fail "executable .debug files"
+[[ $(readlink "$work/dbgsym/usr/share/doc/tesk-zizo-dbgsym") == tesk-zizo ]] ||
+  fail "dbgsym's documentation folder does not lead to tesk-zizo's"
 
 # Errors fail; warnings and notes are shown for the log.
 status=0
-lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+lintian --fail-on error --display-info "$deb" "$dbgsym" >"$work/lintian.txt" 2>&1 || status=$?
 grep -v 'root privileges' "$work/lintian.txt" || true
 [[ $status -eq 0 ]] || fail "lintian found errors"
 echo "package $(basename "$deb"): ok"

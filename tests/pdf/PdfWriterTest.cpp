@@ -87,11 +87,13 @@ TEST(PdfValues, CourtLineByCourtType) {
 TEST(PdfValues, UnknownKeyIsReportedAndStoredAllTheSame) {
   PDF pdf(PDF::SoleMother, PDF::CircuitCourt, testsupport::tempPath("unknown.pdf"));
   testing::internal::CaptureStderr();
-  pdf.addValue("line4_ca", "300");
-  pdf.addValue("line4_ca", "301");  // known by now: no second warning
+  pdf.addValue("line4_zz", "300");
+  pdf.addValue("line4_zz", "301");  // known by now: no second warning
+  pdf.addValue("line4_ca", "302");  // the sole worksheet's own line
   pdf.addValue("plaintiff", "José Núñez");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_ca\n");
-  EXPECT_EQ(pdf.getValue(L"line4_ca"), L"301");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING!!! PDFDocument: trying to add unknown field: line4_zz\n");
+  EXPECT_EQ(pdf.getValue(L"line4_zz"), L"301");
+  EXPECT_EQ(pdf.getValue(L"line4_ca"), L"302");
   EXPECT_EQ(pdf.getValue(L"plaintiff"), L"José Núñez");
   EXPECT_EQ(pdf.getValue(L"no_such_key"), L"");
   EXPECT_EQ(pdf.getValue(L"fnn3"), L"");
@@ -199,6 +201,47 @@ TEST(PdfSave, AFailedSaveKeepsItsReason) {
     EXPECT_EQ(pdf.lastError().description(), row.reason);
     EXPECT_NE(pdf.saveToMemory(), "");
     EXPECT_TRUE(testsupport::succeeded(pdf.lastError()));
+  }
+}
+
+// A value with a character the worksheet's fonts cannot draw once printed it
+// as "?" (\u201C?ucja Wr\u00F3bel-Nguy?n\u201D without Liberation Sans) with no word to
+// anyone. The worksheet is refused instead, naming the value and the character.
+TEST(PdfSave, AValueTheFontsCannotDrawRefusesTheWorksheetNamingIt) {
+  TempDir noFonts;
+  const struct {
+    const char* name;
+    const char* value;
+    bool withUnicodeFont;
+    const char* refusal;  // nullptr: written
+  } rows[] = {
+      {"WinAnsi letters, no Unicode font", "Jos\u00E9 N\u00FA\u00F1ez", false, nullptr},
+      {"Polish and Vietnamese, with the font", "\u0141ucja Wr\u00F3bel-Nguy\u1EC5n", true, nullptr},
+      {"Polish and Vietnamese, without the font", "\u0141ucja Wr\u00F3bel-Nguy\u1EC5n", false,
+       "\u201Cplaintiff\u201D holds the character \u201C\u0141\u201D (U+0141)"},
+      {"a letter the font lacks", "Li \u6F22", true,
+       "\u201Cplaintiff\u201D holds the character \u201C\u6F22\u201D (U+6F22)"},
+      {"a character beyond the Basic Multilingual Plane", "Sam \U0001F600 Lee", true,
+       "\u201Cplaintiff\u201D holds the character \u201C\U0001F600\u201D (U+1F600)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.withUnicodeFont) ::setenv("TESK_FONT_DIR", noFonts.path().c_str(), 1);
+    const std::string path = testsupport::tempPath("undrawable.pdf");
+    std::filesystem::remove(path);
+    PDF pdf(PDF::SoleMother, PDF::CircuitCourt, path);
+    pdf.addValue("plaintiff", row.value);
+    const bool saved = pdf.save();
+    const std::string inMemory = pdf.saveToMemory();
+    ::unsetenv("TESK_FONT_DIR");
+    EXPECT_EQ(saved, row.refusal == nullptr);
+    EXPECT_EQ(inMemory.empty(), row.refusal != nullptr);
+    EXPECT_EQ(std::filesystem::exists(path), row.refusal == nullptr);
+    if (row.refusal) {
+      EXPECT_NE(pdf.lastError().description().find(row.refusal), std::string::npos) << pdf.lastError().description();
+    } else {
+      EXPECT_TRUE(testsupport::succeeded(pdf.lastError()));
+    }
   }
 }
 

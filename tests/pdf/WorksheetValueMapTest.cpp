@@ -309,20 +309,22 @@ TEST(WorksheetValueMap, NoChildrenWarnsAndPrintsWithoutABasicObligation) {
   EXPECT_EQ(v["line14_f"], "0");
 }
 
-// The five line-4 keys exist only for the sole worksheet; the writer reports
-// them as unknown, each on a whole line of its own, and prints them all the same.
-TEST(WorksheetValueMap, SoleOnlyKeysAreReportedByTheWriter) {
+// The five line-4 keys exist only for the sole worksheet, whose writer knows
+// them: neither worksheet says a word on standard error (the sole one once
+// reported the five as unknown fields on every case).
+TEST(WorksheetValueMap, SoleOnlyKeysAreKnownToTheSoleWriter) {
   RecordingAlerts alerts;
   testing::internal::CaptureStderr();
   EXPECT_TRUE(pdf::makeWorksheetPdf(sharedCase(0), mdSchedule(), alerts, testsupport::tempPath("warn.pdf"))->save());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(pdf::makeWorksheetPdf(soleCase(1), mdSchedule(), alerts, testsupport::tempPath("warn.pdf"))->save());
-  std::string expected;
-  for (const char* key : {"line4_ca", "line4_cb", "line4_cc", "line4_cd", "line4_ce"}) {
-    expected += std::string("WARNING!!! PDFDocument: trying to add unknown field: ") + key + "\n";
+  for (int sole : {1, 2}) {
+    testing::internal::CaptureStderr();
+    const auto writer = pdf::makeWorksheetPdf(soleCase(sole), mdSchedule(), alerts, testsupport::tempPath("warn.pdf"));
+    EXPECT_TRUE(writer->save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "sole case " << sole;
+    for (const wchar_t* key : {L"line4_ca", L"line4_cb", L"line4_cc", L"line4_cd", L"line4_ce"})
+      EXPECT_TRUE(writer->values().contains(key)) << "sole case " << sole;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
 }
 
 // --- the printed worksheets

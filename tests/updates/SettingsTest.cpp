@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "base/Settings.h"
 #include "WxSupport.h"
@@ -180,6 +187,135 @@ TEST(SettingsTest, AFileThatIsNotSettingsGivesTheDefaultsAndSaysSoOnce) {
   std::ofstream(file) << large;
   EXPECT_FALSE(Settings::user().write(Settings::updateChannel, "gamma"));
   EXPECT_EQ(std::filesystem::file_size(file), large.size()) << "the file is left as it was";
+}
+
+// The file swapped, between the look at it and the reading, for a pipe no one
+// writes (the program hung, 3 runs in 200) or a link to a device that never
+// ends (it read until memory ran out). The reading must never wait and never
+// read more than the bound, however the swaps fall.
+TEST(SettingsTest, AFileSwappedForAPipeOrADeviceWhileItIsReadIsNeverWaitedOn) {
+  testing_support::TempConfigHome home;
+  std::filesystem::create_directories(home.settingsFile().parent_path());
+  const std::string file = home.settingsFile().string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::alarm(20);  // a hang fails the test instead of the run
+#if !defined(__SANITIZE_ADDRESS__)
+    // A device read to its end fails the test instead of the machine.
+    const rlim_t fourGiB = rlim_t{4} << 30;
+    const rlimit bound{fourGiB, fourGiB};
+    ::setrlimit(RLIMIT_AS, &bound);
+#endif
+    // Each refusal says so on standard error; thousands of them say nothing new.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDERR_FILENO);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const std::string regular = file + ".r", pipe = file + ".p", device = file + ".d";
+      for (int i = 0;; ++i) {
+        std::ofstream(regular) << "update-channel=beta\n";
+        ::rename(regular.c_str(), file.c_str());
+        if (i % 2 == 0) {
+          ::mkfifo(pipe.c_str(), 0600);
+          ::rename(pipe.c_str(), file.c_str());
+        } else {
+          if (::symlink("/dev/zero", device.c_str()) == 0) ::rename(device.c_str(), file.c_str());
+        }
+      }
+    }
+    int odd = 0;
+    // Two seconds of readings against the swaps: the race is narrow.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string channel = Settings::user().channel().utf8_string();
+      if (channel != "beta" && channel != "stable") ++odd;
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    ::_exit(odd == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reading hung or ran out of memory (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a channel other than the file's or the default was read";
+}
+
+std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A settings file that is a symbolic link was replaced by a regular file
+// holding the whole text of what it led to (a link to /etc/shadow, written by
+// root, copied the password hashes). A write goes through a link only to a
+// regular file of the user's own, and never into a file with lines that are
+// not settings; otherwise the file is left as it is, with one message.
+TEST(SettingsTest, ALinkIsWrittenThroughOnlyToTheUsersOwnFileOfSettings) {
+  testing_support::TempConfigHome home;
+  const auto folder = home.settingsFile().parent_path();
+  std::filesystem::create_directories(folder);
+  const std::string file = home.settingsFile().string();
+  const auto elsewhere = folder / "elsewhere";
+  const std::string secret = "root:$6$salt$hash:19000:0:99999:7:::\n";
+  const struct {
+    const char* note;
+    std::function<void()> make;
+    bool written;
+    const char* why;  // the message when not written
+  } cases[] = {
+      {"a link to the user's own settings",
+       [&] {
+         std::ofstream(elsewhere) << "update-host=example.com\n";
+         std::filesystem::create_symlink(elsewhere, file);
+       },
+       true, nullptr},
+      {"a link to a file of settings that is someone else's",
+       [&] {
+         std::ofstream(elsewhere) << "update-host=example.com\n";
+         ASSERT_EQ(::chown(elsewhere.c_str(), ::geteuid() + 1, ::getegid()), 0);
+         std::filesystem::create_symlink(elsewhere, file);
+       },
+       false, "is a symbolic link to something other than a file of your own"},
+      {"a link to a file of the user's own that is not settings",
+       [&] {
+         std::ofstream(elsewhere) << secret;
+         std::filesystem::create_symlink(elsewhere, file);
+       },
+       false, "holds lines that are not settings"},
+      {"a file that is not settings", [&] { std::ofstream(file) << "update-host=x\n"
+                                                                << secret; }, false,
+       "holds lines that are not settings"},
+      {"a link that leads nowhere", [&] { std::filesystem::create_symlink(folder / "nothing", file); }, false,
+       "is a symbolic link to something other than a file of your own"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    std::filesystem::remove(file);
+    std::filesystem::remove(elsewhere);
+    c.make();
+    const bool wasLink = std::filesystem::is_symlink(file);
+    const std::string before = std::filesystem::exists(file) ? readText(file) : "";
+    testing::internal::CaptureStderr();
+    const bool wrote = Settings::user().write(Settings::updateChannel, "gamma");
+    const bool wroteAgain = Settings::user().write(Settings::updateChannel, "delta");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(wrote, c.written);
+    EXPECT_EQ(wroteAgain, c.written);
+    EXPECT_EQ(std::filesystem::is_symlink(file), wasLink) << "a link stays a link";
+    if (c.written) {
+      EXPECT_EQ(said, "");
+      EXPECT_NE(readText(elsewhere).find("update-channel=delta"), std::string::npos);
+      EXPECT_NE(readText(elsewhere).find("update-host=example.com"), std::string::npos);
+    } else {
+      EXPECT_EQ(said, "The settings file \u201C" + file + "\u201D " + c.why +
+                          ": it was left as it is, and the change was not saved.\n");
+      if (!before.empty()) {
+        EXPECT_EQ(readText(file), before);
+      }
+    }
+  }
 }
 
 }  // namespace

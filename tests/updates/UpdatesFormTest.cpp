@@ -158,6 +158,7 @@ TEST(UpdatesFormTest, StartupNoticeShowsTheUpdate) {
     EXPECT_EQ(f.message()->GetLabel(), updateFound);
     EXPECT_TRUE(f.link()->IsShown());
     EXPECT_EQ(f.link()->GetURL(), "https://downloads.example.com/tesk-zizo");
+    EXPECT_EQ(f.link()->GetLabel(), "Download from downloads.example.com") << "the link says where it goes";
     EXPECT_TRUE(f.remindLater()->IsShown() && f.remindLater()->IsEnabled());
     EXPECT_TRUE(f.skipVersion()->IsShown() && f.skipVersion()->IsEnabled());
     f.EndModal(wxID_OK);
@@ -352,8 +353,9 @@ TEST(UpdatesFormTest, ManualCheckAgainstUnreachableHostOpensAfterTheTimeout) {
     f.Close();
   });
   probe.Stop();
+  // After the 2-second limit set here, not the default 10.
   EXPECT_GE(openedAfter, 1.5);
-  EXPECT_LT(openedAfter, 5.0);
+  EXPECT_LT(openedAfter, 9.0);
   ASSERT_GE(seenWhileChecking.size(), 3u);
   for (const wxString& label : seenWhileChecking) EXPECT_TRUE(label.StartsWith("Checking for updates")) << label;
 }

@@ -208,12 +208,40 @@ const AddressCase addressCases[] = {
     {"https://example.com/a b", false},
     {"https://example.com/\nfile:///x", false},
     {"", false},
+    // User information makes an address look like another: this one goes to 127.0.0.1.
+    {"https://example.com@127.0.0.1:1/", false},
+    {"https://user:secret@example.com/x", false},
+    {"https://example.com/a@b", true},  // an "@" in the path is no user information
+    {"https://example.com:8443/x?mail=a@b", true},
+    // Bidi controls and other invisible characters: "\u202Egpj.exe" shows as "exe.jpg".
+    {"https://example.com/\u202Egpj.exe", false},
+    {"https://example.com/\u200Fx", false},
+    {"https://exa\u200Bmple.com/", false},
+    {"https://example.com/\u0085", false},
+    {"https://example.com/\u00E9t\u00E9", true},
 };
 
 TEST(UpdateReportTest, OnlyHttpAndHttpsAreWebAddresses) {
   for (const auto& c : addressCases) {
-    EXPECT_EQ(Updates::isWebAddress(c.url), c.web) << c.url;
+    EXPECT_EQ(Updates::isWebAddress(wxString::FromUTF8(c.url)), c.web) << c.url;
   }
+}
+
+// The link names where it goes, as its address has it.
+TEST(UpdateReportTest, TheHostALinkGoesTo) {
+  EXPECT_EQ(Updates::webAddressHost("https://Downloads.Example.com/tesk-zizo"), "downloads.example.com");
+  EXPECT_EQ(Updates::webAddressHost("http://127.0.0.1:8080?x=1"), "127.0.0.1:8080");
+  EXPECT_EQ(Updates::webAddressHost("https://example.com@127.0.0.1:1/"), "");
+}
+
+// The dialog shows the feed's line ends and bidi controls as escapes, as the
+// command line does, instead of obeying them.
+TEST(UpdateReportTest, FeedTextShowsItsControlsAsEscapes) {
+  const wxString shown = Updates::visibleFeedText(wxString::FromUTF8("Fixes\r\nDownload: \u202Egpj.exe"));
+  EXPECT_EQ(shown.Find('\r'), wxNOT_FOUND);
+  EXPECT_EQ(shown.Find('\n'), wxNOT_FOUND);
+  EXPECT_EQ(shown.Find(wxUniChar(0x202E)), wxNOT_FOUND);
+  EXPECT_NE(shown.Find("gpj.exe"), wxNOT_FOUND);
 }
 
 }  // namespace

@@ -113,6 +113,29 @@ struct QuitCase {
   std::vector<std::string> steps;
 };
 
+// Wrong usage exits with status 2 and the usage, display or none; without a
+// display GTK once ended the program with status 255 before it read its
+// arguments.
+TEST(ExitStatusTest, WrongUsageExitsWithStatusTwoWithoutADisplay) {
+  const struct {
+    const char* args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--bogus", 2, "tesk-zizo: unknown option --bogus\nusage: tesk-zizo"},
+      {"--display=:99 --bogus", 2, "tesk-zizo: unknown option --bogus\nusage: tesk-zizo"},
+      {"a.cml b.cml", 2, "tesk-zizo: more than one case file given\nusage: tesk-zizo"},
+      {"--help", 0, "usage: tesk-zizo"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + TESK_PROGRAM_PATH + "' " + c.args +
+                                " 2>&1; echo \"status $?\"";
+    const std::string said = run(command);
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
+    EXPECT_NE(said.find("status " + std::to_string(c.status)), std::string::npos) << c.args << ": " << said;
+  }
+}
+
 TEST(ExitStatusTest, QuittingFromTheMenuOrByKeyEndsWithStatusZero) {
   const QuitCase cases[] = {
       {"Ctrl+Q", {"focus", "keys ctrl+q"}},
