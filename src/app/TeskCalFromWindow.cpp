@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -28,6 +29,7 @@
 #include "form/ResultStrip.h"
 #include "form/RulesSummary.h"
 #include "app/WindowGeometry.h"
+#include "base/Settings.h"
 
 namespace app {
 
@@ -65,6 +67,7 @@ struct MoneyRow {
     Shares,       // two percentage labels
     MedSupport,   // each parent's percentage list and button
     Total,        // one computed amount in the father's column
+    Line1d,       // each parent's allowance for other children, as the worksheet computes it
   };
   Kind kind;
   const char* label;
@@ -251,6 +254,7 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_alimony_paid),
       moneyEntry(Field::tf_mother_alimony_awarded),
       {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
+      {Row::Line1d, "Allowance for other children (line 1d)", {}, {}},
       {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
        Field::tf_father_adjusted_actual_income},
       {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
@@ -259,9 +263,9 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_wrk_rltd_expense),
       moneyEntry(Field::tf_mother_health_insurance_payment),
       moneyEntry(Field::tf_mother_extraordinary_medical_expense),
-      moneyEntry(Field::tf_mother_additional_expense),
       moneyEntry(Field::tf_cash_medical_support),
       {Row::MedSupport, "", {}, {}},
+      moneyEntry(Field::tf_mother_additional_expense),
       {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
        Field::tf_father_recomend_child_support},
       {Row::Total, "Combined monthly income", {}, Field::combinedIncome},
@@ -273,12 +277,13 @@ const std::vector<MoneyRow>& moneyRows() {
 }  // namespace
 
 TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const worksheet::Schedule& schedule,
-                                     worksheet::Rules newCaseRules)
+                                     worksheet::Rules newCaseRules, const std::string& startingPreparer)
     : wxFrame(nullptr, wxID_ANY, tesk::kProductName, wxDefaultPosition, wxSize(960, 720)) {
   SetName("TeskCalFromWindow");
   form_ = std::make_unique<form::TeskCalFormController>(*this, schedule, form::TeskCalFormController::Clock{},
                                                         newCaseRules);
   form_->setDelegate(delegate);
+  form_->setStartingPreparer(startingPreparer);
 
   listener_.becameFirstResponder = [this](Field f) {
     buttonBarField_ = f;
@@ -287,6 +292,8 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   listener_.beganEditing = [this](Field f) { form_->controlTextDidBeginEditing(f); };
   listener_.textChanged = [this](Field f, const std::string& text) { form_->setFieldText(f, text); };
   listener_.endedEditing = [this](Field f) { form_->controlTextDidEndEditing(f); };
+  // Decided once the keyboard has landed: a click on the field's own buttons keeps them.
+  listener_.lostFocus = [this](Field f) { CallAfter([this, f] { dismissFieldTools(f); }); };
 
   buildForm();
   form_->viewDidLoad();
@@ -307,6 +314,16 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
                 center.addObserver(kNotificationSaveAs, [this] { form_->menuSaveAsClk(); })};
   form_->viewDidAppear();
 
+  // Escape closes an open percentage list, as it closes a menu.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE &&
+        (motherMedSupportList_->IsShown() || fatherMedSupportList_->IsShown())) {
+      form_->dismissMedSupportLists();
+      return;
+    }
+    e.Skip();
+  });
+
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     commitEditing();
     if (e.CanVeto() && !canDiscardCase()) {
@@ -315,6 +332,22 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
     }
     e.Skip();
   });
+}
+
+void TeskCalFromWindow::dismissFieldTools(Field field) {
+  wxWindow* focus = FindFocus();
+  auto within = [focus](const wxWindow* w) { return w && focus && (focus == w || w->IsDescendant(focus)); };
+  const auto it = fields_.find(field);
+  if (it == fields_.end() || within(it->second)) return;
+  const bool onList =
+      within(motherMedSupportList_) || within(fatherMedSupportList_) || within(btnMotherMed_) || within(btnFatherMed_);
+  if (!onList) form_->dismissMedSupportLists();
+  if (within(viewButton_) || onList) return;
+  // Another field of the form has its own bar already; anywhere else there is none.
+  for (const auto& [other, text] : fields_)
+    if (within(text)) return;
+  buttonBarField_.reset();
+  form_->focusInputField();
 }
 
 void TeskCalFromWindow::commitEditing() {
@@ -326,6 +359,7 @@ bool TeskCalFromWindow::canDiscardCase() { return form_->confirmDiscardingChange
 
 void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) {
   noticeBar_->setNotices(notices);
+  showLine1d();
   // Every recomputation ends here: its order (under the newer rules the
   // worksheet's, which the fields may not change with) and the worksheet it chose.
   showResults();
@@ -339,11 +373,7 @@ void TeskCalFromWindow::markField(Field field, const std::string& note) {
   FocusableTextField* text = it->second;
   if (note.empty()) {
     text->SetBackgroundColour(text->IsEditable() ? wxNullColour : computedBackground());
-    // Back to the field's own help line.
-    if (const form::FieldHelp* help = form::fieldHelp(text->GetName().utf8_string()))
-      text->SetToolTip(u8(std::string(help->tip)));
-    else
-      text->UnsetToolTip();
+    restoreFieldTip(field);
   } else {
     text->SetBackgroundColour(wxColour(0xFF, 0xE0, 0xA0));
     text->SetToolTip(u8(note));
@@ -467,6 +497,35 @@ void TeskCalFromWindow::addMoneyRow(wxGridBagSizer* grid, wxWindow* parent, int 
       grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle);
       grid->Add(addMoneyField(parent, money.father, true), father, wxDefaultSpan, wxALIGN_RIGHT);
       break;
+    case Row::Line1d: {
+      grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle | wxRIGHT, 16);
+      for (const bool mother : {true, false}) {
+        auto* amount = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kMoneyWidth, -1),
+                                        wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        amount->SetName(mother ? "line1dMother" : "line1dFather");
+        (mother ? line1dMother_ : line1dFather_) = amount;
+        grid->Add(amount, mother ? wxGBPosition(row, 1) : wxGBPosition(row, 3), wxDefaultSpan,
+                  wxALIGN_RIGHT | kMiddle | wxRIGHT, 4);
+      }
+      break;
+    }
+  }
+}
+
+void TeskCalFromWindow::showLine1d() {
+  if (!line1dMother_ || !form_) return;
+  // Only the newer worksheet has a line 1d; the classic one shows a dash.
+  const auto& result = form_->guidelines2020Result();
+  const worksheet::guidelines2020::Line* line =
+      form_->rules() == worksheet::Rules::Guidelines2020 && result ? result->line("1d") : nullptr;
+  auto shown = [line](bool mother) -> wxString {
+    if (!line) return wxString::FromUTF8("\u2014");
+    const std::optional<std::int64_t> v = mother ? line->values.mother : line->values.father;
+    return v ? u8(form::groupThousands(std::to_string(*v))) : wxString::FromUTF8("\u2014");
+  };
+  for (const bool mother : {true, false}) {
+    wxStaticText* label = mother ? line1dMother_ : line1dFather_;
+    if (label->GetLabel() != shown(mother)) label->SetLabel(shown(mother));
   }
 }
 
@@ -494,6 +553,7 @@ wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
       form_->fathercashmedSelected(title);
   });
   (mother ? motherMedSupportList_ : fatherMedSupportList_) = list;
+  (mother ? btnMotherMed_ : btnFatherMed_) = button;
   box->Add(list, 0, kMiddle | wxRIGHT, 4);
   box->Add(button, 0, kMiddle);
   return box;
@@ -639,7 +699,8 @@ wxWindow* TeskCalFromWindow::buildResultsStrip() {
 
 void TeskCalFromWindow::showResults() {
   if (!resultsStrip_ || !form_) return;
-  const form::ResultStripTexts texts = form::resultStripTexts(form_->record(), form_->guidelines2020Result());
+  const form::ResultStripTexts texts =
+      form::resultStripTexts(form_->record(), form_->guidelines2020Result(), form_->custodyDefaultsInUse());
   lblResultTitle_->SetLabel(u8(texts.title));
   lblResultMother_->SetLabel(u8(texts.mother));
   lblResultFather_->SetLabel(u8(texts.father));
@@ -690,6 +751,25 @@ void TeskCalFromWindow::showFieldText(Field field, const std::string& text) {
 
 void TeskCalFromWindow::setFieldEnabled(Field field, bool enabled) {
   if (auto it = fields_.find(field); it != fields_.end()) it->second->Enable(enabled);
+}
+
+void TeskCalFromWindow::setFieldLockNote(Field field, const std::string& note) {
+  if (note.empty())
+    lockNotes_.erase(field);
+  else
+    lockNotes_[field] = note;
+  restoreFieldTip(field);
+}
+
+void TeskCalFromWindow::restoreFieldTip(Field field) {
+  const auto it = fields_.find(field);
+  if (it == fields_.end()) return;
+  if (const auto locked = lockNotes_.find(field); locked != lockNotes_.end())
+    it->second->SetToolTip(u8(locked->second));
+  else if (const form::FieldHelp* help = form::fieldHelp(it->second->GetName().utf8_string()))
+    it->second->SetToolTip(u8(std::string(help->tip)));
+  else
+    it->second->UnsetToolTip();
 }
 
 void TeskCalFromWindow::setCountyItems(const std::vector<std::string>& titles) {
@@ -758,18 +838,37 @@ void TeskCalFromWindow::focusField(Field field) {
     it->second->SetFocus();
 }
 
+namespace {
+
+// Where the case-file panels start: the folder of the last case opened or
+// saved, else the working folder.
+wxString lastCaseFolder() {
+  const wxString folder = tesk::Settings::user().readRaw(tesk::Settings::caseFolder);
+  return wxDirExists(folder) ? folder : wxString();
+}
+
+void rememberCaseFolder(const wxString& path) {
+  const wxString folder = wxPathOnly(path);
+  const tesk::Settings settings = tesk::Settings::user();
+  if (!folder.empty() && settings.readRaw(tesk::Settings::caseFolder) != folder)
+    (void)settings.write(tesk::Settings::caseFolder, folder);
+}
+
+}  // namespace
+
 std::optional<std::string> TeskCalFromWindow::runOpenPanel() {
-  // GTK matches the pattern without regard to case, so A.CML shows too.
-  wxFileDialog panel(this, "Select", wxEmptyString, wxEmptyString, "Case files (*.cml)|*.cml|All files|*",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog panel(this, "Open Case File", lastCaseFolder(), wxEmptyString,
+                     wxString::FromUTF8(kCaseFileWildcard) + "|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  rememberCaseFolder(panel.GetPath());
   return panel.GetPath().utf8_string();
 }
 
 std::optional<std::string> TeskCalFromWindow::runSavePanel(const std::string& proposedName) {
-  wxFileDialog panel(this, "Save", wxEmptyString, u8(proposedName), "Case files (*.cml)|*.cml",
+  wxFileDialog panel(this, "Save Case File", lastCaseFolder(), u8(proposedName), wxString::FromUTF8(kCaseFileWildcard),
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  rememberCaseFolder(panel.GetPath());
   return panel.GetPath().utf8_string();
 }
 

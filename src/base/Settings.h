@@ -36,6 +36,10 @@ class Settings {
   // The rules of a new case: "2020-10-01" (the Maryland guidelines for cases
   // filed on or after 1 October 2020) or "classic" (the classic worksheet).
   static constexpr SettingKey defaultGuidelines{"default-guidelines", "2020-10-01"};
+  // The preparer's name last typed, which a fresh worksheet offers.
+  static constexpr SettingKey lastPreparer{"last-preparer", ""};
+  // Where the case-file panels open: the folder of the last case opened or saved.
+  static constexpr SettingKey caseFolder{"case-folder", ""};
   // Where the "no PDF reader" message suggests getting one.
   static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
                                                     "https://flathub.org/apps/org.gnome.Evince"};

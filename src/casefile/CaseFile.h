@@ -23,6 +23,9 @@ inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
 // The rules of the case; written only for the guidelines of 1 October 2020
 // (value "2020-10-01"), so a classic case writes the keys it always wrote.
 inline constexpr std::string_view kGuidelinesKey = "guidelines";
+// The preparer's name; written only when not empty, so earlier versions,
+// which ignore keys they do not know, read the file as before.
+inline constexpr std::string_view kPreparerKey = "tf_preparer";
 
 // Alert texts of the file commands ("%@" is the error description).
 using worksheet::kAlertTitle;
@@ -46,7 +49,7 @@ extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
 // The fields of the newer rules: stored only when not empty, restored when present.
 extern const std::array<CaseFileFieldKey, 3> kOptionalFieldKeys;
 
-// The record as written: 52 texts (up to 56) and the two note maps.
+// The record as written: 52 texts (up to 57) and the two note maps.
 struct FormData {
   std::map<std::string, std::string> texts;
   NoteMap commentNote;
@@ -74,6 +77,7 @@ struct CaseFileContents {
   std::optional<std::string> custodyType;  // "custody_type"
   std::optional<std::string> courtJurisdiction;
   std::optional<std::string> guidelines;  // "guidelines", as stored
+  std::optional<std::string> preparer;    // "tf_preparer"
   FieldNotes notes;
 };
 
