@@ -534,7 +534,14 @@ wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
   auto* box = new wxBoxSizer(wxHORIZONTAL);
   auto* button = new wxButton(parent, wxID_ANY, "%", wxDefaultPosition, wxSize(36, -1));
   // Wide enough for "5.0%" with the pop-up arrow, so no entry shows cut ("1....").
-  auto* list = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
+  // In a holder that keeps its slot and is always shown: GTK complains of
+  // every hidden child of the scrolling form each time the form scrolls.
+  auto* holder = new wxPanel(parent, wxID_ANY);
+  auto* list = new wxChoice(holder, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
+  auto* holding = new wxBoxSizer(wxHORIZONTAL);
+  holding->Add(list);
+  holder->SetSizer(holding);
+  holder->SetMinSize(list->GetBestSize());
   const bool mother = who == form::Parent::Mother;
   button->SetName(mother ? "btnMotherMed" : "btnFatherMed");
   button->SetToolTip("Cash medical support as a percentage of this parent's monthly income");
@@ -554,7 +561,7 @@ wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
   });
   (mother ? motherMedSupportList_ : fatherMedSupportList_) = list;
   (mother ? btnMotherMed_ : btnFatherMed_) = button;
-  box->Add(list, 0, kMiddle | wxRIGHT, 4);
+  box->Add(holder, 0, kMiddle | wxRIGHT, 4);
   box->Add(button, 0, kMiddle);
   return box;
 }
@@ -617,7 +624,12 @@ void TeskCalFromWindow::buildForm() {
   scrlVwWindow_->FitInside();
 
   // The small button bar that follows the field being edited.
-  viewButton_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(80, 32));
+  // GTK complains of every hidden child of the scrolling form each time the
+  // form scrolls, so the bar sits in a holder that is always shown and
+  // shrinks to nothing while the bar is hidden.
+  barHolder_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(0, 0));
+  barHolder_->SetName("viewButtonHolder");
+  viewButton_ = new wxPanel(barHolder_, wxID_ANY, wxPoint(0, 0), wxSize(80, 32));
   viewButton_->SetName("viewButton");
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
   auto barButton = [&](const char* name, const char* label, const char* tip,
@@ -812,17 +824,25 @@ form::Rect TeskCalFromWindow::fieldFrame(Field field) {
 }
 
 void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
+  // A hidden bar is neither placed nor laid out: GTK refuses to give a size
+  // to a widget it does not show, and says so on standard error.
+  if (!visible) {
+    if (viewButton_->IsShown()) viewButton_->Hide();
+    barHolder_->SetSize(0, 0, 0, 0);
+    return;
+  }
   const int height = scrlVwWindow_->GetVirtualSize().GetHeight();
-  viewButton_->SetSize(static_cast<int>(frame.x), static_cast<int>(height - (frame.y + frame.height)),
-                       static_cast<int>(frame.width), static_cast<int>(frame.height));
+  barHolder_->SetSize(static_cast<int>(frame.x), static_cast<int>(height - (frame.y + frame.height)),
+                      static_cast<int>(frame.width), static_cast<int>(frame.height));
+  viewButton_->Show();
+  viewButton_->SetSize(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
   // The converter makes sense only beside an amount.
   const bool money = buttonBarField_ && form::isMoneyField(*buttonBarField_);
   if (btnCalculator_ && btnCalculator_->IsShown() != money) {
     btnCalculator_->Show(money);
     viewButton_->Layout();
   }
-  viewButton_->Show(visible);
-  if (visible) viewButton_->Raise();
+  barHolder_->Raise();
 }
 
 void TeskCalFromWindow::setWindowTitle(const std::string& title) { SetTitle(u8(title)); }

@@ -120,6 +120,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   wxRadioButton* btnCircuitRadio_ = nullptr;
   wxRadioButton* btnDistanceRadio_ = nullptr;
   wxPanel* viewButton_ = nullptr;
+  wxPanel* barHolder_ = nullptr;                    // always shown; viewButton_ shows and hides in it
   std::optional<worksheet::Field> buttonBarField_;  // the field the button bar sits beside
   NoticeBar* noticeBar_ = nullptr;
   wxPanel* resultsStrip_ = nullptr;

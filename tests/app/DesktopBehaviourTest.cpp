@@ -37,9 +37,7 @@ class DesktopBehaviourTest : public test::DelegateWindowTest {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  static void whenADialogOpens(std::function<void(wxDialog&)> inspect) {
-    guitest::whenModalOpens(std::move(inspect));
-  }
+  static void whenADialogOpens(std::function<void(wxDialog&)> inspect) { guitest::whenModalOpens(std::move(inspect)); }
   // The file chooser is GTK's own window, unknown to wxWidgets: once it is
   // up, runs `inspect` on it and cancels it.
   static void whenAFileChooserOpens(std::function<void(GtkWidget*)> inspect, int triesLeft = 1000) {
@@ -74,8 +72,8 @@ TEST_F(DesktopBehaviourTest, OpenPanelListsCaseFilesInAnyCaseFromTheLastFolder) 
     const char* name;
     bool listed;
   };
-  const Listed names[] = {{"smith.cml", true},    {"SMITH.CML", true},   {"Smith.Cml", true},
-                          {"smith.pdf", false},   {"smith.cml.txt", false}, {"smithcml", false}};
+  const Listed names[] = {{"smith.cml", true},  {"SMITH.CML", true},      {"Smith.Cml", true},
+                          {"smith.pdf", false}, {"smith.cml.txt", false}, {"smithcml", false}};
   bool inspected = false;
   whenAFileChooserOpens([&](GtkWidget* dialog) {
     inspected = true;
@@ -152,9 +150,9 @@ TEST_F(DesktopBehaviourTest, MessageBarNeverTakesMoreThanTwoLines) {
   auto* bar = find<NoticeBar>("noticeBar");
   const int formHeightBefore = find("scrlVwWindow")->GetSize().y;
   // A negative amount in each of several fields: a hint for each.
-  for (Field f : {Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense,
-                  Field::tf_mother_health_insurance_payment, Field::tf_father_health_insurance_payment,
-                  Field::tf_mother_additional_expense})
+  for (Field f :
+       {Field::tf_mother_wrk_rltd_expense, Field::tf_father_wrk_rltd_expense, Field::tf_mother_health_insurance_payment,
+        Field::tf_father_health_insurance_payment, Field::tf_mother_additional_expense})
     enter(f, "-10");
   guitest::pump();
   ASSERT_GE(bar->notices().size(), 5u);
@@ -174,6 +172,93 @@ TEST_F(DesktopBehaviourTest, MessageBarNeverTakesMoreThanTwoLines) {
     if (dynamic_cast<wxStaticText*>(child)) ++lines;
   EXPECT_EQ(lines, bar->notices().size());
   all->Hide();
+}
+
+// GTK's warnings and criticals, counted while a test walks the windows.
+class GtkMessages {
+ public:
+  GtkMessages() {
+    for (const char* domain : kDomains)
+      handlers_.push_back(g_log_set_handler(
+          domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), &GtkMessages::heard, this));
+  }
+  ~GtkMessages() {
+    for (std::size_t i = 0; i < handlers_.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib-GObject"};
+  static void heard(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<GtkMessages*>(self)->lines.push_back(std::string(domain ? domain : "") + ": " + message);
+  }
+  std::vector<guint> handlers_;
+};
+
+// The mended fault: one walk through the windows wrote 183 Gtk-CRITICAL and
+// Gtk-WARNING lines. The worksheet window, every window of its menus and the
+// dialogs of its fields, opened and closed, write none.
+TEST_F(DesktopBehaviourTest, AWalkThroughEveryWindowWritesNoGtkWarning) {
+  GtkMessages gtk;
+  window()->SetSize(0, 0, 1366, 740);
+  guitest::pump();
+  // The form: fields taking and leaving the keyboard, a custody type, the lists, the bar.
+  enter(Field::txtFldChild1, "Ann");
+  for (const char* name : {"tf_case_number", "tf_cash_medical_support", "tf_mother_monthly_income",
+                           "tf_father_cash_medical_support", "worksheet_comments", "tf_preparer"}) {
+    find(name)->SetFocus();
+    guitest::pump(5);
+  }
+  form().btnMotherMed();
+  form().dismissMedSupportLists();
+  enter(Field::tf_mother_monthly_income, "6000");
+  enter(Field::tf_father_monthly_income, "-4000");
+  form().custodyTypeDidSelected(worksheet::kCustodySoleFather);
+  form().custodyTypeDidSelected(worksheet::kCustodyShared);
+  form().rulesDidSelect(worksheet::Rules::Guidelines2020);
+  find<NoticeBar>("noticeBar")->showAll();
+  guitest::pump();
+  // The field's dialogs and the form's pickers, each closed once it is up.
+  const std::function<void()> dialogs[] = {
+      [] { form().controlDidBecomeFirstResponder(Field::tf_case_number), form().btnFootNoteBesidesInputieldClicked(); },
+      [] { form().btnCommentClicked(); },
+      [] { form().btnRateConverterClicked(); },
+      [] { form().calendarClicked(); },
+      [] { form().btnMoreClicked(); },
+  };
+  for (const auto& open : dialogs) {
+    guitest::whenModalOpens([](wxDialog&) {});
+    open();
+    guitest::pump();
+  }
+  // The menus' windows.
+  delegate().openPreviewScreen();
+  guitest::pump();
+  delegate().showManual("income");
+  guitest::pump();
+  if (auto* viewer = delegate().objDisplayPdf()) {
+    viewer->showFindBar();
+    guitest::pump();
+    viewer->Destroy();
+  }
+  for (const char* name : {"faq", "statue"}) {
+    delegate().strFromName = name;
+    delegate().fromDisplayPdfWindowController();
+    guitest::pump();
+    if (delegate().objDisplayPdf()) delegate().objDisplayPdf()->Destroy();
+  }
+  delegate().webHtmlDisplayWindow();
+  delegate().showOvernightsChart();
+  guitest::pump(60);
+  if (delegate().objWebHtml()) delegate().objWebHtml()->Destroy();
+  if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
+  for (wxWindow* w : wxTopLevelWindows)
+    if (w->GetName() == "OvernightsChartWindow") w->Destroy();
+  wxTheApp->ProcessIdle();
+  guitest::pump();
+  std::string heard;
+  for (const std::string& line : gtk.lines) heard += line + "\n";
+  EXPECT_TRUE(gtk.lines.empty()) << gtk.lines.size() << " lines:\n" << heard;
 }
 
 }  // namespace
