@@ -156,7 +156,7 @@ xdotool key Escape
 sleep 0.5
 
 keys ctrl+shift+s
-id=$(window '^Save$') || fail "the save dialog did not open"
+id=$(window '^Save Case File$') || fail "the save dialog did not open"
 capture "$id" save-as 1.5
 xdotool key Escape
 sleep 0.5

@@ -37,7 +37,8 @@ form::FormView::SaveChoice askToSaveChanges(wxWindow* parent, const std::string&
   wxMessageDialog dialog(parent, wxString::FromUTF8("Save changes to \u201C" + documentName + "\u201D before closing?"),
                          caption(), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
   dialog.SetExtendedMessage("If you don't save, your changes will be lost.");
-  dialog.SetYesNoCancelLabels("&Save", "Do&n't Save", "&Cancel");
+  // Alt+S saves, Alt+D does not: each button answers to its first letter.
+  dialog.SetYesNoCancelLabels("&Save", "&Don't Save", "&Cancel");
   switch (dialog.ShowModal()) {
     case wxID_YES:
       return Choice::Save;

@@ -173,7 +173,9 @@ void AppDelegate::closeRootWindow() { replaceWindow<wxFrame>(objRootWindow_, nul
 
 void AppDelegate::fromWindowController() {
   wxLogDebug("AppDelegate: FormWindowController");
-  replaceWindow(objFormWindow_, new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules()));
+  replaceWindow(objFormWindow_,
+                new TeskCalFromWindow(this, worksheet::Schedule::standard(), newCaseRules(),
+                                      tesk::Settings::user().readRaw(tesk::Settings::lastPreparer).utf8_string()));
   MenuOptionsController::install(objFormWindow_);
   objFormWindow_->Centre();
   objFormWindow_->Show();
@@ -211,6 +213,12 @@ void AppDelegate::openCalendar() {
   sampleWindow = &calendar;
   calendar.ShowModal();
   sampleWindow = nullptr;
+}
+
+void AppDelegate::preparerChanged(const std::string& name) {
+  const tesk::Settings settings = tesk::Settings::user();
+  if (settings.readRaw(tesk::Settings::lastPreparer).utf8_string() != name)
+    (void)settings.write(tesk::Settings::lastPreparer, wxString::FromUTF8(name));
 }
 
 void AppDelegate::checkForUpdates() { Updates::updateService().showUpdates(); }

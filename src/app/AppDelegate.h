@@ -86,6 +86,7 @@ class AppDelegate : public form::FormDelegate {
   void showDocument(const std::string& name, const std::string& section = {}) override;
   void openRelationshipPicker() override;
   void openCalendar() override;
+  void preparerChanged(const std::string& name) override;
   // The calendar's window while it is open.
   wxWindow* sampleWindow = nullptr;
 

@@ -178,11 +178,6 @@ casefile::AlimonyRecord CalculateAlominy::pageRecord() {
 bool CalculateAlominy::saveToFolder(const std::filesystem::path& folder) {
   // Until the page is there its fields read empty; saving them would write an empty file.
   if (!pageLoaded_) return false;
-  // A file Open would refuse is no safe copy: say so before anything is written.
-  if (!casefile::alimonySaveFolderAccepted(folder)) {
-    showAlert(this, std::string(casefile::kAlertTitle), casefile::alimonySaveFolderRefusedMessage(folder));
-    return false;
-  }
   // The name is always the same, so another client's file may be there already.
   const std::filesystem::path target = casefile::alimonyFilePath(folder);
   std::error_code ec;

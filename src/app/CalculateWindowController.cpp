@@ -37,6 +37,8 @@ CalculateWindowController::CalculateWindowController() {
       {wxACCEL_CTRL, 'S', wxID_SAVE},
       {wxACCEL_CTRL, 'P', wxID_PRINT},
       {wxACCEL_CTRL, 'W', wxID_CLOSE},
+      // Like every other window of the program.
+      {wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE},
   };
   window_->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
   CalculateAlominy* view = view_;

@@ -40,6 +40,7 @@ void FocusableTextField::onKillFocus(wxFocusEvent& event) {
   // The edit ends now, before the next field becomes current: Tab, Shift+Tab
   // and a click all end it for this field.
   endEditing();
+  if (listener_.lostFocus) listener_.lostFocus(field_);
 }
 
 void FocusableTextField::onEnter(wxCommandEvent&) { endEditing(); }

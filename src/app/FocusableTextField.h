@@ -17,6 +17,8 @@ class FocusableTextField : public wxTextCtrl {
     std::function<void(worksheet::Field)> beganEditing;
     std::function<void(worksheet::Field, const std::string&)> textChanged;
     std::function<void(worksheet::Field)> endedEditing;
+    // The keyboard left the field (after the edit, if any, ended).
+    std::function<void(worksheet::Field)> lostFocus;
   };
 
   FocusableTextField(wxWindow* parent, worksheet::Field field, const Listener& listener, long style = 0,

@@ -2,12 +2,14 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/frame.h>
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <gio/gio.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/Alerts.h"
 #include "app/AppDelegate.h"
@@ -21,6 +23,20 @@
 namespace app {
 
 namespace {
+// The command of the menu item whose shortcut the key is, or wxID_NONE.
+int commandForKey(const wxMenu& menu, int modifiers, int key) {
+  for (const wxMenuItem* item : menu.GetMenuItems()) {
+    if (const wxMenu* sub = item->GetSubMenu()) {
+      if (const int id = commandForKey(*sub, modifiers, key); id != wxID_NONE) return id;
+      continue;
+    }
+    const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    if (accel && item->IsEnabled() && accel->GetFlags() == modifiers && accel->GetKeyCode() == key)
+      return item->GetId();
+  }
+  return wxID_NONE;
+}
+
 // The financial statement worksheets, opened in the desktop's PDF reader.
 wxMenu* formsMenu() {
   auto* forms = new wxMenu;
@@ -66,6 +82,30 @@ wxMenuBar* MenuOptionsController::install(wxFrame* frame) {
   bar->Append(formsMenu(), "F&orms");
   bar->Append(help, "&Help");
   frame->SetMenuBar(bar);
+
+  // GTK's text fields keep some shortcuts for themselves (Ctrl+Shift+A
+  // clears their selection), so the menu never heard them while a field had
+  // the keyboard. The window sees every key first and runs the command whose
+  // shortcut it is, whatever has the keyboard.
+  frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
+    const int modifiers = e.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    const bool functionKey = e.GetKeyCode() >= WXK_F1 && e.GetKeyCode() <= WXK_F24;
+    if ((modifiers & (wxMOD_CONTROL | wxMOD_ALT)) || functionKey) {
+      for (std::size_t i = 0; frame->GetMenuBar() && i < frame->GetMenuBar()->GetMenuCount(); ++i) {
+        if (const int id = commandForKey(*frame->GetMenuBar()->GetMenu(i), modifiers, e.GetKeyCode());
+            id != wxID_NONE) {
+          // After the key's own handling has unwound: a command may run a modal dialog.
+          frame->CallAfter([frame, id] {
+            wxCommandEvent command(wxEVT_MENU, id);
+            command.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(command);
+          });
+          return;
+        }
+      }
+    }
+    e.Skip();
+  });
 
   // Every command first ends the edit in progress, so it acts on the value
   // just typed (Ctrl+S or Ctrl+R with the cursor still in a field).

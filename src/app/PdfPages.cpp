@@ -40,6 +40,26 @@ bool PdfPages::load(const std::string& path) {
   return pageCount_ > 0;
 }
 
+std::vector<PdfPages::Match> PdfPages::find(const std::string& text) const {
+  std::vector<Match> matches;
+  auto doc = open(bytes_);
+  if (!doc || text.empty()) return matches;
+  const poppler::ustring needle = poppler::ustring::from_utf8(text.c_str(), static_cast<int>(text.size()));
+  // A bound on the matches of one page, so a search for "e" stays quick.
+  constexpr int kMostPerPage = 2000;
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> page(doc->create_page(i));
+    if (!page) continue;
+    poppler::rectf box;
+    auto direction = poppler::page::search_from_top;
+    for (int n = 0; n < kMostPerPage && page->search(needle, box, direction, poppler::case_insensitive); ++n) {
+      matches.push_back({i, box.x(), box.y(), box.width(), box.height()});
+      direction = poppler::page::search_next_result;
+    }
+  }
+  return matches;
+}
+
 wxImage PdfPages::renderPage(int index, double dpi) const {
   auto doc = open(bytes_);
   if (!doc || index < 0 || index >= doc->pages()) return {};

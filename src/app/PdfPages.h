@@ -22,6 +22,14 @@ class PdfPages {
   // One page as an image at `dpi`.
   wxImage renderPage(int index, double dpi) const;
 
+  // Where a text occurs, ignoring case: the page (from 0) and the box in
+  // points from the page's top-left corner, in reading order.
+  struct Match {
+    int page = 0;
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::vector<Match> find(const std::string& text) const;
+
  private:
   std::string bytes_;
   int pageCount_ = 0;

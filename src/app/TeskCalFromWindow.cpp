@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -29,6 +30,7 @@
 #include "form/ResultStrip.h"
 #include "form/RulesSummary.h"
 #include "app/WindowGeometry.h"
+#include "base/Settings.h"
 
 namespace app {
 
@@ -66,6 +68,7 @@ struct MoneyRow {
     Shares,       // two percentage labels
     MedSupport,   // each parent's percentage list and button
     Total,        // one computed amount in the father's column
+    Line1d,       // each parent's allowance for other children, as the worksheet computes it
   };
   Kind kind;
   const char* label;
@@ -268,6 +271,7 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_alimony_paid),
       moneyEntry(Field::tf_mother_alimony_awarded),
       {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
+      {Row::Line1d, "Allowance for other children (line 1d)", {}, {}},
       {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
        Field::tf_father_adjusted_actual_income},
       {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,
@@ -276,9 +280,9 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_wrk_rltd_expense),
       moneyEntry(Field::tf_mother_health_insurance_payment),
       moneyEntry(Field::tf_mother_extraordinary_medical_expense),
-      moneyEntry(Field::tf_mother_additional_expense),
       moneyEntry(Field::tf_cash_medical_support),
       {Row::MedSupport, "", {}, {}},
+      moneyEntry(Field::tf_mother_additional_expense),
       moneyEntry(Field::dependency_benefits_mther),
       {Row::Recommended, "Recommended child support", Field::tf_mother_recomend_child_support,
        Field::tf_father_recomend_child_support},
@@ -291,12 +295,13 @@ const std::vector<MoneyRow>& moneyRows() {
 }  // namespace
 
 TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const worksheet::Schedule& schedule,
-                                     worksheet::Rules newCaseRules)
+                                     worksheet::Rules newCaseRules, const std::string& startingPreparer)
     : wxFrame(nullptr, wxID_ANY, tesk::kProductName, wxDefaultPosition, wxSize(960, 720)) {
   SetName("TeskCalFromWindow");
   form_ = std::make_unique<form::TeskCalFormController>(*this, schedule, form::TeskCalFormController::Clock{},
                                                         newCaseRules);
   form_->setDelegate(delegate);
+  form_->setStartingPreparer(startingPreparer);
 
   listener_.becameFirstResponder = [this](Field f) {
     buttonBarField_ = f;
@@ -305,6 +310,8 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
   listener_.beganEditing = [this](Field f) { form_->controlTextDidBeginEditing(f); };
   listener_.textChanged = [this](Field f, const std::string& text) { form_->setFieldText(f, text); };
   listener_.endedEditing = [this](Field f) { form_->controlTextDidEndEditing(f); };
+  // Decided once the keyboard has landed: a click on the field's own buttons keeps them.
+  listener_.lostFocus = [this](Field f) { CallAfter([this, f] { dismissFieldTools(f); }); };
 
   buildForm();
   form_->viewDidLoad();
@@ -325,6 +332,16 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
                 center.addObserver(kNotificationSaveAs, [this] { form_->menuSaveAsClk(); })};
   form_->viewDidAppear();
 
+  // Escape closes an open percentage list, as it closes a menu.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE &&
+        (motherMedSupportList_->IsShown() || fatherMedSupportList_->IsShown())) {
+      form_->dismissMedSupportLists();
+      return;
+    }
+    e.Skip();
+  });
+
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     commitEditing();
     if (e.CanVeto() && !canDiscardCase()) {
@@ -333,6 +350,22 @@ TeskCalFromWindow::TeskCalFromWindow(form::FormDelegate* delegate, const workshe
     }
     e.Skip();
   });
+}
+
+void TeskCalFromWindow::dismissFieldTools(Field field) {
+  wxWindow* focus = FindFocus();
+  auto within = [focus](const wxWindow* w) { return w && focus && (focus == w || w->IsDescendant(focus)); };
+  const auto it = fields_.find(field);
+  if (it == fields_.end() || within(it->second)) return;
+  const bool onList =
+      within(motherMedSupportList_) || within(fatherMedSupportList_) || within(btnMotherMed_) || within(btnFatherMed_);
+  if (!onList) form_->dismissMedSupportLists();
+  if (within(viewButton_) || onList) return;
+  // Another field of the form has its own bar already; anywhere else there is none.
+  for (const auto& [other, text] : fields_)
+    if (within(text)) return;
+  buttonBarField_.reset();
+  form_->focusInputField();
 }
 
 void TeskCalFromWindow::commitEditing() {
@@ -344,6 +377,7 @@ bool TeskCalFromWindow::canDiscardCase() { return form_->confirmDiscardingChange
 
 void TeskCalFromWindow::showNotices(const std::vector<form::Notice>& notices) {
   noticeBar_->setNotices(notices);
+  showLine1d();
   // Every recomputation ends here: its order (under the newer rules the
   // worksheet's, which the fields may not change with) and the worksheet it chose.
   showResults();
@@ -357,11 +391,7 @@ void TeskCalFromWindow::markField(Field field, const std::string& note) {
   FocusableTextField* text = it->second;
   if (note.empty()) {
     text->SetBackgroundColour(text->IsEditable() ? wxNullColour : computedBackground());
-    // Back to the field's own help line.
-    if (const form::FieldHelp* help = form::fieldHelp(text->GetName().utf8_string()))
-      text->SetToolTip(u8(std::string(help->tip)));
-    else
-      text->UnsetToolTip();
+    restoreFieldTip(field);
   } else {
     text->SetBackgroundColour(wxColour(0xFF, 0xE0, 0xA0));
     text->SetToolTip(u8(note));
@@ -489,6 +519,35 @@ void TeskCalFromWindow::addMoneyRow(wxGridBagSizer* grid, wxWindow* parent, int 
       grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle);
       grid->Add(addMoneyField(parent, money.father, true), father, wxDefaultSpan, wxALIGN_RIGHT);
       break;
+    case Row::Line1d: {
+      grid->Add(new wxStaticText(parent, wxID_ANY, money.label), label, wxDefaultSpan, kMiddle | wxRIGHT, 16);
+      for (const bool mother : {true, false}) {
+        auto* amount = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kMoneyWidth, -1),
+                                        wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        amount->SetName(mother ? "line1dMother" : "line1dFather");
+        (mother ? line1dMother_ : line1dFather_) = amount;
+        grid->Add(amount, mother ? wxGBPosition(row, 1) : wxGBPosition(row, 3), wxDefaultSpan,
+                  wxALIGN_RIGHT | kMiddle | wxRIGHT, 4);
+      }
+      break;
+    }
+  }
+}
+
+void TeskCalFromWindow::showLine1d() {
+  if (!line1dMother_ || !form_) return;
+  // Only the current guidelines fill line 1d; the other rules show a dash.
+  const auto& result = form_->guidelines2020Result();
+  const worksheet::guidelines2020::Line* line =
+      worksheet::isGuidelines(form_->rules()) && result ? result->line("1d") : nullptr;
+  auto shown = [line](bool mother) -> wxString {
+    if (!line) return wxString::FromUTF8("\u2014");
+    const std::optional<std::int64_t> v = mother ? line->values.mother : line->values.father;
+    return v ? u8(form::groupThousands(std::to_string(*v))) : wxString::FromUTF8("\u2014");
+  };
+  for (const bool mother : {true, false}) {
+    wxStaticText* label = mother ? line1dMother_ : line1dFather_;
+    if (label->GetLabel() != shown(mother)) label->SetLabel(shown(mother));
   }
 }
 
@@ -497,7 +556,14 @@ wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
   auto* box = new wxBoxSizer(wxHORIZONTAL);
   auto* button = new wxButton(parent, wxID_ANY, "%", wxDefaultPosition, wxSize(36, -1));
   // Wide enough for "5.0%" with the pop-up arrow, so no entry shows cut ("1....").
-  auto* list = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
+  // In a holder that keeps its slot and is always shown: GTK complains of
+  // every hidden child of the scrolling form each time the form scrolls.
+  auto* holder = new wxPanel(parent, wxID_ANY);
+  auto* list = new wxChoice(holder, wxID_ANY, wxDefaultPosition, wxSize(100, -1));
+  auto* holding = new wxBoxSizer(wxHORIZONTAL);
+  holding->Add(list);
+  holder->SetSizer(holding);
+  holder->SetMinSize(list->GetBestSize());
   const bool mother = who == form::Parent::Mother;
   button->SetName(mother ? "btnMotherMed" : "btnFatherMed");
   button->SetToolTip("Cash medical support as a percentage of this parent's monthly income");
@@ -516,7 +582,8 @@ wxSizer* TeskCalFromWindow::addMedSupport(wxWindow* parent, form::Parent who) {
       form_->fathercashmedSelected(title);
   });
   (mother ? motherMedSupportList_ : fatherMedSupportList_) = list;
-  box->Add(list, 0, kMiddle | wxRIGHT, 4);
+  (mother ? btnMotherMed_ : btnFatherMed_) = button;
+  box->Add(holder, 0, kMiddle | wxRIGHT, 4);
   box->Add(button, 0, kMiddle);
   return box;
 }
@@ -579,7 +646,12 @@ void TeskCalFromWindow::buildForm() {
   scrlVwWindow_->FitInside();
 
   // The small button bar that follows the field being edited.
-  viewButton_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(80, 32));
+  // GTK complains of every hidden child of the scrolling form each time the
+  // form scrolls, so the bar sits in a holder that is always shown and
+  // shrinks to nothing while the bar is hidden.
+  barHolder_ = new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(0, 0));
+  barHolder_->SetName("viewButtonHolder");
+  viewButton_ = new wxPanel(barHolder_, wxID_ANY, wxPoint(0, 0), wxSize(80, 32));
   viewButton_->SetName("viewButton");
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
   auto barButton = [&](const char* name, const char* label, const char* tip,
@@ -661,7 +733,8 @@ wxWindow* TeskCalFromWindow::buildResultsStrip() {
 
 void TeskCalFromWindow::showResults() {
   if (!resultsStrip_ || !form_) return;
-  const form::ResultStripTexts texts = form::resultStripTexts(form_->record(), form_->guidelines2020Result());
+  const form::ResultStripTexts texts =
+      form::resultStripTexts(form_->record(), form_->guidelines2020Result(), form_->custodyDefaultsInUse());
   lblResultTitle_->SetLabel(u8(texts.title));
   lblResultMother_->SetLabel(u8(texts.mother));
   lblResultFather_->SetLabel(u8(texts.father));
@@ -714,6 +787,25 @@ void TeskCalFromWindow::setFieldEnabled(Field field, bool enabled) {
   if (auto it = fields_.find(field); it != fields_.end()) it->second->Enable(enabled);
 }
 
+void TeskCalFromWindow::setFieldLockNote(Field field, const std::string& note) {
+  if (note.empty())
+    lockNotes_.erase(field);
+  else
+    lockNotes_[field] = note;
+  restoreFieldTip(field);
+}
+
+void TeskCalFromWindow::restoreFieldTip(Field field) {
+  const auto it = fields_.find(field);
+  if (it == fields_.end()) return;
+  if (const auto locked = lockNotes_.find(field); locked != lockNotes_.end())
+    it->second->SetToolTip(u8(locked->second));
+  else if (const form::FieldHelp* help = form::fieldHelp(it->second->GetName().utf8_string()))
+    it->second->SetToolTip(u8(std::string(help->tip)));
+  else
+    it->second->UnsetToolTip();
+}
+
 void TeskCalFromWindow::setCountyItems(const std::vector<std::string>& titles) {
   // The pop-up shows each county as it is spelt; case files keep the stored titles.
   countryPopUp_->Clear();
@@ -754,17 +846,25 @@ form::Rect TeskCalFromWindow::fieldFrame(Field field) {
 }
 
 void TeskCalFromWindow::setButtonBar(bool visible, const form::Rect& frame) {
+  // A hidden bar is neither placed nor laid out: GTK refuses to give a size
+  // to a widget it does not show, and says so on standard error.
+  if (!visible) {
+    if (viewButton_->IsShown()) viewButton_->Hide();
+    barHolder_->SetSize(0, 0, 0, 0);
+    return;
+  }
   const int height = scrlVwWindow_->GetVirtualSize().GetHeight();
-  viewButton_->SetSize(static_cast<int>(frame.x), static_cast<int>(height - (frame.y + frame.height)),
-                       static_cast<int>(frame.width), static_cast<int>(frame.height));
+  barHolder_->SetSize(static_cast<int>(frame.x), static_cast<int>(height - (frame.y + frame.height)),
+                      static_cast<int>(frame.width), static_cast<int>(frame.height));
+  viewButton_->Show();
+  viewButton_->SetSize(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
   // The converter makes sense only beside an amount.
   const bool money = buttonBarField_ && form::isMoneyField(*buttonBarField_);
   if (btnCalculator_ && btnCalculator_->IsShown() != money) {
     btnCalculator_->Show(money);
     viewButton_->Layout();
   }
-  viewButton_->Show(visible);
-  if (visible) viewButton_->Raise();
+  barHolder_->Raise();
 }
 
 void TeskCalFromWindow::setWindowTitle(const std::string& title) { SetTitle(u8(title)); }
@@ -780,18 +880,37 @@ void TeskCalFromWindow::focusField(Field field) {
     it->second->SetFocus();
 }
 
+namespace {
+
+// Where the case-file panels start: the folder of the last case opened or
+// saved, else the working folder.
+wxString lastCaseFolder() {
+  const wxString folder = tesk::Settings::user().readRaw(tesk::Settings::caseFolder);
+  return wxDirExists(folder) ? folder : wxString();
+}
+
+void rememberCaseFolder(const wxString& path) {
+  const wxString folder = wxPathOnly(path);
+  const tesk::Settings settings = tesk::Settings::user();
+  if (!folder.empty() && settings.readRaw(tesk::Settings::caseFolder) != folder)
+    (void)settings.write(tesk::Settings::caseFolder, folder);
+}
+
+}  // namespace
+
 std::optional<std::string> TeskCalFromWindow::runOpenPanel() {
-  // GTK matches the pattern without regard to case, so A.CML shows too.
-  wxFileDialog panel(this, "Select", wxEmptyString, wxEmptyString, "Case files (*.cml)|*.cml|All files|*",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog panel(this, "Open Case File", lastCaseFolder(), wxEmptyString,
+                     wxString::FromUTF8(kCaseFileWildcard) + "|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  rememberCaseFolder(panel.GetPath());
   return panel.GetPath().utf8_string();
 }
 
 std::optional<std::string> TeskCalFromWindow::runSavePanel(const std::string& proposedName) {
-  wxFileDialog panel(this, "Save", wxEmptyString, u8(proposedName), "Case files (*.cml)|*.cml",
+  wxFileDialog panel(this, "Save Case File", lastCaseFolder(), u8(proposedName), wxString::FromUTF8(kCaseFileWildcard),
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (panel.ShowModal() != wxID_OK) return std::nullopt;
+  rememberCaseFolder(panel.GetPath());
   return panel.GetPath().utf8_string();
 }
 

@@ -29,12 +29,17 @@ struct MoneyRow;
 
 namespace app {
 
+// The case-file panels' filter. GTK matches a pattern letter for letter, so
+// each letter is given in both cases: SMITH.CML from a Windows disk shows too.
+inline constexpr const char* kCaseFileWildcard = "Case files (*.cml)|*.[cC][mM][lL]";
+
 class TeskCalFromWindow : public wxFrame, public form::FormView {
  public:
   // newCaseRules: the rules of a fresh form and of File > New (the program takes them from its settings).
   explicit TeskCalFromWindow(form::FormDelegate* delegate = nullptr,
                              const worksheet::Schedule& schedule = worksheet::Schedule::standard(),
-                             worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2025);
+                             worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2025,
+                             const std::string& startingPreparer = {});
   ~TeskCalFromWindow() override;
 
   form::TeskCalFormController& form() { return *form_; }
@@ -43,6 +48,7 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
   void showFieldText(worksheet::Field field, const std::string& text) override;
   void setFieldEnabled(worksheet::Field field, bool enabled) override;
+  void setFieldLockNote(worksheet::Field field, const std::string& note) override;
   void setCountyItems(const std::vector<std::string>& titles) override;
   void selectCounty(int index) override;
   void selectCustody(int index) override;
@@ -89,22 +95,35 @@ class TeskCalFromWindow : public wxFrame, public form::FormView {
   // The strip's second line: the rules, and under the newer ones the worksheet and what shaped the order.
   wxWindow* buildRulesStrip();
   void showRulesInStrip();
+  // Line 1d of the newer worksheet beside the counts of other children.
+  void showLine1d();
   // Each control's tooltip: its line of the field help table.
   void applyFieldHelp(wxWindow* container);
+  // Once the keyboard has left `field` and landed: the field's button bar and
+  // percentage list go unless the keyboard went to them.
+  void dismissFieldTools(worksheet::Field field);
+  // A field's own tooltip: why it is locked, else its line of the field help.
+  void restoreFieldTip(worksheet::Field field);
 
   std::unique_ptr<form::TeskCalFormController> form_;
   FocusableTextField::Listener listener_;
   wxScrolledWindow* scrlVwWindow_ = nullptr;
   std::map<worksheet::Field, FocusableTextField*> fields_;
   std::map<worksheet::Field, wxStaticText*> labels_;
+  std::map<worksheet::Field, std::string> lockNotes_;
   wxChoice* popupCustodyType_ = nullptr;
   wxChoice* countryPopUp_ = nullptr;
   wxChoice* popupGuidelines_ = nullptr;
   wxChoice* motherMedSupportList_ = nullptr;
   wxChoice* fatherMedSupportList_ = nullptr;
+  wxStaticText* line1dMother_ = nullptr;
+  wxStaticText* line1dFather_ = nullptr;
+  wxWindow* btnMotherMed_ = nullptr;
+  wxWindow* btnFatherMed_ = nullptr;
   wxRadioButton* btnCircuitRadio_ = nullptr;
   wxRadioButton* btnDistanceRadio_ = nullptr;
   wxPanel* viewButton_ = nullptr;
+  wxPanel* barHolder_ = nullptr;                    // always shown; viewButton_ shows and hides in it
   std::optional<worksheet::Field> buttonBarField_;  // the field the button bar sits beside
   NoticeBar* noticeBar_ = nullptr;
   wxPanel* resultsStrip_ = nullptr;

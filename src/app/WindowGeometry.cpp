@@ -1,5 +1,6 @@
 #include "app/WindowGeometry.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -34,7 +35,16 @@ void placeInWorkArea(wxTopLevelWindow* window, const char* key, wxSize preferred
   size.x = std::max(size.x, std::min(minimum.x, area.width - kFrameAllowance));
   size.y = std::max(size.y, std::min(minimum.y, area.height - kFrameAllowance));
   window->SetSize(size);
-  window->SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
+  // A dialog opens over the window it belongs to, as the desktop's do; a
+  // window of its own in the middle of the work area. Either way all of it
+  // stays on the work area.
+  wxRect over = area;
+  if (const wxWindow* parent = window->GetParent(); parent && dynamic_cast<wxDialog*>(window))
+    over = wxGetTopLevelParent(const_cast<wxWindow*>(parent))->GetScreenRect();
+  const int x = over.x + (over.width - size.x) / 2;
+  const int y = over.y + (over.height - size.y) / 2;
+  window->SetPosition(wxPoint(std::clamp(x, area.x, std::max(area.x, area.GetRight() + 1 - size.x)),
+                              std::clamp(y, area.y, std::max(area.y, area.GetBottom() + 1 - size.y))));
 
   const std::string k(key);
   window->Bind(wxEVT_DESTROY, [window, k](wxWindowDestroyEvent& e) {

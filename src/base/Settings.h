@@ -37,6 +37,10 @@ class Settings {
   // "2022-07-01" (cases filed July 2022 to September 2025) or "classic"; the
   // previous version's "2020-10-01" reads as the current guidelines.
   static constexpr SettingKey defaultGuidelines{"default-guidelines", "2025-10-01"};
+  // The preparer's name last typed, which a fresh worksheet offers.
+  static constexpr SettingKey lastPreparer{"last-preparer", ""};
+  // Where the case-file panels open: the folder of the last case opened or saved.
+  static constexpr SettingKey caseFolder{"case-folder", ""};
   // Where the "no PDF reader" message suggests getting one.
   static constexpr SettingKey pdfReaderDownloadPage{"pdf-reader-download-page",
                                                     "https://flathub.org/apps/org.gnome.Evince"};

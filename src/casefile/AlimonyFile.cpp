@@ -104,13 +104,13 @@ io::Status saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRec
 }
 
 bool alimonyOpenPathAccepted(std::string_view path) {
-  const std::size_t dot = path.find('.');
+  // The rule tells the alimony file from a case file by its name; the folders
+  // it sits in ("/home/j.smith") have nothing to do with it.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return false;
-  return path.substr(dot + 1) == "cml";
-}
-
-bool alimonySaveFolderAccepted(const std::filesystem::path& folder) {
-  return alimonyOpenPathAccepted(alimonyFilePath(folder).string());
+  return name.substr(dot + 1) == "cml";
 }
 
 AlimonyReadResult readAlimonyFile(const std::filesystem::path& path) {
@@ -164,23 +164,6 @@ std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::
          std::string(description);
 }
 
-std::string alimonySaveFolderRefusedMessage(const std::filesystem::path& folder) {
-  // Name the first folder whose name holds the dot, the one the user would rename or avoid.
-  std::string dotted = folder.string();
-  for (const std::filesystem::path& part : folder) {
-    if (part.string().find('.') != std::string::npos) {
-      dotted = part.string();
-      break;
-    }
-  }
-  return alimonySaveFailureMessage(folder,
-                                   "The calculator opens a file only when its path has no dot besides the one in "
-                                   "\u201C.cml\u201D. The folder " +
-                                       inQuotes(dotted) +
-                                       " has one in its name, so the file could not be opened again. Choose a "
-                                       "folder whose path has no dot.");
-}
-
 AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const std::filesystem::path& path) {
   const std::string file = inQuotes(path);
   const std::string notAlimony = file + " is not an alimony file.";
@@ -190,8 +173,9 @@ AlimonyAlertText alimonyReadFailureAlert(const AlimonyReadResult& result, const 
     case AlimonyReadStatus::PathNotAccepted:
       return {std::string(kWarningTitle),
               file +
-                  " was not opened. An alimony file ends in \u201C.cml\u201D and its path holds no other dot; "
-                  "move it out of any folder whose name has a dot."};
+                  " was not opened. An alimony file\u2019s name ends in \u201C.cml\u201D and holds no other dot, "
+                  "as \u201C" +
+                  std::string(kAlimonyFileName) + "\u201D does."};
     case AlimonyReadStatus::Unreadable:
       return {std::string(kAlertTitle), file + " could not be read.\n" + result.errorDescription};
     case AlimonyReadStatus::NotPropertyList:

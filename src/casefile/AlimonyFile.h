@@ -51,15 +51,15 @@ std::optional<std::string_view> alimonyKeyWithUnkeepableText(const AlimonyRecord
 // break, which is refused before anything is written.
 [[nodiscard]] io::Status saveAlimonyFile(const std::filesystem::path& folder, const AlimonyRecord& record);
 
-// Open accepts a path only when splitting it at every "." gives exactly two
-// parts and the second is "cml".
+// Open accepts a path only when splitting the file's name (its last part) at
+// every "." gives exactly two parts and the second is "cml". Earlier versions
+// split the whole path, so a folder with a dot in its name ("/home/j.smith")
+// refused every file; the names they refused are still refused.
 bool alimonyOpenPathAccepted(std::string_view path);
-// Whether Open would take the file Save writes into `folder`.
-bool alimonySaveFolderAccepted(const std::filesystem::path& folder);
 
 enum class AlimonyReadStatus {
   Ok,
-  PathNotAccepted,  // the one-dot rule
+  PathNotAccepted,  // the one-dot rule of the file's name
   Unreadable,       // errorDescription says why
   NotPropertyList,  // errorDescription says why
   NotDictionary,
@@ -81,8 +81,6 @@ AlimonyReadResult readAlimonyFile(const std::filesystem::path& path);
 
 // Alert texts of the calculator's Save and Open.
 std::string alimonySaveFailureMessage(const std::filesystem::path& folder, std::string_view description);
-// Why Save refuses a folder that Open would not read back from (a dot in its path).
-std::string alimonySaveFolderRefusedMessage(const std::filesystem::path& folder);
 // The title ("TESK Zizo" for a file that cannot be read, "Warning" for the
 // wrong kind of file) and the message for a read that is not Ok.
 struct AlimonyAlertText {

@@ -109,6 +109,7 @@ FormData makeFormData(const worksheet::CaseRecord& record, float basicObligation
   for (const CaseFileFieldKey& entry : kCaseFileFieldKeys) texts[std::string(entry.key)] = record[entry.field];
   for (const CaseFileFieldKey& entry : kOptionalFieldKeys)
     if (!record[entry.field].empty()) texts[std::string(entry.key)] = record[entry.field];
+  if (!record[Field::tf_preparer].empty()) texts[std::string(kPreparerKey)] = record[Field::tf_preparer];
   if (worksheet::isGuidelines(record.rules))
     texts[std::string(kGuidelinesKey)] = std::string(worksheet::rulesName(record.rules));
   texts["civil_no"] = record[Field::tf_case_number];
@@ -173,6 +174,7 @@ std::optional<CaseFileContents> caseFileContents(const PlistValue& value) {
   contents.custodyType = textOf(*file, "custody_type");
   contents.courtJurisdiction = textOf(*file, "court_jurisdiction");
   contents.guidelines = textOf(*file, kGuidelinesKey);
+  contents.preparer = textOf(*file, kPreparerKey);
   contents.notes.dictFootNotes = noteMapFromPlist(*file, "footerNote");
   contents.notes.dictCommentsNotes = noteMapFromPlist(*file, "commentNote");
   return contents;

@@ -23,6 +23,9 @@ inline constexpr std::string_view kDefaultCaseFileName = "child_support.cml";
 // The rules of the case; written only for the guidelines ("2025-10-01" or
 // "2022-07-01"), so a classic case writes the keys it always wrote.
 inline constexpr std::string_view kGuidelinesKey = "guidelines";
+// The preparer's name; written only when not empty, so earlier versions,
+// which ignore keys they do not know, read the file as before.
+inline constexpr std::string_view kPreparerKey = "tf_preparer";
 
 // Alert texts of the file commands ("%@" is the error description).
 using worksheet::kAlertTitle;
@@ -49,7 +52,7 @@ extern const std::array<CaseFileFieldKey, 44> kCaseFileFieldKeys;
 // the keys it always wrote.
 extern const std::array<CaseFileFieldKey, 13> kOptionalFieldKeys;
 
-// The record as written: 52 texts (up to 56) and the two note maps.
+// The record as written: 52 texts (up to 57) and the two note maps.
 struct FormData {
   std::map<std::string, std::string> texts;
   NoteMap commentNote;
@@ -77,6 +80,7 @@ struct CaseFileContents {
   std::optional<std::string> custodyType;  // "custody_type"
   std::optional<std::string> courtJurisdiction;
   std::optional<std::string> guidelines;  // "guidelines", as stored
+  std::optional<std::string> preparer;    // "tf_preparer"
   FieldNotes notes;
 };
 

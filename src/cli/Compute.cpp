@@ -91,8 +91,8 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
   opened.form = std::make_unique<form::TeskCalFormController>(*opened.view, schedule);
   form::TeskCalFormController& form = *opened.form;
   form.viewDidLoad();
-  // Open's reader and alerts; the court, which the form does not restore, is
-  // taken from the case Open read.
+  // Open's reader and alerts; Open restores the file's court and preparer,
+  // which the options override.
   const form::OpenResult read = form.openPath(casePath);
   if (const auto* refused = std::get_if<form::OpenRefusal>(&read)) {
     err << refused->message << "\n";
@@ -101,13 +101,9 @@ std::optional<OpenedCase> openCase(const CaseOptions& options, const std::string
   const casefile::CaseFileContents& contents = std::get<casefile::CaseFileContents>(read);
   if (!contents.guidelines && !options.guidelines)
     opened.earlierVersionNote = shownName(casePath) + ": " + form::earlierVersionNote();
-  const std::optional<std::string>& storedCourt = contents.courtJurisdiction;
-  int court = 1;
   if (options.courtType)
-    court = *options.courtType;
-  else if (storedCourt)
-    court = *storedCourt == "circuit" ? 1 : 2;
-  form.btnCircuitOrDistanceClicked(court == 1 ? form::CourtButton::Circuit : form::CourtButton::District);
+    form.btnCircuitOrDistanceClicked(*options.courtType == 1 ? form::CourtButton::Circuit
+                                                             : form::CourtButton::District);
   // As if the rules were chosen beside the court after Open.
   if (options.guidelines) form.rulesDidSelect(*options.guidelines);
   if (options.preparer) form.setFieldText(worksheet::Field::tf_preparer, *options.preparer);

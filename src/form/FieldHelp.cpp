@@ -95,6 +95,11 @@ constexpr FieldHelp kFieldHelp[] = {
      "set off against this parent's order (section 12-204(j))",
      "dependency-benefits",
      {"dependency_benefits_mther", "dependency_benefits_fther"}},
+    {"Allowance for other children (line 1d)",
+     "Computed under the current guidelines: what line 1d takes off this parent's income for the other children at "
+     "home",
+     "other-children",
+     {"line1dMother", "line1dFather"}},
     {"Adjusted actual income",
      "Computed: the monthly actual income after the deductions above (line 2 of the worksheet)",
      "adjusted-income",
@@ -119,10 +124,6 @@ constexpr FieldHelp kFieldHelp[] = {
      "What this parent pays each month for the children's uninsured medical costs above $250 a year",
      "extraordinary-medical",
      {"tf_mother_extraordinary_medical_expense", "tf_father_extraordinary_medical_expense"}},
-    {"Additional expenses",
-     "What this parent pays each month for the children's school or for transport between the homes",
-     "additional-expenses",
-     {"tf_mother_additional_expense", "tf_father_additional_expense"}},
     {"Cash medical support",
      "Cash medical support this parent pays each month (a child support agency case); % offers a share of income",
      "cash-medical",
@@ -131,6 +132,10 @@ constexpr FieldHelp kFieldHelp[] = {
      "Lists cash medical support as a percentage of this parent's monthly income; pick one to fill the field",
      "cash-medical",
      {"btnMotherMed", "btnFatherMed", "motherMedSupportList", "fatherMedSupportList"}},
+    {"Additional expenses",
+     "What this parent pays each month for the children's school or for transport between the homes",
+     "additional-expenses",
+     {"tf_mother_additional_expense", "tf_father_additional_expense"}},
     {"Recommended child support",
      "Computed: what each parent pays each month; the parent who does not pay shows 0",
      "recommended",
@@ -189,6 +194,35 @@ std::map<std::string, SectionPlace, std::less<>> parseSectionIndex(std::string_v
     places.emplace(std::string(line.substr(0, tab1)), place);
   }
   return places;
+}
+
+std::vector<SectionEntry> parseSectionList(std::string_view text) {
+  std::vector<SectionEntry> entries;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    // The line's place is read as the index reads it, so both agree on every line.
+    const auto place = parseSectionIndex(line);
+    if (place.empty()) continue;
+    SectionEntry entry{place.begin()->first, {}, 2, place.begin()->second};
+    std::vector<std::string_view> columns;
+    for (std::string_view rest = line;;) {
+      const std::size_t tab = rest.find('\t');
+      columns.push_back(rest.substr(0, tab));
+      if (tab == std::string_view::npos) break;
+      rest = rest.substr(tab + 1);
+    }
+    if (columns.size() > 3) entry.title = std::string(columns[3]);
+    int level = 0;
+    if (columns.size() > 4 &&
+        std::from_chars(columns[4].data(), columns[4].data() + columns[4].size(), level).ec == std::errc() &&
+        level >= 1 && level <= 3)
+      entry.level = level;
+    if (entry.title.empty()) entry.title = entry.id;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 }  // namespace form

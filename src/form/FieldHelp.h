@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace form {
 
@@ -35,5 +36,16 @@ struct SectionPlace {
   double top = 0;
 };
 std::map<std::string, SectionPlace, std::less<>> parseSectionIndex(std::string_view text);
+
+// The same index in the document's order with each heading's title and level
+// (1 to 3; 2 when the line does not say), for a contents list.
+struct SectionEntry {
+  std::string id;
+  std::string title;
+  int level = 2;
+  SectionPlace place;
+  bool operator==(const SectionEntry&) const = default;
+};
+std::vector<SectionEntry> parseSectionList(std::string_view text);
 
 }  // namespace form

@@ -35,6 +35,8 @@ class FormView : public worksheet::AlertSink {
   // The form changed a field's text (derived values, mirrors, defaults, a loaded case).
   virtual void showFieldText(worksheet::Field field, const std::string& text) = 0;
   virtual void setFieldEnabled(worksheet::Field field, bool enabled) = 0;
+  // Why a field cannot be typed in, shown as its tooltip; empty when it can.
+  virtual void setFieldLockNote(worksheet::Field /*field*/, const std::string& /*note*/) {}
   virtual void setCountyItems(const std::vector<std::string>& titles) = 0;
   virtual void selectCounty(int index) = 0;
   virtual void selectCustody(int index) = 0;
@@ -104,6 +106,8 @@ class FormDelegate {
   virtual void showDocument(const std::string& /*name*/, const std::string& /*section*/ = {}) {}
   virtual void openRelationshipPicker() {}
   virtual void openCalendar() {}
+  // The user finished typing the preparer's name: a fresh start offers it next time.
+  virtual void preparerChanged(const std::string& /*name*/) {}
 };
 
 }  // namespace form

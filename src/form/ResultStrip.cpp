@@ -78,10 +78,12 @@ std::string parentText2020(const worksheet::CaseRecord& r,
 }  // namespace
 
 ResultStripTexts resultStripTexts(const worksheet::CaseRecord& r,
-                                  const std::optional<worksheet::guidelines2020::Result>& result2020) {
+                                  const std::optional<worksheet::guidelines2020::Result>& result2020,
+                                  bool custodyDefaults) {
   const int index = std::clamp(r.selectedIndexCustodyType, 0, 5);
   std::string title =
       std::string("Recommended monthly child support \u2014 ") + kPlainTitles[static_cast<std::size_t>(index)];
+  if (custodyDefaults) title += " (default: set custody and overnights)";
   if (worksheet::isGuidelines(r.rules))
     return {std::move(title), parentText2020(r, result2020, true), parentText2020(r, result2020, false)};
   return {std::move(title), parentText(r, true), parentText(r, false)};

@@ -22,7 +22,10 @@ struct ResultStripTexts {
 // under the guidelines of 1 October 2020 from the order of `result2020`, the
 // last recomputation's worksheet (where a negative line 9 stays in the
 // non-custodial parent's field, but the custodial parent is the one who pays).
+// custodyDefaults: the custody type and overnights are still those a fresh
+// case starts with, and the title says they must be set.
 ResultStripTexts resultStripTexts(const worksheet::CaseRecord& record,
-                                  const std::optional<worksheet::guidelines2020::Result>& result2020 = std::nullopt);
+                                  const std::optional<worksheet::guidelines2020::Result>& result2020 = std::nullopt,
+                                  bool custodyDefaults = false);
 
 }  // namespace form

@@ -33,6 +33,8 @@ TeskCalFormController::TeskCalFormController(FormView& view, const worksheet::Sc
                                              worksheet::Rules newCaseRules)
     : view_(view), schedule_(schedule), clock_(std::move(clock)), newCaseRules_(newCaseRules) {}
 
+void TeskCalFormController::setStartingPreparer(const std::string& name) { startingPreparer_ = name; }
+
 std::tm TeskCalFormController::now() const {
   if (clock_) return clock_();
   const std::time_t t = std::time(nullptr);
@@ -41,9 +43,9 @@ std::tm TeskCalFormController::now() const {
   return local;
 }
 
-void TeskCalFormController::viewDidLoad() { startFreshCase(); }
+void TeskCalFormController::viewDidLoad() { startFreshCase(startingPreparer_, true); }
 
-void TeskCalFormController::startFreshCase() {
+void TeskCalFormController::startFreshCase(const std::string& preparer, bool circuitCourt) {
   // Every field empty, then what a new shared case proposes.
   record_ = worksheet::CaseRecord{};
   currentField.reset();
@@ -54,10 +56,13 @@ void TeskCalFormController::startFreshCase() {
   const worksheet::Overnights nights = worksheet::defaultOvernights(worksheet::kCustodyShared);
   writeField(Field::tf_mother_no_overnights, nights.mother);
   writeField(Field::tf_father_no_overnights, nights.father);
-  setFieldEnabled(Field::tf_mother_no_overnights, true);
-  setFieldEnabled(Field::tf_father_no_overnights, true);
-  record_.circuitCourt = true;
-  view_.setCourtButtons(true, false);
+  for (Field field : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
+    setFieldEnabled(field, true);
+    view_.setFieldLockNote(field, "");
+  }
+  record_.circuitCourt = circuitCourt;
+  view_.setCourtButtons(circuitCourt, !circuitCourt);
+  writeField(Field::tf_preparer, preparer);
   // The rules for new cases, with nothing left of the case before: what
   // Open said of its rules, its worksheet, its other children and comments.
   record_.rules = newCaseRules_;
@@ -72,8 +77,9 @@ void TeskCalFormController::startFreshCase() {
   motherMedSupportList_ = {};
   fatherMedSupportList_ = {};
   showMedSupportLists();
-  // Nothing computed yet, so nothing to point out.
-  notices_.clear();
+  // Nothing computed yet; only that the custody is still the program's guess.
+  custodyDefaultsInUse_ = true;
+  notices_ = {{Notice::Kind::Reminder, std::string(kCustodyDefaultsNotice), Field::tf_mother_no_overnights}};
   for (Field field : markedFields_) view_.markField(field, "");
   markedFields_.clear();
   view_.showNotices(notices_);
@@ -128,6 +134,15 @@ void TeskCalFormController::controlTextDidEndEditing(Field field) {
   // "$4,500" means 4500 to the user; the reading rules would take 0.
   if (isMoneyField(field))
     if (const auto plain = plainMoneyText(record_[field])) writeField(field, *plain);
+  const bool overnights = field == Field::tf_mother_no_overnights || field == Field::tf_father_no_overnights;
+  if (overnights) custodyDefaultsInUse_ = false;
+  // A sole type's overnights stay fixed whatever sets them (the chart's split too).
+  if (overnights && !worksheet::isSharedCustody(record_.selectedIndexCustodyType)) {
+    const worksheet::Overnights fixed = worksheet::defaultOvernights(record_.selectedIndexCustodyType);
+    writeField(Field::tf_mother_no_overnights, fixed.mother);
+    writeField(Field::tf_father_no_overnights, fixed.father);
+  }
+  if (field == Field::tf_preparer && delegate_) delegate_->preparerChanged(record_[field]);
   // The edit that ended is this field's, whatever has become current since.
   currentField = field;
   refreshUI();
@@ -139,9 +154,19 @@ void TeskCalFormController::applyCustodySelection(int index) {
   record_.selectedIndexCustodyType = index;
   record_.strSharedType = titles[static_cast<std::size_t>(index)];
   view_.selectCustody(index);
-  // Under sole custody only the custodial parent's overnights can be edited.
-  setFieldEnabled(Field::tf_mother_no_overnights, !worksheet::isFatherCustodial(index));
-  setFieldEnabled(Field::tf_father_no_overnights, !worksheet::isMotherCustodial(index));
+  // Under sole custody the custodial parent has every night of the year, so
+  // neither count can be typed: any other split would compute a shared case
+  // under a sole type's title.
+  const bool sole = !worksheet::isSharedCustody(index);
+  for (Field nights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
+    setFieldEnabled(nights, !sole);
+    view_.setFieldLockNote(nights, sole ? std::string(kSoleOvernightsNote) : std::string());
+  }
+  if (sole) {
+    const worksheet::Overnights fixed = worksheet::defaultOvernights(index);
+    writeField(Field::tf_mother_no_overnights, fixed.mother);
+    writeField(Field::tf_father_no_overnights, fixed.father);
+  }
   updateWindowTitle();
 }
 
@@ -149,6 +174,7 @@ void TeskCalFormController::custodyTypeDidSelected(int index) {
   const auto& titles = worksheet::custodyTitles();
   if (index < 0 || index >= static_cast<int>(titles.size())) return;
   applyCustodySelection(index);
+  custodyDefaultsInUse_ = false;
   const worksheet::Overnights nights = worksheet::defaultOvernights(index);
   writeField(Field::tf_mother_no_overnights, nights.mother);
   writeField(Field::tf_father_no_overnights, nights.father);
@@ -257,6 +283,13 @@ void TeskCalFormController::calendarClicked() {
 
 void TeskCalFormController::focusInputField() { view_.setButtonBar(false, buttonBarFrame_); }
 
+void TeskCalFormController::dismissMedSupportLists() {
+  if (!motherMedSupportList_.visible && !fatherMedSupportList_.visible) return;
+  motherMedSupportList_.visible = false;
+  fatherMedSupportList_.visible = false;
+  showMedSupportLists();
+}
+
 void TeskCalFormController::designButtonViewForeTextfield(std::optional<Field> field) {
   Rect frame{5, -10, 80, 32};
   if (field) {
@@ -294,7 +327,10 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
   compute(warnings);
   pushChangedFields();
 
-  notices_ = rulesNotices_;
+  notices_.clear();
+  if (custodyDefaultsInUse_)
+    notices_.push_back({Notice::Kind::Reminder, std::string(kCustodyDefaultsNotice), Field::tf_mother_no_overnights});
+  notices_.insert(notices_.end(), rulesNotices_.begin(), rulesNotices_.end());
   for (std::string& message : warnings.messages) notices_.push_back({Notice::Kind::Warning, std::move(message), {}});
   // The worksheet's own remarks (the stop at 92 overnights, the adjustment, the limit, no income).
   if (worksheet::isGuidelines(record_.rules) && result2020_)
@@ -393,6 +429,7 @@ std::string TeskCalFormController::caseSnapshot() const {
   for (const casefile::CaseFileFieldKey& entry : casefile::kOptionalFieldKeys) add(record_[entry.field]);
   add(record_.circuitCourt ? "circuit" : "district");
   add(std::string(worksheet::rulesName(record_.rules)));
+  add(record_[Field::tf_preparer]);
   for (const casefile::NoteMap* map : {&notes.dictFootNotes, &notes.dictCommentsNotes}) {
     add(std::to_string(map->size()));
     for (const auto& [key, text] : *map) {

@@ -25,6 +25,17 @@ namespace form {
 
 inline const char* const kFormVersion = tesk::kFormVersion;
 
+// What the message bar says while the custody type and overnights are still
+// the ones a fresh case starts with.
+inline constexpr std::string_view kCustodyDefaultsNotice =
+    "The custody type and overnights are the program's defaults (Shared, 237 and 128): choose this case's custody "
+    "type and enter its overnights.";
+
+// Why a sole custody type's overnight fields cannot be typed in (their tooltip).
+inline constexpr std::string_view kSoleOvernightsNote =
+    "Fixed at 365 and 0 under sole custody: the custodial parent has the children every night. Choose a shared "
+    "custody type to enter overnights.";
+
 // Why Open refused a file. Its alert has been shown with this message.
 struct OpenRefusal {
   casefile::CaseFileStatus status = casefile::CaseFileStatus::Unreadable;  // never Ok
@@ -53,6 +64,8 @@ class TeskCalFormController {
                                  Clock clock = {}, worksheet::Rules newCaseRules = worksheet::Rules::Guidelines2025);
 
   void setDelegate(FormDelegate* delegate) { delegate_ = delegate; }
+  // The preparer a fresh form offers (the last one the user typed); before viewDidLoad.
+  void setStartingPreparer(const std::string& name);
 
   // --- events of the form
   void viewDidLoad();
@@ -78,6 +91,8 @@ class TeskCalFormController {
   void defendantDetailsClicked();
   void calendarClicked();
   void focusInputField();
+  // Escape, or the keyboard gone elsewhere: the percentage lists close.
+  void dismissMedSupportLists();
 
   // The user typed into a field: the record takes the text, nothing is recomputed yet.
   void setFieldText(worksheet::Field field, const std::string& text);
@@ -173,6 +188,9 @@ class TeskCalFormController {
   // 1 October 2020; nothing under the classic rules or before the first.
   const std::optional<worksheet::guidelines2020::Result>& guidelines2020Result() const { return result2020_; }
   bool isFieldEnabled(worksheet::Field field) const;
+  // True until the user chooses a custody type or sets an overnight count
+  // (or opens a case): the fresh case's Shared and 237/128 are only a start.
+  bool custodyDefaultsInUse() const { return custodyDefaultsInUse_; }
 
   std::string currentFilePath;
   // The footnote and comment maps of the case, as the case file keeps them.
@@ -180,7 +198,7 @@ class TeskCalFormController {
 
  private:
   // The form as it opens, which New gives too.
-  void startFreshCase();
+  void startFreshCase(const std::string& preparer, bool circuitCourt);
   void setFieldEnabled(worksheet::Field field, bool enabled);
   void cashMedicalSelected(Parent parent, const std::string& title);
   void editPartyDetails(bool plaintiff);
@@ -211,6 +229,8 @@ class TeskCalFormController {
   const worksheet::Schedule& schedule_;
   Clock clock_;
   worksheet::Rules newCaseRules_;
+  std::string startingPreparer_;
+  bool custodyDefaultsInUse_ = true;
   FormDelegate* delegate_ = nullptr;
   worksheet::CaseRecord record_;
   worksheet::CaseRecord shown_;  // the texts the window shows, to push only what changed

@@ -143,6 +143,8 @@ OpenResult TeskCalFormController::acceptCaseFile(casefile::CaseFileContents cont
       if (!path.empty()) earlierVersionAnswers_[path] = useCurrent;
     }
   }
+  // The file's custody and overnights were the user's when it was saved.
+  custodyDefaultsInUse_ = false;
   restoreCaseFile(contents);
   if (useCurrent) {
     // Computed anew under the current guidelines: the case differs from its file until saved.
@@ -185,6 +187,14 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
                     "\u201D is selected.";
 
   notes = contents.notes;
+  // The court as the file names it ("distance" is how District Court was
+  // always written); a file without one is a Circuit Court case, as the
+  // command-line tool reads it.
+  btnCircuitOrDistanceClicked(!contents.courtJurisdiction || *contents.courtJurisdiction == "circuit"
+                                  ? CourtButton::Circuit
+                                  : CourtButton::District);
+  // A file saved before the preparer was kept has none: the one in use stays.
+  if (contents.preparer) record_[Field::tf_preparer] = *contents.preparer;
 
   // A file without the key is a classic case (every file written before the
   // newer rules); one naming rules this version does not know opens classic too.
@@ -199,14 +209,17 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
 
   if (!unrecognised.empty()) view_.showAlert(std::string(casefile::kWarningTitle), unrecognised, kOk);
 
-  // Record the custody type and lock the overnights as the type requires, but
-  // keep the overnights the case was saved with instead of the type's
-  // defaults; then recompute once. No field is being edited, so no mirror
-  // (alimony, overnights) may rewrite a stored value.
+  // Record the custody type and lock the overnights as the type requires; a
+  // shared case keeps the overnights it was saved with instead of the type's
+  // defaults, a sole one has the whole year with its custodial parent. Then
+  // recompute once. No field is being edited, so no mirror (alimony,
+  // overnights) may rewrite a stored value.
   applyCustodySelection(custody.value_or(0));
-  for (Field overnights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
-    const auto found = contents.fields.find(overnights);
-    record_[overnights] = found == contents.fields.end() ? std::string() : found->second;
+  if (worksheet::isSharedCustody(record_.selectedIndexCustodyType)) {
+    for (Field overnights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights}) {
+      const auto found = contents.fields.find(overnights);
+      record_[overnights] = found == contents.fields.end() ? std::string() : found->second;
+    }
   }
   currentField.reset();
   refreshUI();
@@ -215,9 +228,13 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
 
 void TeskCalFormController::menuNewClick() {
   if (!confirmDiscardingChanges()) return;
-  // A new case is the case the window opens with: its overnights, date,
-  // court and custody, and no hints left from the case before.
-  startFreshCase();
+  // A new case is the case the window opens with: its overnights, date and
+  // custody, and no hints left from the case before. The preparer and the
+  // court stay: the next case is most often prepared by the same person for
+  // the same court.
+  const std::string preparer = record_[Field::tf_preparer];
+  const bool circuit = record_.circuitCourt;
+  startFreshCase(preparer, circuit);
 }
 
 }  // namespace form

@@ -13,7 +13,9 @@
 namespace form {
 
 struct Notice {
-  enum class Kind { Warning, Hint };
+  // Reminder: something the user must still do, shown as prominently as a
+  // warning but never as an alert.
+  enum class Kind { Warning, Hint, Reminder };
   Kind kind = Kind::Hint;
   std::string text;
   // The field the notice is about, when it is about one.

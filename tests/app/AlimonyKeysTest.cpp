@@ -131,5 +131,23 @@ TEST_F(AlimonyKeysTest, ShortcutsAnswerRightAfterReset) {
   EXPECT_TRUE(alerts.empty());
 }
 
+// The mended fault: Escape closed every window of the program but this one.
+TEST_F(AlimonyKeysTest, EscapeClosesTheCalculatorFromItsPage) {
+  // After Reset the keyboard is in the page, at its first entry.
+  auto* reset = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("resetButton", controller()->window()));
+  ASSERT_NE(reset, nullptr);
+  click(reset);
+  ASSERT_TRUE(waitUntil([] { return page()->pageLoaded(); }, kPageLoadMs)) << "the page did not load again";
+  pump();
+  sim.Text("C-2");
+  pump();
+  ASSERT_EQ(caseNumber(), "C-2");
+  sim.Char(WXK_ESCAPE);
+  pump();
+  EXPECT_EQ(controller()->window(), nullptr) << "Escape left the calculator open";
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(alerts.empty());
+}
+
 }  // namespace
 }  // namespace app

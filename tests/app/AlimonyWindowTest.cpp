@@ -364,11 +364,10 @@ TEST_F(AlimonyWindowTest, ResetAfterOpenReturnsEveryFieldToThePagesStart) {
 
 TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
   openCalculator();
-  // A dot in a folder's name breaks the one-dot rule (the window no longer
-  // saves there; the file is put there as a copy made by hand would be).
-  const fs::path dotted = dir / "my.cases";
-  fs::create_directories(dotted);
-  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dotted, {{"CaseNumber", "C-42"}})));
+  // A second dot in the file's own name breaks the one-dot rule.
+  const fs::path dotted = dir / "Cal-Alominy.old.cml";
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(dir, {{"CaseNumber", "C-42"}})));
+  fs::rename(dir / "Cal-Alominy.cml", dotted);
   // A worksheet case file, written by the worksheet's own writer.
   const fs::path worksheet = dir / "child_support.cml";
   worksheet::CaseRecord record;
@@ -383,8 +382,11 @@ TEST_F(AlimonyWindowTest, OpenRefusesTheWrongFilesWithAnAlertAndKeepsThePage) {
     fs::path path;
     const char* alert;
   } cases[] = {
-      {dotted / "Cal-Alominy.cml", "Warning: "}, {worksheet, "Warning: "},          {dir / "notes.cml", "TESK Zizo: "},
-      {dir / "missing.cml", "TESK Zizo: "},      {dir / "broken.cml", "Warning: "},
+      {dotted, "Warning: "},
+      {worksheet, "Warning: "},
+      {dir / "notes.cml", "TESK Zizo: "},
+      {dir / "missing.cml", "TESK Zizo: "},
+      {dir / "broken.cml", "Warning: "},
   };
   for (const auto& c : cases) {
     alerts.clear();
@@ -445,45 +447,23 @@ TEST_F(AlimonyWindowTest, SaveAsksBeforeReplacingAnotherClientsFile) {
   EXPECT_TRUE(alerts.empty());
 }
 
-// Open takes a path whose only dot is that of ".cml"; Save says so before it
-// writes a file that could not be opened again.
-TEST_F(AlimonyWindowTest, SaveRefusesAFolderWithADotAndWritesNothing) {
+// The mended fault: Save refused, and Open could not read, any folder whose
+// path held a dot, so a home folder such as "/home/j.smith" made the
+// calculator unusable. The rule now looks at the file's own name only.
+TEST_F(AlimonyWindowTest, SavesAndOpensInFoldersWithDots) {
   openCalculator();
-  enter("CaseNumber", "C-7");
-  const struct {
-    fs::path folder;
-    const char* dotted;  // the folder the alert names
-  } cases[] = {
-      {dir / "jane.doe", "jane.doe"},
-      {dir / "jane.doe" / "cases", "jane.doe"},
-      {dir / ".private", ".private"},
-  };
-  for (const auto& c : cases) fs::create_directories(c.folder);
-  // Another client's file in one of them is neither asked about nor touched.
-  std::ofstream(dir / ".private" / "Cal-Alominy.cml") << "another client";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
+  const fs::path folders[] = {dir / "jane.doe", dir / "jane.doe" / "cases", dir / ".private"};
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder);
+    fs::create_directories(folder);
     alerts.clear();
-    EXPECT_FALSE(page()->saveToFolder(c.folder));
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "TESK Zizo: The alimony calculation was not saved to \u201C" + c.folder.string() +
-                             "/Cal-Alominy.cml\u201D.\nThe calculator opens a file only when its path has no dot "
-                             "besides the one in \u201C.cml\u201D. The folder \u201C" +
-                             c.dotted +
-                             "\u201D has one in its name, so the file could not be opened again. Choose a folder "
-                             "whose path has no dot.");
-  }
-  EXPECT_TRUE(replaceQuestions.empty());
-  EXPECT_EQ(readFile(dir / ".private" / "Cal-Alominy.cml"), "another client");
-  for (const fs::path& folder : {dir / "jane.doe", dir / "jane.doe" / "cases", dir / ".private"}) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    const std::vector<std::string> expected = folder.filename() == "jane.doe" ? std::vector<std::string>{"cases"}
-                                              : folder.filename() == ".private"
-                                                  ? std::vector<std::string>{"Cal-Alominy.cml"}
-                                                  : std::vector<std::string>{};
-    EXPECT_EQ(names, expected) << folder;
+    enter("CaseNumber", "C-7 " + folder.filename().string());
+    ASSERT_TRUE(page()->saveToFolder(folder));
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    enter("CaseNumber", "typed over");
+    ASSERT_TRUE(page()->openFile(folder / "Cal-Alominy.cml"));
+    EXPECT_EQ(value("CaseNumber"), "C-7 " + folder.filename().string());
+    EXPECT_TRUE(alerts.empty());
   }
 }
 

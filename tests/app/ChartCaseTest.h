@@ -1,6 +1,6 @@
 #pragma once
 // The case the overnights chart tests open the chart on: a shared case under
-// the 2020 guidelines, incomes 6,000 and 4,000, the father at 100 nights. A
+// the current guidelines, incomes 6,000 and 4,000, the father at 100 nights. A
 // chart still open after a test is closed with it.
 
 #include <wx/app.h>

@@ -98,11 +98,19 @@ TEST_F(WorksheetWindowTest, CustodyChoiceLocksOvernightsAndRecomputes) {
   choose("popup_custody_type", worksheet::kCustodySoleFather);
   EXPECT_EQ(text("tf_mother_no_overnights"), "0");
   EXPECT_EQ(text("tf_father_no_overnights"), "365");
-  EXPECT_FALSE(find<wxTextCtrl>("tf_mother_no_overnights")->IsEnabled());
+  for (const char* name : {"tf_mother_no_overnights", "tf_father_no_overnights"}) {
+    EXPECT_FALSE(find<wxTextCtrl>(name)->IsEnabled()) << name;
+    EXPECT_EQ(find<wxTextCtrl>(name)->GetToolTipText().utf8_string(), form::kSoleOvernightsNote) << name;
+  }
   EXPECT_EQ(text("tf_mother_recomend_child_support"), "600");
+  choose("popup_custody_type", worksheet::kCustodyShared);
+  EXPECT_TRUE(find<wxTextCtrl>("tf_father_no_overnights")->IsEnabled());
+  EXPECT_NE(find<wxTextCtrl>("tf_father_no_overnights")->GetToolTipText().utf8_string(), form::kSoleOvernightsNote);
 }
 
 TEST_F(WorksheetWindowTest, MissingChildrenWarningStaysInTheBarUntilAChildIsNamed) {
+  choose("popup_custody_type", worksheet::kCustodyShared);  // no reminder of the defaults
+  alerts.clear();
   type("tf_mother_monthly_income", "3000");
   type("tf_father_monthly_income", "2000");
   EXPECT_TRUE(alerts.empty());
@@ -124,6 +132,9 @@ TEST_F(WorksheetWindowTest, FitsTheScreenWithEveryColumnAndTheOrderInView) {
     EXPECT_LE(r.GetRight(), form.GetRight()) << name;
   }
   // The order stays in view below the form, whatever is being edited.
+  EXPECT_NE(find<wxStaticText>("lblResultTitle")->GetLabel().Find("default"), wxNOT_FOUND)
+      << "the strip says the custody type is the program's start";
+  choose("popup_custody_type", worksheet::kCustodyShared);
   type("txtFldChild1", "Ann");
   type("tf_mother_monthly_income", "3000");
   type("tf_father_monthly_income", "2000");
@@ -173,12 +184,12 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
   type("tf_father_health_insurance_payment", "2500");
   type("tf_father_extraordinary_medical_expense", "4.500");  // read in part (4.5): marked
   type("tf_mother_no_overnights", "400");
+  EXPECT_EQ(text("tf_mother_no_overnights"), "365") << "fixed under sole custody";
   // 400 - 0.6 x 2500 - 0.6 x 4: the father paid 1,102 beyond his share.
   EXPECT_EQ(text("tf_mother_recomend_child_support"), "-1102");
   EXPECT_EQ(find<wxStaticText>("lblResultMother")->GetLabel().utf8_string(),
             "Mother (custodial) reimburses the father $1,102");
   EXPECT_EQ(find<wxStaticText>("lblResultFather")->GetLabel().utf8_string(), "Father pays $0");
-  EXPECT_TRUE(find<NoticeBar>("noticeBar")->IsShown());
   // Under the newer rules Worksheet A keeps line 9 in the father's field, and
   // the strip still says the mother pays it back; New forgets the rules and
   // what only they use.
@@ -227,7 +238,8 @@ TEST_F(WorksheetWindowTest, NewShowsTheWindowAsItOpens) {
   };
   EXPECT_EQ(state(window), state(fresh));
   EXPECT_EQ(text("tf_mother_no_overnights"), "237");
-  EXPECT_FALSE(find<NoticeBar>("noticeBar")->IsShown());
+  // Only the reminder that the custody and overnights are the program's start.
+  EXPECT_EQ(find<NoticeBar>("noticeBar")->text().utf8_string(), std::string(form::kCustodyDefaultsNotice) + "\n");
   fresh->Destroy();
 }
 

@@ -25,7 +25,7 @@ worksheet::CaseRecord sampleRecord() {
   r[Field::txtFldChild1] = "Ann";
   r[Field::tf_bdate1] = "01-02-2015";
   r[Field::tf_date] = "03-04-2024";
-  r[Field::tf_preparer] = "Not saved";
+  // No preparer: the record then has exactly the keys earlier versions wrote.
   r[Field::tf_mother_monthly_income] = "4000";
   r[Field::tf_father_monthly_income] = "6000";
   r[Field::tf_mother_no_overnights] = "200";
@@ -109,6 +109,23 @@ TEST(CaseFile, RecordHasTheFiftyFourKeys) {
   EXPECT_EQ(dict.count("tf_preparer"), 0u);
   EXPECT_NE(dict.at("commentNote").dict(), nullptr);
   EXPECT_NE(dict.at("footerNote").dict(), nullptr);
+}
+
+// The preparer's name goes into the file under "tf_preparer", only when there
+// is one (earlier versions, which ignore keys they do not know, read the rest
+// as before), and comes back as the case's preparer.
+TEST(CaseFile, PreparerIsWrittenWhenThereIsOneAndReadBack) {
+  for (const char* preparer : {"", "J. Smith", "Zo\xC3\xAB \"Z\" O'Neil"}) {
+    worksheet::CaseRecord record = sampleRecord();
+    record[Field::tf_preparer] = preparer;
+    const casefile::FormData data = casefile::makeFormData(record, 0.0f, casefile::FieldNotes{});
+    const auto read = casefile::readPropertyList(casefile::caseFileText(data));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->dict()->size(), *preparer ? 55u : 54u) << preparer;
+    const auto contents = casefile::caseFileContents(*read.value);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->preparer, *preparer ? std::optional<std::string>(preparer) : std::nullopt);
+  }
 }
 
 // The keys of the newer rules: "guidelines" only under them, the other three

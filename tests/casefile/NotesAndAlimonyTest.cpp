@@ -158,11 +158,24 @@ struct PathCase {
   const char* path;
   bool accepted;
 };
-// The path split at every "." must give exactly two parts, the second "cml".
+// The file's name split at every "." must give exactly two parts, the second
+// "cml"; the folders do not count. The mended fault: the whole path was split,
+// so a home folder such as "/home/j.smith" made every file unopenable.
 const PathCase kPathCases[] = {
-    {"/home/u/Cal-Alominy.cml", true},  {"/home/u/x.cml", true},        {"/home/u/my.cases/Cal-Alominy.cml", false},
-    {"/home/u/Cal-Alominy.CML", false}, {"/home/u/Cal-Alominy", false}, {"/home/u/a.cml.bak", false},
+    {"/home/u/Cal-Alominy.cml", true},
+    {"/home/u/x.cml", true},
+    {"/home/u/my.cases/Cal-Alominy.cml", true},
+    {"/home/j.smith/Cal-Alominy.cml", true},
+    {"/home/u/.local/share/v1.2/Cal-Alominy.cml", true},
+    {"Cal-Alominy.cml", true},
+    // Refused by name, as earlier versions refused them.
+    {"/home/u/Cal-Alominy.CML", false},
+    {"/home/u/Cal-Alominy", false},
+    {"/home/u/a.cml.bak", false},
+    {"/home/u/a.b.cml", false},
+    {"/home/j.smith/a.b.cml", false},
     {"/home/u/a.txt", false},
+    {"/home/u.cml/notes", false},
 };
 class AlimonyOpenPath : public testing::TestWithParam<PathCase> {};
 TEST_P(AlimonyOpenPath, FollowsTheOneDotRule) {
@@ -170,35 +183,16 @@ TEST_P(AlimonyOpenPath, FollowsTheOneDotRule) {
 }
 INSTANTIATE_TEST_SUITE_P(AlimonyFile, AlimonyOpenPath, testing::ValuesIn(kPathCases));
 
-// Save refuses the folders whose file Open would refuse, and names the folder with the dot.
-TEST(AlimonyFile, SaveFolderFollowsTheOpenRuleAndTheRefusalNamesTheDottedFolder) {
-  const struct {
-    const char* folder;
-    const char* dotted;  // nullptr: accepted
-  } cases[] = {
-      {"/home/jane", nullptr},
-      {"/home/jane/Cases 2024", nullptr},
-      {"/home/jane.doe", "jane.doe"},
-      {"/home/jane.doe/cases", "jane.doe"},
-      {"/home/jane/.local/share", ".local"},
-      {"/srv/v1.2/x.y", "v1.2"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
-    EXPECT_EQ(casefile::alimonySaveFolderAccepted(c.folder), c.dotted == nullptr);
-    EXPECT_EQ(casefile::alimonySaveFolderAccepted(c.folder),
-              casefile::alimonyOpenPathAccepted(std::string(c.folder) + "/Cal-Alominy.cml"));
-    if (!c.dotted) continue;
-    const std::string message = casefile::alimonySaveFolderRefusedMessage(c.folder);
-    EXPECT_EQ(
-        message.rfind(
-            "The alimony calculation was not saved to \u201C" + std::string(c.folder) + "/Cal-Alominy.cml\u201D.\n", 0),
-        0u)
-        << message;
-    EXPECT_NE(message.find("The folder \u201C" + std::string(c.dotted) + "\u201D has one in its name"),
-              std::string::npos)
-        << message;
-  }
+// What Save writes into a folder with dots in its path, Open reads back.
+TEST(AlimonyFile, SavedIntoADottedFolderOpensAgain) {
+  TempDir dir;
+  const auto folder = dir.path() / "j.smith" / ".cases";
+  std::filesystem::create_directories(folder);
+  const auto record = filledRecord();
+  ASSERT_TRUE(testsupport::succeeded(casefile::saveAlimonyFile(folder, record)));
+  const auto read = casefile::readAlimonyFile(folder / "Cal-Alominy.cml");
+  EXPECT_EQ(read.status, casefile::AlimonyReadStatus::Ok);
+  EXPECT_EQ(read.record, record);
 }
 
 TEST(AlimonyFile, OpenNeedsADictionaryAndFillsMissingKeysEmpty) {
@@ -225,7 +219,8 @@ struct ReadCase {
 // What the calculator's Open makes of each kind of file it may be shown.
 const ReadCase kReadCases[] = {
     {"alimony", "Cal-Alominy.cml", "{ YearsMrg = 12; PlentifName = \"O'Hara\"; }", casefile::AlimonyReadStatus::Ok, ""},
-    {"dot folder", "my.cases/Cal-Alominy.cml", "{ YearsMrg = 12; }", casefile::AlimonyReadStatus::PathNotAccepted,
+    {"dot folder", "my.cases/Cal-Alominy.cml", "{ YearsMrg = 12; }", casefile::AlimonyReadStatus::Ok, ""},
+    {"two dots in the name", "Cal-Alominy.old.cml", "{ YearsMrg = 12; }", casefile::AlimonyReadStatus::PathNotAccepted,
      "Warning"},
     {"missing", nullptr, "", casefile::AlimonyReadStatus::Unreadable, "TESK Zizo"},
     {"not a property list", "a.cml", "{ YearsMrg = ", casefile::AlimonyReadStatus::NotPropertyList, "TESK Zizo"},

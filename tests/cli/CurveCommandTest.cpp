@@ -73,8 +73,16 @@ TEST_P(CurveCommand, PointsAreComputeOfEachSplit) {
     const CliRun compute = runCli({"compute", path, "--guidelines", guidelines});
     ASSERT_EQ(compute.status, 0) << compute.err;
     const auto computed = nlohmann::json::parse(compute.out);
-    ASSERT_EQ(computed["fields"]["tf_father_no_overnights"], std::to_string(n));
     const auto [mother, father] = paidFrom(computed["fields"]);
+    if (std::string(name).rfind("sole-mother", 0) == 0) {
+      // Under a sole type Open fixes the overnights at 365 and 0 whatever the
+      // file holds: every file gives the curve's point of the mother's whole year.
+      ASSERT_EQ(computed["fields"]["tf_father_no_overnights"], "0") << n;
+      EXPECT_EQ(points[0]["mother"], mother) << name << " " << guidelines << " at " << n;
+      EXPECT_EQ(points[0]["father"], father) << name << " " << guidelines << " at " << n;
+      continue;
+    }
+    ASSERT_EQ(computed["fields"]["tf_father_no_overnights"], std::to_string(n));
     EXPECT_EQ(point["mother"], mother) << name << " " << guidelines << " at " << n;
     EXPECT_EQ(point["father"], father) << name << " " << guidelines << " at " << n;
     if (std::string(guidelines) == "classic")

@@ -144,7 +144,7 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
   EXPECT_EQ(*dict.at("custody_type").string(), "Shared");
   EXPECT_EQ(*dict.at("combinedBasicOblicgation").string(), "0");
   EXPECT_EQ(*dict.at("percntg_overnight_mther").string(), "64.93");
-  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "circuit") << "New starts in Circuit Court, as the window opens";
+  EXPECT_EQ(*dict.at("court_jurisdiction").string(), "distance") << "New keeps the court of the case before";
   EXPECT_TRUE(dict.at("commentNote").dict()->empty());
   EXPECT_TRUE(dict.at("footerNote").dict()->empty());
 }
@@ -173,13 +173,12 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   EXPECT_EQ(form.selectedIndexCustodyType(), 0);
   EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nand bonus");
   EXPECT_EQ(form.notes.dictFootNotes.at("103"), "");
-  EXPECT_TRUE(form.record().circuitCourt) << "the court is not restored: it stays as New left it";
+  EXPECT_FALSE(form.record().circuitCourt) << "the court is the file's: District";
 }
 
 TEST_F(CaseFileCommands, SoleCaseReopensWithItsTypeAndLocks) {
   enterSharedCase();
-  form.custodyTypeDidSelected(2);  // Sole Father: 0 and 365, mother's field locked
-  type(Field::tf_father_no_overnights, "300");
+  form.custodyTypeDidSelected(2);  // Sole Father: 0 and 365, both fields locked
   const worksheet::CaseRecord saved = form.record();
   const auto path = saveAs("sole.cml");
   form.menuNewClick();
@@ -189,9 +188,18 @@ TEST_F(CaseFileCommands, SoleCaseReopensWithItsTypeAndLocks) {
   EXPECT_EQ(form.strSharedType(), "Sole Father");
   EXPECT_EQ(view.custody, 2);
   EXPECT_FALSE(form.isFieldEnabled(Field::tf_mother_no_overnights));
-  EXPECT_TRUE(form.isFieldEnabled(Field::tf_father_no_overnights));
-  EXPECT_EQ(text(Field::tf_father_no_overnights), "300");
+  EXPECT_FALSE(form.isFieldEnabled(Field::tf_father_no_overnights));
+  EXPECT_EQ(text(Field::tf_father_no_overnights), "365");
   EXPECT_EQ(text(Field::tf_mother_recomend_child_support), saved[Field::tf_mother_recomend_child_support]);
+
+  // A file an earlier version saved with a sole type and other counts opens with the fixed ones.
+  const auto old = dir.path() / "old-sole.cml";
+  std::ofstream(old) << "{ teskcalFromValue = x; custody_type = \"Sole Father\"; child_name1 = Ann; "
+                        "no_of_overnight_mther = 65; no_of_overnight_fther = 300; }";
+  open(old);
+  EXPECT_EQ(text(Field::tf_mother_no_overnights), "0");
+  EXPECT_EQ(text(Field::tf_father_no_overnights), "365");
+  EXPECT_FALSE(form.isDocumentEdited());
 }
 
 TEST_F(CaseFileCommands, CaseWithoutChildrenWarnsOnceOnOpen) {
@@ -274,9 +282,12 @@ TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
   }
 }
 
-// Open decides once: it returns the case it read (with the court, which the
-// form does not restore) or the refusal whose alert it showed, and only an
-// accepted file becomes the case's file and names the window.
+// Open decides once: it returns the case it read or the refusal whose alert
+// it showed, and only an accepted file becomes the case's file and names the
+// window. An accepted file's court is the form's court, as the command-line
+// tool reads it (a file without one is Circuit Court); the mended fault: the
+// form kept the court of the case before, so the window and the tool printed
+// different courts from one file.
 TEST_F(CaseFileCommands, OpenReturnsTheCaseItReadOrItsRefusal) {
   enterSharedCase();  // District Court
   const auto good = saveAs("good.cml");
@@ -286,19 +297,21 @@ TEST_F(CaseFileCommands, OpenReturnsTheCaseItReadOrItsRefusal) {
     casefile::CaseFileStatus status;
     std::string messageStart;  // of the refusal, which is the alert's message
     std::optional<std::string> court;
-    bool becomesTheFile;  // else the case keeps good.cml, or no file at all (NotCaseFile)
+    bool becomesTheFile;
+    int courtAfter;  // 1 Circuit, 2 District: restored from an accepted file, else left as it was (District)  // else
+                     // the case keeps good.cml, or no file at all (NotCaseFile)
   } cases[] = {
-      {"good.cml", nullptr, casefile::CaseFileStatus::Ok, "", "distance", true},
+      {"good.cml", nullptr, casefile::CaseFileStatus::Ok, "", "distance", true, 2},
       {"circuit.cml", "{ teskcalFromValue = x; court_jurisdiction = circuit; case_number = C9; child_name1 = Ann; }",
-       casefile::CaseFileStatus::Ok, "", "circuit", true},
+       casefile::CaseFileStatus::Ok, "", "circuit", true, 1},
       {"no-court.cml", "{ teskcalFromValue = x; case_number = C9; child_name1 = Ann; }", casefile::CaseFileStatus::Ok,
-       "", std::nullopt, true},
+       "", std::nullopt, true, 1},
       {"missing.cml", nullptr, casefile::CaseFileStatus::Unreadable, "Error opening CML document.\n The file",
-       std::nullopt, false},
+       std::nullopt, false, 2},
       {"pdf.cml", "%PDF-1.7\n", casefile::CaseFileStatus::NotPropertyList, "Error reading CML document.\n ",
-       std::nullopt, false},
+       std::nullopt, false, 2},
       {"no-marker.cml", "{ case_number = X; court_jurisdiction = circuit; }", casefile::CaseFileStatus::NotCaseFile,
-       "Please select valid file.", std::nullopt, false},
+       "Please select valid file.", std::nullopt, false, 2},
   };
   for (const auto& c : cases) {
     const auto path = dir.path() / c.name;
@@ -324,6 +337,9 @@ TEST_F(CaseFileCommands, OpenReturnsTheCaseItReadOrItsRefusal) {
                                      : c.status == casefile::CaseFileStatus::NotCaseFile ? std::string()
                                                                                          : good.string();
     EXPECT_EQ(form.currentFilePath, expectedPath) << c.name;
+    EXPECT_EQ(form.courtType(), c.courtAfter) << c.name;
+    EXPECT_EQ(view.circuit, c.courtAfter == 1) << c.name;
+    EXPECT_EQ(view.district, c.courtAfter == 2) << c.name;
     // The title names the case's file, never a refused one or the file it no longer has.
     EXPECT_EQ(view.windowTitle.find(c.name) != std::string::npos, c.becomesTheFile) << view.windowTitle;
     if (expectedPath.empty()) {
@@ -447,11 +463,12 @@ std::string describe(const TeskCalFormController& form, const test::FakeFormView
 
 // The mended fault: New left the overnights and the date empty and kept the
 // previous case's hints, so the next edit warned that the overnights "add up
-// to 0"; it also kept the preparer and the court. New now gives the form as
-// the window opens it.
+// to 0". New now gives the form as the window opens it, with the preparer
+// and the court the user was working with.
 TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   PanelView freshView;
   TeskCalFormController fresh(freshView, testSchedule(), fixedDay, worksheet::Rules::Classic);
+  fresh.setStartingPreparer("J. Smith");
   fresh.viewDidLoad();
   fresh.viewDidAppear();
   form.viewDidAppear();
@@ -471,6 +488,7 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   const auto path = saveAs("case.cml");
   open(path);
   type(Field::tf_defendant_name, "Unsaved");
+  form.btnCircuitOrDistanceClicked(CourtButton::Circuit);  // the court a fresh window starts with
   ASSERT_FALSE(view.shownNotices.empty());
   ASSERT_TRUE(form.isDocumentEdited());
   view.alerts.clear();
@@ -484,6 +502,7 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   EXPECT_EQ(view.focused, Field::tf_case_number);
   EXPECT_EQ(text(Field::tf_mother_no_overnights), "237");
   EXPECT_EQ(text(Field::tf_date), "03-07-2026");
+  EXPECT_EQ(text(Field::tf_preparer), "J. Smith");
 
   // And the first edits go as in a fresh window: one income, then overnights mirrored.
   for (auto [f, v] : {std::pair{&form, &view}, std::pair{&fresh, &freshView}}) {
@@ -494,6 +513,56 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   EXPECT_EQ(describe(form, view), describe(fresh, freshView));
   EXPECT_EQ(text(Field::tf_father_no_overnights), "265");
   EXPECT_EQ(view.alerts, freshView.alerts);
+}
+
+// The delegate hears each preparer the user finishes typing, so the program
+// can offer it at the next start.
+class PreparerDelegate : public FormDelegate {
+ public:
+  void preparerChanged(const std::string& name) override { names.push_back(name); }
+  std::vector<std::string> names;
+};
+
+// The mended fault: the preparer was never saved and New emptied it, so a
+// reprint of a saved case had no preparer. Now the case file keeps it (only
+// when there is one, so earlier versions read the file as before), Open
+// restores it, and New and a file without one keep the preparer in use.
+TEST_F(CaseFileCommands, ThePreparerIsSavedRestoredAndKeptAcrossNew) {
+  PreparerDelegate delegate;
+  form.setDelegate(&delegate);
+  enterSharedCase();
+  const auto unsigned_ = saveAs("unsigned.cml");
+  EXPECT_EQ(readFile(unsigned_).find("tf_preparer"), std::string::npos) << "no key for an empty preparer";
+
+  type(Field::tf_preparer, "J. Smith");
+  EXPECT_EQ(delegate.names, std::vector<std::string>{"J. Smith"});
+  EXPECT_TRUE(form.isDocumentEdited()) << "the preparer is part of the case now";
+  const auto signed_ = saveAs("signed.cml");
+  EXPECT_NE(readFile(signed_).find("\"tf_preparer\" = \"J. Smith\";"), std::string::npos);
+
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    const char* preparer;
+    bool edited;
+  } steps[] = {
+      {"New keeps the preparer", [&] { form.menuNewClick(); }, "J. Smith", false},
+      {"another preparer is typed", [&] { type(Field::tf_preparer, "K. Lee"); }, "K. Lee", true},
+      {"Open restores the file's", [&] { open(signed_); }, "J. Smith", false},
+      {"a file without one keeps the preparer in use",
+       [&] {
+         type(Field::tf_preparer, "K. Lee");
+         open(unsigned_);
+       },
+       "K. Lee", false},
+  };
+  for (const auto& step : steps) {
+    step.run();
+    EXPECT_EQ(text(Field::tf_preparer), step.preparer) << step.step;
+    EXPECT_EQ(view.texts[Field::tf_preparer], step.preparer) << step.step;
+    EXPECT_EQ(form.isDocumentEdited(), step.edited) << step.step;
+  }
+  form.setDelegate(nullptr);
 }
 
 TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -535,9 +604,33 @@ TEST_F(CaseFileCommands, OpenPanelFilter) {
 TEST_F(CaseFileCommands, NoteEditorOpensEmptyAndCancelStoresNothing) {
   form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
   form.btnCommentClicked();
-  EXPECT_EQ(view.editorTitle, "Comment");
+  EXPECT_EQ(view.editorTitle, "Comment \u2014 the mother's cash medical support");
   EXPECT_EQ(view.editorText, "");
   EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
+}
+
+// The editor names the field its note belongs to (it used to say only
+// "Footnote" or "Comment").
+TEST_F(CaseFileCommands, NoteEditorNamesItsField) {
+  const struct {
+    Field field;
+    const char* title;
+  } cases[] = {
+      {Field::tf_case_number, "Footnote \u2014 Case number"},
+      {Field::txtFldChild2, "Footnote \u2014 Child's name 2"},
+      {Field::tf_bdate6, "Footnote \u2014 Date of birth 6"},
+      {Field::tf_father_monthly_income, "Footnote \u2014 the father's monthly income"},
+      {Field::tf_preparer, "Footnote \u2014 Prepared by"},
+  };
+  for (const auto& c : cases) {
+    form.controlDidBecomeFirstResponder(c.field);
+    form.btnFootNoteBesidesInputieldClicked();
+    EXPECT_EQ(view.editorTitle, c.title);
+  }
+  form.custodyTypeDidSelected(worksheet::kCustodySharedSameSex);
+  form.controlDidBecomeFirstResponder(Field::tf_father_monthly_income);
+  form.btnCommentClicked();
+  EXPECT_EQ(view.editorTitle, "Comment \u2014 Parent 2's monthly income");
 }
 
 TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
@@ -545,7 +638,7 @@ TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
   view.whileEditorOpen = [&] { form.currentField = Field::tf_father_cash_medical_support; };
   view.editorAnswers.push_back("Agreed at 1.5%");
   form.btnFootNoteBesidesInputieldClicked();
-  EXPECT_EQ(view.editorTitle, "Footnote");
+  EXPECT_EQ(view.editorTitle, "Footnote \u2014 the mother's cash medical support");
   EXPECT_EQ(form.notes.dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
   EXPECT_TRUE(form.notes.dictCommentsNotes.empty()) << "the comment of the field is separate";
 

@@ -23,6 +23,7 @@ class FakeFormView : public FormView {
   }
   void showFieldText(worksheet::Field field, const std::string& text) override { texts[field] = text; }
   void setFieldEnabled(worksheet::Field field, bool enabled) override { enabledFields[field] = enabled; }
+  void setFieldLockNote(worksheet::Field field, const std::string& note) override { lockNotes[field] = note; }
   void setCountyItems(const std::vector<std::string>& titles) override { counties = titles; }
   void selectCounty(int index) override { county = index; }
   void selectCustody(int index) override { custody = index; }
@@ -57,6 +58,7 @@ class FakeFormView : public FormView {
   std::vector<Alert> alerts;
   std::map<worksheet::Field, std::string> texts;
   std::map<worksheet::Field, bool> enabledFields;
+  std::map<worksheet::Field, std::string> lockNotes;
   std::vector<std::string> counties;
   int county = -1, custody = -1;
   bool circuit = false, district = false;

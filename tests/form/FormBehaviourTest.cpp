@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "FakeFormView.h"
+#include "form/ResultStrip.h"
 #include "form/TeskCalFormController.h"
 #include "worksheet/Worksheet.h"
 
@@ -91,11 +95,12 @@ struct CustodyCase {
   const char* fatherOrder;
 };
 
-// B = 1000, shares 60 / 40, no expenses.
+// B = 1000, shares 60 / 40, no expenses. Under a sole type both counts are
+// fixed (the custodial parent has every night), so neither field takes typing.
 const CustodyCase kCustodyCases[] = {
-    {1, "365", "0", true, false, "0", "400"}, {2, "0", "365", false, true, "600", "0"},
-    {3, "237", "128", true, true, "0", "74"}, {4, "365", "0", true, false, "0", "400"},
-    {5, "0", "365", false, true, "600", "0"}, {0, "237", "128", true, true, "0", "74"},
+    {1, "365", "0", false, false, "0", "400"}, {2, "0", "365", false, false, "600", "0"},
+    {3, "237", "128", true, true, "0", "74"},  {4, "365", "0", false, false, "0", "400"},
+    {5, "0", "365", false, false, "600", "0"}, {0, "237", "128", true, true, "0", "74"},
 };
 
 TEST_F(FormTest, ChoosingACustodyTypeSetsAndLocksTheOvernights) {
@@ -110,15 +115,91 @@ TEST_F(FormTest, ChoosingACustodyTypeSetsAndLocksTheOvernights) {
     EXPECT_EQ(view.texts[Field::tf_father_no_overnights], c.father) << c.index;
     EXPECT_EQ(view.enabledFields[Field::tf_mother_no_overnights], c.motherEnabled) << c.index;
     EXPECT_EQ(view.enabledFields[Field::tf_father_no_overnights], c.fatherEnabled) << c.index;
+    for (Field nights : {Field::tf_mother_no_overnights, Field::tf_father_no_overnights})
+      EXPECT_EQ(view.lockNotes[nights], c.motherEnabled ? "" : std::string(kSoleOvernightsNote)) << c.index;
     EXPECT_EQ(recommendation(), std::make_pair(std::string(c.motherOrder), std::string(c.fatherOrder))) << c.index;
   }
 }
 
-TEST_F(FormTest, SoleTypesDoNotMirrorOvernights) {
+// The mended fault: the custodial parent's overnights took any number under
+// a sole type (300 and 0, no message). Whatever reaches the fields (a typed
+// text, the chart's split written as typed) ends at 365 and 0.
+TEST_F(FormTest, SoleTypesKeepTheOvernightsFixed) {
   enterCase();
+  const struct {
+    int custody;
+    Field typed;
+    const char* mother;
+    const char* father;
+  } cases[] = {
+      {worksheet::kCustodySoleMother, Field::tf_mother_no_overnights, "365", "0"},
+      {worksheet::kCustodySoleMother, Field::tf_father_no_overnights, "365", "0"},
+      {worksheet::kCustodySoleParent2, Field::tf_father_no_overnights, "0", "365"},
+      {worksheet::kCustodySoleFather, Field::tf_mother_no_overnights, "0", "365"},
+  };
+  for (const auto& c : cases) {
+    form.custodyTypeDidSelected(c.custody);
+    type(c.typed, "300");
+    EXPECT_EQ(view.texts[Field::tf_mother_no_overnights], c.mother) << c.custody;
+    EXPECT_EQ(view.texts[Field::tf_father_no_overnights], c.father) << c.custody;
+    EXPECT_EQ(recommendation(), worksheet::isMotherCustodial(c.custody)
+                                    ? std::make_pair(std::string("0"), std::string("400"))
+                                    : std::make_pair(std::string("600"), std::string("0")))
+        << c.custody;
+  }
+}
+
+bool remindsOfCustodyDefaults(const std::vector<Notice>& notices) {
+  return std::any_of(notices.begin(), notices.end(), [](const Notice& n) {
+    return n.kind == Notice::Kind::Reminder && n.text == kCustodyDefaultsNotice;
+  });
+}
+
+// The mended fault: a fresh case computes as Shared with 237 and 128
+// overnights and nothing said so. Until the user sets the custody type or an
+// overnight count, the message bar and the strip say they are defaults; the
+// start itself stays as earlier versions had it.
+TEST_F(FormTest, CustodyDefaultsAreNamedUntilTheUserSetsThem) {
+  const struct {
+    const char* step;
+    std::function<void(TeskCalFormController&, FakeFormView&)> run;
+    bool stillDefaults;
+  } cases[] = {
+      {"fresh case", [](auto&, auto&) {}, true},
+      {"an income typed", [](auto& f, auto& v) { test::typeInto(f, Field::tf_mother_monthly_income, "3000", &v); },
+       true},
+      {"a county chosen", [](auto& f, auto&) { f.countyDidSelect(3); }, true},
+      {"the custody type chosen, even Shared again", [](auto& f, auto&) { f.custodyTypeDidSelected(0); }, false},
+      {"the mother's overnights typed",
+       [](auto& f, auto& v) { test::typeInto(f, Field::tf_mother_no_overnights, "237", &v); }, false},
+      {"the father's overnights set by the chart's split",
+       [](auto& f, auto&) {
+         f.writeField(Field::tf_mother_no_overnights, "200");
+         f.writeField(Field::tf_father_no_overnights, "165");
+         f.controlTextDidEndEditing(Field::tf_father_no_overnights);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    FakeFormView fresh;
+    TeskCalFormController f(fresh, testSchedule(), fixedDay, worksheet::Rules::Classic);
+    f.viewDidLoad();
+    test::typeInto(f, Field::txtFldChild1, "Ann", &fresh);
+    c.run(f, fresh);
+    EXPECT_EQ(f.custodyDefaultsInUse(), c.stillDefaults) << c.step;
+    EXPECT_EQ(remindsOfCustodyDefaults(fresh.shownNotices), c.stillDefaults) << c.step;
+    const std::string title = resultStripTexts(f.record(), f.guidelines2020Result(), f.custodyDefaultsInUse()).title;
+    EXPECT_EQ(title.find("default") != std::string::npos, c.stillDefaults) << title;
+    EXPECT_EQ(f.record()[Field::tf_mother_no_overnights].empty(), false) << "the start keeps its overnights";
+  }
+  // New starts over with the defaults.
   form.custodyTypeDidSelected(worksheet::kCustodySoleMother);
-  type(Field::tf_mother_no_overnights, "200");
-  EXPECT_EQ(view.texts[Field::tf_father_no_overnights], "0");
+  ASSERT_FALSE(form.custodyDefaultsInUse());
+  view.alerts.clear();
+  form.menuNewClick();
+  EXPECT_TRUE(form.custodyDefaultsInUse());
+  EXPECT_TRUE(remindsOfCustodyDefaults(view.shownNotices));
+  EXPECT_TRUE(view.alerts.empty()) << "a reminder is never an alert";
 }
 
 struct CashCase {

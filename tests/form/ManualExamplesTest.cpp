@@ -97,7 +97,7 @@ g::Result computeCase(const std::string& name) {
     return it != dict->end() && it->second.string() ? *it->second.string() : std::string();
   };
   EXPECT_EQ(text("guidelines"), worksheet::rulesName(worksheet::Rules::Guidelines2025))
-      << name << " is not a case under the 2020 rules";
+      << name << " is not a case under the current guidelines";
   worksheet::CaseRecord record;
   for (const casefile::CaseFileFieldKey& key : casefile::kCaseFileFieldKeys)
     record[key.field] = text(std::string(key.key));

@@ -106,8 +106,16 @@ TEST_P(CurveAgainstForm, EveryPointIsWhatTheFormComputesForThatSplit) {
     split.viewDidLoad();
     enter(split, entry);
     // The mother's field first: under a shared type each fills in the other.
-    type(split, Field::tf_mother_no_overnights, std::to_string(365 - n));
-    type(split, Field::tf_father_no_overnights, std::to_string(n));
+    // Under a sole type the form keeps 365 and 0 whatever is typed, so the
+    // split is set in the record and recomputed, as the curve does each point.
+    if (worksheet::isSharedCustody(entry.custody)) {
+      type(split, Field::tf_mother_no_overnights, std::to_string(365 - n));
+      type(split, Field::tf_father_no_overnights, std::to_string(n));
+    } else {
+      split.record()[Field::tf_mother_no_overnights] = std::to_string(365 - n);
+      split.record()[Field::tf_father_no_overnights] = std::to_string(n);
+      split.refreshUI();
+    }
     ASSERT_EQ(split.record()[Field::tf_mother_no_overnights], std::to_string(365 - n));
 
     const CurvePoint& point = curve.points[static_cast<std::size_t>(n)];

@@ -68,7 +68,11 @@ const worksheet::Schedule& testSchedule() {
 
 class TypingTest : public ::testing::Test {
  protected:
-  TypingTest() : form(view, testSchedule()) { form.viewDidLoad(); }
+  // A case whose custody type the user has chosen: no reminder of the defaults.
+  TypingTest() : form(view, testSchedule()) {
+    form.viewDidLoad();
+    form.custodyTypeDidSelected(worksheet::kCustodyShared);
+  }
 
   void type(Field field, const std::string& text) { test::typeInto(form, field, text); }
 
@@ -235,17 +239,9 @@ TEST_F(TypingTest, ImpossibleOvernightsGetAHint) {
        "-35",
        {"Parent 1 has 400 overnights: a year has only 365 nights.",
         "Parent 2 has -35 overnights: a count of overnights cannot be below 0."}},
-      {1,
-       Field::tf_mother_no_overnights,
-       "400",
-       "0",
-       {"The mother has 400 overnights: a year has only 365 nights.", "The overnights add up to 400, not 365."}},
-      {2,
-       Field::tf_father_no_overnights,
-       "-5",
-       "0",
-       {"The father has -5 overnights: a count of overnights cannot be below 0.",
-        "The overnights add up to -5, not 365."}},
+      // Under a sole type the counts are fixed at 365 and 0 whatever is typed: nothing to point out.
+      {1, Field::tf_mother_no_overnights, "400", "0", {}},
+      {2, Field::tf_father_no_overnights, "-5", "0", {}},
       {1, Field::tf_mother_no_overnights, "365", "0", {}},
   };
   // The classic worksheet's hints; under the newer rules the worksheet's own notes speak of the thresholds.
@@ -258,7 +254,8 @@ TEST_F(TypingTest, ImpossibleOvernightsGetAHint) {
     type(c.typedInto, c.typed);
     const Field other =
         c.typedInto == Field::tf_mother_no_overnights ? Field::tf_father_no_overnights : Field::tf_mother_no_overnights;
-    EXPECT_EQ(form.record()[c.typedInto], c.typed);
+    EXPECT_EQ(form.record()[c.typedInto],
+              worksheet::isSharedCustody(c.custody) ? std::string(c.typed) : std::string("365"));
     EXPECT_EQ(form.record()[other], c.otherShows) << c.typed;
     std::vector<std::string> hints;
     for (const Notice& n : view.notices)

@@ -17,8 +17,9 @@
 //        compare it with the engine); prints nothing
 //   a blank line between paragraphs; other lines join into their paragraph.
 //
-// Besides OUT.pdf it writes OUT.sections: "id<TAB>page<TAB>top<TAB>title" per
-// heading, the page from 1 and top in points from the top of the page. The
+// Besides OUT.pdf it writes OUT.sections: "id<TAB>page<TAB>top<TAB>title<TAB>level"
+// per heading, the page from 1, top in points from the top of the page and the
+// level 1 to 3 of its "#". The
 // PDF gets the same headings as bookmarks. A character WinAnsi cannot print, a
 // missing picture, an unknown directive or a repeated id stops the build.
 //
@@ -579,7 +580,7 @@ int write(const Arguments& arguments) {
     if (level > 1) w.y -= level == 2 ? 6 : 3;
     const float top = kPageHeight - (w.y + size);
     if (!ids.insert(id).second) throw Failure{where() + "the section id \"" + id + "\" is used twice"};
-    sections << id << '\t' << w.pages.size() << '\t' << static_cast<int>(top) << '\t' << words << '\n';
+    sections << id << '\t' << w.pages.size() << '\t' << static_cast<int>(top) << '\t' << words << '\t' << level << '\n';
     const std::string title = cp(words);
     if (level > 1) {
       HPDF_Outline parent = level == 3 && chapter ? chapter : nullptr;  // null: the top level
