@@ -38,9 +38,26 @@ constexpr std::string_view kWorksheet2020Lines[] = {
     "15", "16", "C.a", "C.b", "C.c", "C.d", "C.e", "C.f", "C.g", "C.h", "C.i", "C.j", "C.k", "C.l"};
 
 // The texts of the 2020 worksheets around their lines (see Worksheet2020ValueMap).
-constexpr std::string_view kWorksheet2020Texts[] = {
-    "children_count", "custody_line", "other_children_m", "other_children_f", "factor_m", "factor_f",
-    "order_note",     "rules_line",   "line1d_title",     "footer_a",         "footer_b", "footer_c"};
+constexpr std::string_view kWorksheet2020Texts[] = {"children_count",
+                                                    "custody_line",
+                                                    "other_children_m",
+                                                    "other_children_f",
+                                                    "factor_m",
+                                                    "factor_f",
+                                                    "order_note",
+                                                    "rules_line",
+                                                    "line1d_title",
+                                                    "footer_a",
+                                                    "footer_b",
+                                                    "footer_c",
+                                                    "plaintiff_address",
+                                                    "plaintiff_city_state_zip",
+                                                    "plaintiff_telephone",
+                                                    "plaintiff_email",
+                                                    "defendant_address",
+                                                    "defendant_city_state_zip",
+                                                    "defendant_telephone",
+                                                    "defendant_email"};
 
 }  // namespace
 

@@ -127,6 +127,10 @@ Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
   v.caseNumber = r[Field::tf_case_number];
   v.plaintiff = r[Field::tf_plaintiff_name];
   v.defendant = r[Field::tf_defendant_name];
+  v.plaintiffDetails = {r[Field::tf_plaintiff_address], r[Field::tf_plaintiff_city_state_zip],
+                        r[Field::tf_plaintiff_telephone], r[Field::tf_plaintiff_email]};
+  v.defendantDetails = {r[Field::tf_defendant_address], r[Field::tf_defendant_city_state_zip],
+                        r[Field::tf_defendant_telephone], r[Field::tf_defendant_email]};
   for (std::size_t i = 0; i < v.childNames.size(); ++i) {
     v.childNames[i] = r[worksheet::kChildNameFields[i]];
     v.birthDates[i] = r[worksheet::kBirthDateFields[i]];
@@ -156,6 +160,13 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   add("casenum", v.caseNumber);
   add("plaintiff", v.plaintiff);
   add("defendant", v.defendant);
+  for (const auto& [party, details] :
+       {std::pair{"plaintiff", &v.plaintiffDetails}, std::pair{"defendant", &v.defendantDetails}}) {
+    add(std::string(party) + "_address", details->address);
+    add(std::string(party) + "_city_state_zip", details->cityStateZip);
+    add(std::string(party) + "_telephone", details->telephone);
+    add(std::string(party) + "_email", details->email);
+  }
   for (std::size_t i = 0; i < v.childNames.size(); ++i) {
     add("childn" + std::to_string(i + 1), v.childNames[i]);
     add("bday" + std::to_string(i + 1), v.birthDates[i]);

@@ -63,6 +63,12 @@ struct Worksheet2020Values {
   std::string caseNumber;
   std::string plaintiff;
   std::string defendant;
+  // Each party's street address, city/state/ZIP, telephone and e-mail, as typed.
+  struct PartyDetails {
+    std::string address, cityStateZip, telephone, email;
+  };
+  PartyDetails plaintiffDetails;
+  PartyDetails defendantDetails;
   std::array<std::string, 6> childNames;
   std::array<std::string, 6> birthDates;
   int numberOfChildren = 0;

@@ -259,6 +259,10 @@ TEST(Worksheet2020Values, CaseTextsFromTheRecord) {
   r[Field::tf_case_number] = "D-04-CV-25-000777";
   r[Field::tf_plaintiff_name] = "Łukasz Nguyễn-Wiśniewski";
   r[Field::tf_defendant_name] = "Robin Roe";
+  r[Field::tf_plaintiff_address] = "1 Main St.";
+  r[Field::tf_plaintiff_city_state_zip] = "Leonardtown, MD 20650";
+  r[Field::tf_defendant_telephone] = "301-555-0123";
+  r[Field::tf_defendant_email] = "robin@example.org";
   r[Field::txtFldChild1] = "Kim Roe";
   r[Field::tf_bdate1] = "05/06/2017";
   r[Field::txtFldChild3] = "Lee Roe";
@@ -274,6 +278,11 @@ TEST(Worksheet2020Values, CaseTextsFromTheRecord) {
   EXPECT_EQ(values.at("court"), "St.Mary 's County, Maryland");  // the writer reads it as the court line
   EXPECT_EQ(values.at("plaintiff"), "Łukasz Nguyễn-Wiśniewski");
   EXPECT_EQ(values.at("casenum"), "D-04-CV-25-000777");
+  EXPECT_EQ(values.at("plaintiff_address"), "1 Main St.");
+  EXPECT_EQ(values.at("plaintiff_city_state_zip"), "Leonardtown, MD 20650");
+  EXPECT_EQ(values.at("plaintiff_telephone"), "");
+  EXPECT_EQ(values.at("defendant_telephone"), "301-555-0123");
+  EXPECT_EQ(values.at("defendant_email"), "robin@example.org");
   EXPECT_EQ(values.at("children_count"), "2");
   EXPECT_EQ(values.at("preparer"), "P. Reparer");
   EXPECT_EQ(values.at("date"), "04/01/2025");
@@ -322,7 +331,15 @@ TEST(Worksheet2020Layouts, EachFormPrintsItsLines) {
   const std::set<std::string> caption = {"court",       "casenum",     "plaintiff", "defendant",
                                          "plaintiff_m", "defendant_d", "parent1_m", "parent2_d"};
   std::set<std::string> page = caption;
+  // A and B name the parties "Plaintiff" and "Defendant" as the form does: the
+  // case does not say which party is which parent.
+  page.erase("plaintiff_m");
+  page.erase("defendant_d");
   for (int i = 1; i <= 6; ++i) page.insert({"childn" + std::to_string(i), "bday" + std::to_string(i)});
+  for (const char* party : {"plaintiff", "defendant"}) {
+    for (const char* detail : {"_address", "_city_state_zip", "_telephone", "_email"})
+      page.insert(std::string(party) + detail);
+  }
   page.insert({"children_count", "other_children_m", "other_children_f", "order_note", "preparer", "date", "comments",
                "rules_line", "line1d_title"});
 
@@ -441,12 +458,12 @@ TEST(Worksheet2020Pdf, WorksheetAOnePageEachAmountInItsPlace) {
        {"WORKSHEET A: CHILD SUPPORT OBLIGATION", "Primary physical custody (Md. Rule 9-206)",
         "Current guidelines, for cases filed on or after October 1, 2025", "restricted information",
         "(Md. Rule 20-201.1)", "In the Circuit Court for Anne Arundel County, Maryland", "C-02-FM-25-001234",
-        "Jane Q. Sample", "John R. Sample", "Ann Sample", "12/31/2018", "Number of children in this case",
-        "The children live primarily with the Mother.", "Alex Preparer, Esq.", "03/15/2025",
-        "Third-party benefits: none.", "Line 1d: the multifamily allowance"}) {
+        "Jane Q. Sample", "John R. Sample", "Ann Sample", "12/31/2018",
+        "Number of minor children in this case:", "The children live primarily with the Mother.", "Alex Preparer, Esq.",
+        "03/15/2025", "Third-party benefits: none.", "Line 1d: the multifamily allowance"}) {
     EXPECT_TRUE(contains(text, part)) << part;
   }
-  EXPECT_TRUE(contains(testsupport::lineWith(text, "Number of children in this case"), "Defendant"));
+  EXPECT_TRUE(contains(testsupport::lineWith(text, "Plaintiff"), "Defendant")) << "the parties side by side";
 }
 
 // Worksheet B on its page, then Worksheet C on the next one.
@@ -578,17 +595,70 @@ TEST(Worksheet2020Pdf, LongNamesStayInTheirBoxes) {
   EXPECT_TRUE(contains(text, "Parent 1"));
   EXPECT_TRUE(contains(text, "Parent 2 has fewer than 92 overnights"));
   EXPECT_TRUE(contains(text, "the custodial parent reimburses"));
-  // Nothing of the caption runs into the case number's column or up into the court line.
+  // Each party stays in its half of the caption, below the court line.
   for (const testsupport::Word& word : content.words[0]) {
-    if (word.top > 60 && word.bottom < 131 && word.left < 340) {
-      EXPECT_LT(word.right, 333) << word.text;
+    if (word.top > 56 && word.bottom < 154 && word.text != "v.") {
+      EXPECT_LT(word.right, word.left < 306 ? 300 : 572) << word.text;
     }
     // The first column's dates (x 236, 66 wide) and the names beside them.
-    if (word.top > 218 && word.bottom < 262 && word.left >= 230 && word.left < 306) {
+    if (word.top > 232 && word.bottom < 276 && word.left >= 230 && word.left < 306) {
       EXPECT_LT(word.right, 303) << word.text;
     }
-    if (word.top > 218 && word.bottom < 262 && word.left < 230) {
+    if (word.top > 232 && word.bottom < 276 && word.left < 230) {
       EXPECT_LT(word.right, 225) << word.text;
+    }
+  }
+}
+
+// Each party's street address, city/state/ZIP, telephone and e-mail in that
+// party's half of the caption (plaintiff left, defendant right, as on the
+// form), each in its own row, 16 points high from y 90; a value too long for
+// its row goes over a second line without leaving it.
+TEST(Worksheet2020Pdf, CaptionCarriesEachPartysDetails) {
+  struct Case {
+    bool plaintiff;
+    int row;  // address, city/state/ZIP, telephone, e-mail
+    std::string value;
+    const char* first;  // how the value's first and last words start and end
+    const char* last;
+    bool twoLines;
+  };
+  const Case cases[] = {
+      {true, 0, "1200 Example Street, Apt 4B", "1200", "4B", false},
+      {true, 1, "Annapolis, MD 21401", "Annapolis,", "21401", false},
+      {true, 2, "410-555-0100", "410-555-0100", "410-555-0100", false},
+      {true, 3, "jane.sample@example.com", "jane.sample@", "example.com", false},
+      {false, 0,
+       "Unit 17, Building C, Harborview Towers Condominium, 4501 Wellington Boulevard Northeast, Rear Entrance", "Unit",
+       "Entrance", true},
+      {false, 1, "Hagerstown, MD 21740", "Hagerstown,", "21740", false},
+      {false, 2, "(301) 555-0199 ext. 42", "(301)", "42", false},
+      {false, 3, "john.robert.sample.for.service.of.process@a-very-long-law-office-name-example.com", "john.", ".com",
+       true},
+  };
+  for (const char form : {'A', 'B'}) {
+    Worksheet2020Values v = form == 'A' ? worksheetA() : worksheetB();
+    for (const Case& c : cases) {
+      auto& details = c.plaintiff ? v.plaintiffDetails : v.defendantDetails;
+      std::string* fields[] = {&details.address, &details.cityStateZip, &details.telephone, &details.email};
+      *fields[c.row] = c.value;
+    }
+    const auto content = checkedPdf(written(v, std::string("worksheet-caption-") + form + ".pdf"));
+    ASSERT_TRUE(content.valid);
+    EXPECT_EQ(content.pages, form == 'A' ? 1 : 2) << form << ": Worksheet C after B";
+    for (const Case& c : cases) {
+      const double left = c.plaintiff ? 40 : 312;
+      const double top = 90 + 16 * c.row;
+      const testsupport::Word* first = nullptr;
+      const testsupport::Word* last = nullptr;
+      for (const testsupport::Word& word : content.words[0]) {
+        if (word.top < top - 1 || word.bottom > top + 17 || word.left < left || word.right > left + 260) continue;
+        if (!first && word.text.starts_with(c.first)) first = &word;
+        if (word.text.ends_with(c.last)) last = &word;
+      }
+      ASSERT_NE(first, nullptr) << form << " " << c.value;
+      ASSERT_NE(last, nullptr) << form << " " << c.value;
+      EXPECT_EQ(last->top > first->bottom - 1, c.twoLines) << form << " " << c.value;
     }
   }
 }
