@@ -50,6 +50,7 @@ constexpr std::string_view kWorksheet2020Texts[] = {"children_count",
                                                     "footer_a",
                                                     "footer_b",
                                                     "footer_c",
+                                                    "page_number",
                                                     "plaintiff_address",
                                                     "plaintiff_city_state_zip",
                                                     "plaintiff_telephone",
@@ -57,11 +58,22 @@ constexpr std::string_view kWorksheet2020Texts[] = {"children_count",
                                                     "defendant_address",
                                                     "defendant_city_state_zip",
                                                     "defendant_telephone",
-                                                    "defendant_email"};
+                                                    "defendant_email",
+                                                    "line1d_schedule_m",
+                                                    "line1d_schedule_f",
+                                                    "comparison_custody",
+                                                    "comparison_note",
+                                                    "footer_limit"};
+
+// The lines of the Worksheet A that limits line 16 of Worksheet B ("cmp_4a_m"):
+// lines 1 to 4 are Worksheet B's own.
+constexpr std::string_view kWorksheetALimitLines[] = {"4a", "4b", "4c", "4d", "4e", "5", "6", "7", "8", "9"};
 
 }  // namespace
 
 std::span<const std::string_view> worksheet2020Lines() { return kWorksheet2020Lines; }
+
+std::span<const std::string_view> worksheetALimitLines() { return kWorksheetALimitLines; }
 
 std::span<const std::string_view> worksheet2020ValueKeys() {
   static const std::vector<std::string> owned = [] {
@@ -73,6 +85,9 @@ std::span<const std::string_view> worksheet2020ValueKeys() {
     }
     for (std::string_view line : kWorksheet2020Lines) {
       for (const char* column : {"_m", "_f", "_c"}) keys.push_back("ws_" + std::string(line) + column);
+    }
+    for (std::string_view line : kWorksheetALimitLines) {
+      for (const char* column : {"_m", "_f", "_c"}) keys.push_back("cmp_" + std::string(line) + column);
     }
     for (std::string_view key : kWorksheet2020Texts) keys.emplace_back(key);
     for (std::string_view key : {"preparer", "date", "comments"}) keys.emplace_back(key);
