@@ -916,3 +916,37 @@ TEST(Worksheet2020Pdf, EveryWorksheetAsksForTheRestrictedInformationNotice) {
     EXPECT_TRUE(contains(text, "Notice Regarding Restricted Information (form MDJ-008, Md. Rule 20-201.1)")) << text;
   }
 }
+
+// The comments block as on the form: its standing topics first (a set-off
+// for dependency benefits, § 12-204(j); on Worksheet A also a negative line
+// 9), then the case's own comments, then the program's notes, one a line.
+TEST(Worksheet2020Pdf, CommentsStartWithTheFormsTopics) {
+  const struct {
+    char form;
+    bool negativeLine9Topic;
+  } cases[] = {{'A', true}, {'B', false}};
+  for (const auto& c : cases) {
+    Worksheet2020Values v = c.form == 'A' ? worksheetA() : worksheetB();
+    v.comments = "Casecomment one.";
+    v.notes = {"Programnote one.", "Programnote two."};
+    const auto content = checkedPdf(written(v, std::string("worksheet-comments-") + c.form + ".pdf"));
+    ASSERT_TRUE(content.valid);
+    const std::string text = pageText(content, 0);
+    EXPECT_TRUE(contains(text, "(Family Law § 12-204(j))")) << c.form;
+    EXPECT_EQ(contains(text, "a negative line 9, which means the custodial parent"), c.negativeLine9Topic) << c.form;
+    const testsupport::Word* topic = content.find(0, "disability,");
+    const testsupport::Word* own = content.find(0, "Casecomment");
+    const testsupport::Word* first = content.find(0, "Programnote");
+    ASSERT_NE(topic, nullptr) << c.form;
+    ASSERT_NE(own, nullptr) << c.form;
+    ASSERT_NE(first, nullptr) << c.form;
+    EXPECT_LT(topic->bottom, own->top) << c.form << ": the topics first";
+    EXPECT_LT(own->bottom, first->top) << c.form << ": then the case's comments, then the notes";
+    const testsupport::Word* second = nullptr;
+    for (const testsupport::Word& word : content.words[0]) {
+      if (word.text == "Programnote" && &word != first) second = &word;
+    }
+    ASSERT_NE(second, nullptr) << c.form;
+    EXPECT_GT(second->top, first->bottom) << c.form << ": one note a line";
+  }
+}
