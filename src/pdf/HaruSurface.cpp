@@ -164,8 +164,14 @@ void HaruSurface::addPage() {
   HPDF_Page_SetSize(m_page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
   HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(kLineWidth));
   ++m_pageCount;
+  m_pages.push_back(m_page);
   m_x = kMargin;
   m_y = kMargin;
+}
+
+void HaruSurface::selectPage(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
+  m_page = m_pages[static_cast<std::size_t>(index)];
 }
 
 void HaruSurface::line(double x1, double y1, double x2, double y2) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pdf/PageSize.h"
 #include "pdf/PdfSurface.h"
@@ -55,6 +56,9 @@ class HaruSurface final : public PdfSurface {
   // the way (reported once on standard error).
   std::string saveToMemory();
   int pageCount() const { return m_pageCount; }
+  // Draws on an earlier page (0-based) from now on, so that what needs the
+  // number of pages (the footers) can be written after the last one.
+  void selectPage(int index);
   // Why the last save failed, in a line fit for an alert (the file's own
   // reason: "permission", "not enough space", the folder); ok after a save
   // that succeeded.
@@ -98,6 +102,7 @@ class HaruSurface final : public PdfSurface {
 
   HPDF_Doc m_doc = nullptr;
   HPDF_Page m_page = nullptr;
+  std::vector<HPDF_Page> m_pages;
   std::array<Faces, 2> m_faces;  // regular, bold
   FontStyle m_style = FontStyle::Regular;
   double m_fontSize = 12;

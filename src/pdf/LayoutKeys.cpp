@@ -38,13 +38,42 @@ constexpr std::string_view kWorksheet2020Lines[] = {
     "15", "16", "C.a", "C.b", "C.c", "C.d", "C.e", "C.f", "C.g", "C.h", "C.i", "C.j", "C.k", "C.l"};
 
 // The texts of the 2020 worksheets around their lines (see Worksheet2020ValueMap).
-constexpr std::string_view kWorksheet2020Texts[] = {
-    "children_count", "custody_line", "other_children_m", "other_children_f", "factor_m", "factor_f",
-    "order_note",     "rules_line",   "line1d_title",     "footer_a",         "footer_b", "footer_c"};
+constexpr std::string_view kWorksheet2020Texts[] = {"children_count",
+                                                    "custody_line",
+                                                    "other_children_m",
+                                                    "other_children_f",
+                                                    "factor_m",
+                                                    "factor_f",
+                                                    "order_note",
+                                                    "rules_line",
+                                                    "line1d_title",
+                                                    "footer_a",
+                                                    "footer_b",
+                                                    "footer_c",
+                                                    "page_number",
+                                                    "plaintiff_address",
+                                                    "plaintiff_city_state_zip",
+                                                    "plaintiff_telephone",
+                                                    "plaintiff_email",
+                                                    "defendant_address",
+                                                    "defendant_city_state_zip",
+                                                    "defendant_telephone",
+                                                    "defendant_email",
+                                                    "line1d_schedule_m",
+                                                    "line1d_schedule_f",
+                                                    "comparison_custody",
+                                                    "comparison_note",
+                                                    "footer_limit"};
+
+// The lines of the Worksheet A that limits line 16 of Worksheet B ("cmp_4a_m"):
+// lines 1 to 4 are Worksheet B's own.
+constexpr std::string_view kWorksheetALimitLines[] = {"4a", "4b", "4c", "4d", "4e", "5", "6", "7", "8", "9"};
 
 }  // namespace
 
 std::span<const std::string_view> worksheet2020Lines() { return kWorksheet2020Lines; }
+
+std::span<const std::string_view> worksheetALimitLines() { return kWorksheetALimitLines; }
 
 std::span<const std::string_view> worksheet2020ValueKeys() {
   static const std::vector<std::string> owned = [] {
@@ -56,6 +85,9 @@ std::span<const std::string_view> worksheet2020ValueKeys() {
     }
     for (std::string_view line : kWorksheet2020Lines) {
       for (const char* column : {"_m", "_f", "_c"}) keys.push_back("ws_" + std::string(line) + column);
+    }
+    for (std::string_view line : kWorksheetALimitLines) {
+      for (const char* column : {"_m", "_f", "_c"}) keys.push_back("cmp_" + std::string(line) + column);
     }
     for (std::string_view key : kWorksheet2020Texts) keys.emplace_back(key);
     for (std::string_view key : {"preparer", "date", "comments"}) keys.emplace_back(key);

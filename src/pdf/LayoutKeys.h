@@ -20,6 +20,9 @@ bool isPartyLabelKey(std::string_view key);
 // The line numbers of the 2020 worksheets, as the forms print them: Worksheet
 // A's and B's lines ("1", "1a", ..., "16") and Worksheet C's ("C.a" to "C.l").
 std::span<const std::string_view> worksheet2020Lines();
+// The lines of the Worksheet A that limits line 16 of Worksheet B, printed
+// under "cmp_<line>_<column>" ("4a" to "9"; lines 1 to 4 are Worksheet B's).
+std::span<const std::string_view> worksheetALimitLines();
 
 // Every key the writer creates for the 2020 worksheets, in creation order: the
 // caption, the party labels, the children, one key per line and column

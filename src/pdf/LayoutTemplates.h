@@ -15,5 +15,7 @@ std::span<const std::wstring_view> sharedLayoutRecords();
 std::span<const std::wstring_view> worksheetALayoutRecords();
 std::span<const std::wstring_view> worksheetBLayoutRecords();
 std::span<const std::wstring_view> worksheetCLayoutRecords();
+// Worksheet A as the limit of Worksheet B's line 16, on its own page.
+std::span<const std::wstring_view> worksheetALimitLayoutRecords();
 
 }  // namespace pdf

@@ -26,6 +26,14 @@ bool isSameSexMode(int mode) {
          mode == PDF::WorksheetA2020SameSex || mode == PDF::WorksheetB2020SameSex;
 }
 
+constexpr std::wstring_view kPageNumberKey = L"page_number";
+
+// A value record of the page's footer: the worksheet's footer line or its page number.
+bool isFooterRecord(const std::vector<std::wstring>& fields) {
+  if (fields.size() < 11 || (fields[0] != L"DT" && fields[0] != L"TB") || fields[9] != L"d") return false;
+  return fields[10].starts_with(L"footer_") || fields[10] == kPageNumberKey;
+}
+
 std::wstring wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The court line of the caption for a stored county title. The Circuit Courts
@@ -91,7 +99,8 @@ void PDF::initializeSharedTemplate() {
 void PDF::initialize2020Templates() {
   for (auto [list, records] : {std::pair{&m_worksheetATemplate, pdf::worksheetALayoutRecords()},
                                std::pair{&m_worksheetBTemplate, pdf::worksheetBLayoutRecords()},
-                               std::pair{&m_worksheetCTemplate, pdf::worksheetCLayoutRecords()}}) {
+                               std::pair{&m_worksheetCTemplate, pdf::worksheetCLayoutRecords()},
+                               std::pair{&m_worksheetALimitTemplate, pdf::worksheetALimitLayoutRecords()}}) {
     list->insert(list->end(), records.begin(), records.end());
   }
 }
@@ -172,17 +181,39 @@ bool PDF::layOut() {
     lists.push_back(&m_worksheetBTemplate);
     // Worksheet C starts its own page; a case without expenses has none.
     if (m_withWorksheetC) lists.push_back(&m_worksheetCTemplate);
+    if (m_withWorksheetALimit) lists.push_back(&m_worksheetALimitTemplate);
   }
   const pdf::ValueLookup lookup = [this](const std::wstring& key) { return getValue(key); };
+  // The footers wait until every page is drawn: "Page n of N" needs N, and a
+  // page that long comments add takes the footer of the page before it.
+  std::vector<std::vector<std::vector<std::wstring>>> footers;
   for (const std::vector<std::wstring_view>* records : lists) {
     for (std::wstring_view stored : *records) {
       // Each record is deciphered as it is drawn; nothing plain is kept.
       const std::wstring record = Security::decrypt(stored, pdf::kTemplateKey1, pdf::kTemplateKey2);
       if (record.empty()) continue;
-      const std::vector<std::wstring> fields = pdf::readLayoutFields(record);
+      std::vector<std::wstring> fields = pdf::readLayoutFields(record);
       if (fields.empty()) continue;
+      if (isFooterRecord(fields)) {
+        footers.resize(static_cast<std::size_t>(m_document->pageCount()));
+        footers.back().push_back(std::move(fields));
+        continue;
+      }
       pdf::runLayoutRecord(fields, *m_document, lookup);
     }
+  }
+  if (footers.empty()) return true;
+  const int pages = m_document->pageCount();
+  footers.resize(static_cast<std::size_t>(pages));
+  for (int page = 0; page < pages; ++page) {
+    auto& records = footers[static_cast<std::size_t>(page)];
+    if (records.empty() && page > 0) records = footers[static_cast<std::size_t>(page - 1)];
+    m_document->selectPage(page);
+    const std::wstring pageNumber = L"Page " + std::to_wstring(page + 1) + L" of " + std::to_wstring(pages);
+    const pdf::ValueLookup onThisPage = [&](const std::wstring& key) {
+      return key == kPageNumberKey ? pageNumber : getValue(key);
+    };
+    for (const std::vector<std::wstring>& fields : records) pdf::runLayoutRecord(fields, *m_document, onThisPage);
   }
   return true;
 }

@@ -65,6 +65,9 @@ class PDF {
   // Worksheet C's page after Worksheet B (the B modes only); off by default.
   void setWithWorksheetC(bool with) { m_withWorksheetC = with; }
   bool withWorksheetC() const { return m_withWorksheetC; }
+  // The page of the Worksheet A that limits line 16, last (the B modes only); off by default.
+  void setWithWorksheetALimit(bool with) { m_withWorksheetALimit = with; }
+  bool withWorksheetALimit() const { return m_withWorksheetALimit; }
 
   // Key and value in UTF-8.
   void addValue(std::string_view key, std::string_view value);
@@ -93,6 +96,7 @@ class PDF {
   const std::vector<std::wstring_view>& worksheetATemplate() const { return m_worksheetATemplate; }
   const std::vector<std::wstring_view>& worksheetBTemplate() const { return m_worksheetBTemplate; }
   const std::vector<std::wstring_view>& worksheetCTemplate() const { return m_worksheetCTemplate; }
+  const std::vector<std::wstring_view>& worksheetALimitTemplate() const { return m_worksheetALimitTemplate; }
 
   const Options& options() const { return m_options; }
   // For a writer made elsewhere (makeWorksheetPdf); takes effect at the next save.
@@ -109,6 +113,7 @@ class PDF {
   std::vector<std::wstring_view> m_worksheetATemplate;
   std::vector<std::wstring_view> m_worksheetBTemplate;
   std::vector<std::wstring_view> m_worksheetCTemplate;
+  std::vector<std::wstring_view> m_worksheetALimitTemplate;
   std::string m_path;
   Options m_options;
   std::unique_ptr<pdf::HaruSurface> m_document;
@@ -117,4 +122,5 @@ class PDF {
   Mode m_mode;
   CourtType m_courtType;
   bool m_withWorksheetC = false;
+  bool m_withWorksheetALimit = false;
 };

@@ -37,16 +37,11 @@ Parent2020 otherParent(Parent2020 parent) {
   return Parent2020::None;
 }
 
-// Worksheet A's line under the title: who has the children, and why a shared
-// custody type is on this worksheet.
+// Worksheet A's line under the title: who has the children. Why a shared
+// custody type is on this worksheet is the comments' note, said once.
 std::string custodyLine(const Worksheet2020Values& v) {
   if (v.form != 'A' || v.custodial == Parent2020::None) return "";
-  std::string text = "The children live primarily with " + parentLabel(v, v.custodial) + ".";
-  if (v.redirected) {
-    text += " Shared custody does not apply: " + parentLabel(v, otherParent(v.custodial)) +
-            " has fewer than 92 overnights a year.";
-  }
-  return text;
+  return "The children live primarily with " + parentLabel(v, v.custodial) + ".";
 }
 
 // Under the title: the rules, by the cases they serve, and the statute.
@@ -57,10 +52,22 @@ std::string rulesLine(worksheet::Rules rules) {
   return "Current guidelines, for cases filed on or after October 1, 2025 (Family Law \u00A7\u00A7 12-201 to 12-204)";
 }
 
-// Each page's footer: the worksheet and the rules it follows.
+// Each page's footer: the worksheet, the rules it follows and the court's form
+// whose lines it has.
 std::string footer(char form, worksheet::Rules rules) {
-  return std::string("Maryland Child Support Guidelines, Worksheet ") + form + " (Md. Rule 9-206) \u00B7 " +
-         std::string(worksheet::rulesTitle(rules)) + ". Freq. M: every amount is monthly.";
+  const std::string worksheet = form == 'A'   ? "Worksheet A, primary physical custody (Md. Rule 9-206(c))"
+                                : form == 'B' ? "Worksheet B, shared physical custody (Md. Rule 9-206(d))"
+                                : form == 'C' ? "Worksheet C, expenses for Worksheet B, line 14 (Md. Rule 9-206(d))"
+                                              : "Worksheet A, the limit of Worksheet B, line 16 (Md. Rule 9-206(c))";
+  const char* courtForm = form == 'A' || form == 'L' ? "CC-DR-034" : "CC-DR-035";
+  return worksheet + " \u00B7 " + std::string(worksheet::rulesTitle(rules)) + " \u00B7 lines as in form " + courtForm +
+         " (Rev. 08/2024)";
+}
+
+// Line 1d's middle box: the schedule's amount for the other children, "924 × .75".
+std::string scheduleTimesText(int count, std::int64_t amount) {
+  if (count <= 0) return "";
+  return money(amount) + " \u00D7 .75";
 }
 
 std::string childrenText(int count) {
@@ -91,6 +98,21 @@ std::string orderNote(const Worksheet2020Values& v) {
   }
   if (v.form == 'B' && v.capped) return "Limited to the amount that parent would owe on Worksheet A.";
   return "";
+}
+
+// The limiting Worksheet A's line under its title: whom it takes as custodial.
+std::string comparisonCustody(const Worksheet2020Values& v) {
+  if (v.comparisonCustodial == Parent2020::None) return "";
+  return "Computed as if the children lived primarily with " + parentLabel(v, v.comparisonCustodial) + ", " +
+         parentLabel(v, otherParent(v.comparisonCustodial)) + " paying as on Worksheet B.";
+}
+
+// Under its line 9: Worksheet B's line 16 before and after the limit.
+std::string comparisonNote(const Worksheet2020Values& v) {
+  const auto found = v.lines.find("16");
+  if (!v.uncappedLine16 || found == v.lines.end()) return "";
+  const std::int64_t limited = std::max(found->second.mother.value_or(0), found->second.father.value_or(0));
+  return "Worksheet B, line 16: " + money(*v.uncappedLine16) + " before this limit, " + money(limited) + " after it.";
 }
 
 // The case's comments with their line breaks as the paragraph takes them, then
@@ -127,6 +149,10 @@ Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
   v.caseNumber = r[Field::tf_case_number];
   v.plaintiff = r[Field::tf_plaintiff_name];
   v.defendant = r[Field::tf_defendant_name];
+  v.plaintiffDetails = {r[Field::tf_plaintiff_address], r[Field::tf_plaintiff_city_state_zip],
+                        r[Field::tf_plaintiff_telephone], r[Field::tf_plaintiff_email]};
+  v.defendantDetails = {r[Field::tf_defendant_address], r[Field::tf_defendant_city_state_zip],
+                        r[Field::tf_defendant_telephone], r[Field::tf_defendant_email]};
   for (std::size_t i = 0; i < v.childNames.size(); ++i) {
     v.childNames[i] = r[worksheet::kChildNameFields[i]];
     v.birthDates[i] = r[worksheet::kBirthDateFields[i]];
@@ -151,11 +177,22 @@ bool includesWorksheetC(const Worksheet2020Values& v) {
   });
 }
 
+bool includesWorksheetALimit(const Worksheet2020Values& v) {
+  return v.form == 'B' && v.capped && !v.comparisonLines.empty();
+}
+
 void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) {
   add("court", v.county);
   add("casenum", v.caseNumber);
   add("plaintiff", v.plaintiff);
   add("defendant", v.defendant);
+  for (const auto& [party, details] :
+       {std::pair{"plaintiff", &v.plaintiffDetails}, std::pair{"defendant", &v.defendantDetails}}) {
+    add(std::string(party) + "_address", details->address);
+    add(std::string(party) + "_city_state_zip", details->cityStateZip);
+    add(std::string(party) + "_telephone", details->telephone);
+    add(std::string(party) + "_email", details->email);
+  }
   for (std::size_t i = 0; i < v.childNames.size(); ++i) {
     add("childn" + std::to_string(i + 1), v.childNames[i]);
     add("bday" + std::to_string(i + 1), v.birthDates[i]);
@@ -178,12 +215,26 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   }
 
   add("rules_line", rulesLine(v.rules));
-  for (const auto& [form, key] : {std::pair{'A', "footer_a"}, std::pair{'B', "footer_b"}, std::pair{'C', "footer_c"}})
+  for (const auto& [form, key] : {std::pair{'A', "footer_a"}, std::pair{'B', "footer_b"}, std::pair{'C', "footer_c"},
+                                  std::pair{'L', "footer_limit"}})
     add(key, footer(form, v.rules));
+  if (includesWorksheetALimit(v)) {
+    const auto limitLines = worksheetALimitLines();
+    for (const auto& [line, columns] : v.comparisonLines) {
+      if (std::find(limitLines.begin(), limitLines.end(), line) == limitLines.end()) continue;
+      if (columns.mother) add("cmp_" + line + "_m", money(*columns.mother));
+      if (columns.father) add("cmp_" + line + "_f", money(*columns.father));
+      if (columns.combined) add("cmp_" + line + "_c", money(*columns.combined));
+    }
+    add("comparison_custody", comparisonCustody(v));
+    add("comparison_note", comparisonNote(v));
+  }
   if (worksheet::hasMultifamilyAdjustment(v.rules)) {
-    add("line1d_title", "Minus multifamily allowance (other children in the home)");
+    add("line1d_title", "Multifamily adjustment (other children in the home)");
     add("other_children_m", childrenText(v.otherChildrenMother));
     add("other_children_f", childrenText(v.otherChildrenFather));
+    add("line1d_schedule_m", scheduleTimesText(v.otherChildrenMother, v.multifamilyScheduleMother));
+    add("line1d_schedule_f", scheduleTimesText(v.otherChildrenFather, v.multifamilyScheduleFather));
   } else {
     // The counts stay in the case file, but these rules have no line 1d.
     add("line1d_title", "Multifamily adjustment: only for cases filed on or after Oct 1, 2025");
@@ -202,6 +253,7 @@ std::unique_ptr<PDF> makeWorksheet2020Pdf(const Worksheet2020Values& values, con
   auto pdf = std::make_unique<PDF>(pdfModeFor2020(values), values.courtType, path);
   addWorksheet2020Values(values, [&pdf](std::string_view key, std::string_view value) { pdf->addValue(key, value); });
   pdf->setWithWorksheetC(includesWorksheetC(values));
+  pdf->setWithWorksheetALimit(includesWorksheetALimit(values));
   return pdf;
 }
 

@@ -52,9 +52,19 @@ struct Worksheet2020Values {
   // parent without the adjustment.
   int adjustmentFactorPercentMother = 0;
   int adjustmentFactorPercentFather = 0;
-  // Line 1d: the other children in each parent's home.
+  // Line 1d: the other children in each parent's home, and the schedule's
+  // amount for them on that parent's line 1 alone, of which the line takes .75.
   int otherChildrenMother = 0;
   int otherChildrenFather = 0;
+  std::int64_t multifamilyScheduleMother = 0;
+  std::int64_t multifamilyScheduleFather = 0;
+
+  // Worksheet B whose line 16 the Worksheet A amount limits: that Worksheet A's
+  // lines "4a" to "9" (lines 1 to 4 are B's own), its custodial parent (the
+  // one who does not pay) and line 16 before the limit. Printed when capped.
+  std::map<std::string, Worksheet2020Line> comparisonLines;
+  Parent2020 comparisonCustodial = Parent2020::None;
+  std::optional<std::int64_t> uncappedLine16;
 
   // The case's texts, as the classic worksheet prints them (caseTexts2020 fills them).
   bool sameSexParents = false;
@@ -63,6 +73,12 @@ struct Worksheet2020Values {
   std::string caseNumber;
   std::string plaintiff;
   std::string defendant;
+  // Each party's street address, city/state/ZIP, telephone and e-mail, as typed.
+  struct PartyDetails {
+    std::string address, cityStateZip, telephone, email;
+  };
+  PartyDetails plaintiffDetails;
+  PartyDetails defendantDetails;
   std::array<std::string, 6> childNames;
   std::array<std::string, 6> birthDates;
   int numberOfChildren = 0;
@@ -84,12 +100,15 @@ PDF::Mode pdfModeFor2020(const Worksheet2020Values& values);
 // Worksheet B with any expense on lines 13a to 13e.
 bool includesWorksheetC(const Worksheet2020Values& values);
 
+// Worksheet B whose line 16 is limited, with the Worksheet A that limits it.
+bool includesWorksheetALimit(const Worksheet2020Values& values);
+
 // Hands every value of the worksheet to `add`: the caption and children, one
 // value per line and column ("ws_4a_c"), the texts around the lines and the comments.
 void addWorksheet2020Values(const Worksheet2020Values& values, const ValueSink& add);
 
-// A writer for `path` (UTF-8) with the worksheet's mode, values and Worksheet
-// C's page when it applies, not yet saved.
+// A writer for `path` (UTF-8) with the worksheet's mode, values, and Worksheet
+// C's page and the limiting Worksheet A's page when they apply, not yet saved.
 std::unique_ptr<PDF> makeWorksheet2020Pdf(const Worksheet2020Values& values, const std::string& path);
 
 // Writes the worksheet PDF to `path` (UTF-8); false when it cannot be written.

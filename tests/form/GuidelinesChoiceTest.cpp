@@ -259,6 +259,7 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
     PDF::Mode mode;
     std::vector<std::pair<const wchar_t*, const wchar_t*>> values;
     const wchar_t* note;  // in the comments after the case's own, or nothing
+    bool limitPage;       // the Worksheet A that limits line 16 printed after B
   } cases[] = {
       {"Worksheet B, adjusted",
        {{Field::worksheet_comments, "No third-party benefits."}},
@@ -270,19 +271,48 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
         {L"factor_f", L"factor .06"},
         {L"factor_m", L""},
         {L"comments", L"No third-party benefits."}},
-       nullptr},
+       nullptr,
+       false},
       {"shared below 92 overnights: Worksheet A",
        {{Field::tf_mother_no_overnights, "285"}},
        worksheet::kCustodyShared,
        PDF::WorksheetA2020,
        {{L"ws_9_f", L"538"}, {L"ws_6_m", L"807"}},
-       L"Fewer than 92 overnights with the father: computed on Worksheet A with the mother as custodial parent."},
+       L"Fewer than 92 overnights with the father: computed on Worksheet A with the mother as custodial parent.",
+       false},
+      // 2,000 and 18,000, 273 and 92 overnights: line 16 would be 2,677, the father's Worksheet A
+      // with the mother custodial gives 2,245, which limits it and is printed as its own page.
+      {"Worksheet B, line 16 limited",
+       {{Field::tf_mother_monthly_income, "2000"},
+        {Field::tf_father_monthly_income, "18000"},
+        {Field::tf_mother_no_overnights, "273"}},
+       worksheet::kCustodyShared,
+       PDF::WorksheetB2020,
+       {{L"ws_16_f", L"2245"},
+        {L"cmp_9_f", L"2245"},
+        {L"comparison_note", L"Worksheet B, line 16: 2677 before this limit, 2245 after it."},
+        {L"comparison_custody",
+         L"Computed as if the children lived primarily with the Mother, the Father paying as on Worksheet B."}},
+       L"Limited to the Worksheet A amount",
+       true},
+      // 924 for one child on the father's 5,000 alone (the schedule), × .75 = 693 on line 1d.
+      {"Worksheet A, the father's other child",
+       {{Field::tf_father_monthly_income, "5000"}, {Field::other_children_fther, "1"}},
+       worksheet::kCustodySoleMother,
+       PDF::WorksheetA2020,
+       {{L"other_children_f", L"1 child"},
+        {L"line1d_schedule_f", L"924 \u00D7 .75"},
+        {L"ws_1d_f", L"693"},
+        {L"line1d_schedule_m", L""}},
+       nullptr,
+       false},
       {"Worksheet A, line 9 below zero",
        {{Field::tf_father_health_insurance_payment, "3000"}, {Field::other_children_fther, "2"}},
        worksheet::kCustodySoleParent1,
        PDF::WorksheetA2020SameSex,
        {{L"custody_line", L"The children live primarily with Parent 1."}, {L"other_children_f", L"2 children"}},
-       L"reimburses"},
+       L"reimburses",
+       false},
   };
   for (const auto& c : cases) {
     FakeFormView v;
@@ -296,6 +326,7 @@ TEST_F(GuidelinesChoice, PrintingUnderTheNewerRulesWritesTheirWorksheet) {
     const std::unique_ptr<PDF> writer = form.worksheetPdf(path.string());
     ASSERT_NE(writer, nullptr) << c.name;
     EXPECT_EQ(writer->mode(), c.mode) << c.name;
+    EXPECT_EQ(writer->withWorksheetALimit(), c.limitPage) << c.name;
     for (const auto& [key, value] : c.values) EXPECT_EQ(writer->getValue(key), value) << c.name;
     const std::wstring comments = writer->getValue(L"comments");
     if (c.note)
