@@ -271,7 +271,7 @@ const std::vector<MoneyRow>& moneyRows() {
       moneyEntry(Field::tf_mother_alimony_paid),
       moneyEntry(Field::tf_mother_alimony_awarded),
       {Row::Entry, "Other children in the home", Field::other_children_mther, Field::other_children_fther},
-      {Row::Line1d, "Allowance for other children (line 1d)", {}, {}},
+      {Row::Line1d, "Multifamily adjustment (line 1d)", {}, {}},
       {Row::Result, "Adjusted actual income", Field::tf_mother_adjusted_actual_income,
        Field::tf_father_adjusted_actual_income},
       {Row::Shares, "Share of combined income", Field::lblPercentgAdjustedActIncomMother,

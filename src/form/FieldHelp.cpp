@@ -95,7 +95,7 @@ constexpr FieldHelp kFieldHelp[] = {
      "set off against this parent's order (section 12-204(j))",
      "dependency-benefits",
      {"dependency_benefits_mther", "dependency_benefits_fther"}},
-    {"Allowance for other children (line 1d)",
+    {"Multifamily adjustment (line 1d)",
      "Computed under the current guidelines: what line 1d takes off this parent's income for the other children at "
      "home",
      "other-children",
