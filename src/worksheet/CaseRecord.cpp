@@ -22,48 +22,38 @@ const std::array<Field, kFieldCount>& allFields() {
   return fields;
 }
 
-std::string_view rulesName(Rules rules) {
-  switch (rules) {
-    case Rules::Guidelines2025:
-      return "2025-10-01";
-    case Rules::Guidelines2022:
-      return "2022-07-01";
-    case Rules::Classic:
-      break;
-  }
-  return "classic";
+namespace {
+
+// Each rule set's names: in files and options, for people, and in short.
+struct RulesNames {
+  Rules rules;
+  std::string_view name, title, shortTitle;
+};
+constexpr RulesNames kRulesNames[] = {
+    {Rules::Guidelines2025, "2025-10-01", "Current guidelines (cases filed on or after Oct 1, 2025)",
+     "Current guidelines"},
+    {Rules::Guidelines2022, "2022-07-01", "Cases filed Jul 1, 2022 \u2013 Sep 30, 2025", "Guidelines of Jul 2022"},
+    {Rules::Classic, "classic", "Classic worksheet (earlier versions of this program)", "Classic worksheet"},
+};
+
+const RulesNames& namesOf(Rules rules) {
+  for (const RulesNames& names : kRulesNames)
+    if (names.rules == rules) return names;
+  return kRulesNames[2];
 }
+
+}  // namespace
+
+std::string_view rulesName(Rules rules) { return namesOf(rules).name; }
+std::string_view rulesTitle(Rules rules) { return namesOf(rules).title; }
+std::string_view rulesShortTitle(Rules rules) { return namesOf(rules).shortTitle; }
 
 std::optional<Rules> rulesFromName(std::string_view name) {
   // What the previous version wrote for the same computation.
   if (name == "2020-10-01") return Rules::Guidelines2025;
-  for (Rules rules : kAllRules)
-    if (name == rulesName(rules)) return rules;
+  for (const RulesNames& names : kRulesNames)
+    if (name == names.name) return names.rules;
   return std::nullopt;
-}
-
-std::string_view rulesTitle(Rules rules) {
-  switch (rules) {
-    case Rules::Guidelines2025:
-      return "Current guidelines (cases filed on or after Oct 1, 2025)";
-    case Rules::Guidelines2022:
-      return "Cases filed Jul 1, 2022 \u2013 Sep 30, 2025";
-    case Rules::Classic:
-      break;
-  }
-  return "Classic worksheet (earlier versions of this program)";
-}
-
-std::string_view rulesShortTitle(Rules rules) {
-  switch (rules) {
-    case Rules::Guidelines2025:
-      return "Current guidelines";
-    case Rules::Guidelines2022:
-      return "Guidelines of Jul 2022";
-    case Rules::Classic:
-      break;
-  }
-  return "Classic worksheet";
 }
 
 const std::vector<std::string>& custodyTitles() {
