@@ -34,6 +34,7 @@ const FieldHelp* fieldHelp(std::string_view control);
 struct SectionPlace {
   int page = 1;
   double top = 0;
+  bool operator==(const SectionPlace&) const = default;
 };
 std::map<std::string, SectionPlace, std::less<>> parseSectionIndex(std::string_view text);
 
