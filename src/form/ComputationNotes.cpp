@@ -8,11 +8,8 @@ namespace form {
 std::vector<ComputationNote> computationNotes(const worksheet::CaseRecord& record,
                                               const std::optional<worksheet::guidelines2020::Result>& result) {
   std::vector<ComputationNote> notes;
-  for (worksheet::Field field : fieldsReadInPart(record)) {
-    std::string what = describeField(record, field);
-    if (!what.empty()) what[0] = static_cast<char>(what[0] >= 'a' && what[0] <= 'z' ? what[0] - 'a' + 'A' : what[0]);
-    notes.push_back({"read-in-part", what + ": " + readingNote(record[field])});
-  }
+  for (worksheet::Field field : fieldsReadInPart(record))
+    notes.push_back({"read-in-part", readInPartNote(record, field)});
   if (worksheet::isGuidelines(record.rules) && result)
     for (const worksheet::guidelines2020::Note& note : result->notes)
       notes.push_back({std::string(worksheet::guidelines2020::noteCode(note.kind)), note.text});

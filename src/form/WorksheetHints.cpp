@@ -114,14 +114,17 @@ std::string describeField(const worksheet::CaseRecord& record, Field field) {
   return std::string(worksheet::fieldName(field));
 }
 
+std::string readInPartNote(const worksheet::CaseRecord& r, Field field) {
+  return capitalised(describeField(r, field)) + ": " + readingNote(field, r[field]);
+}
+
 std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   std::vector<Notice> hints;
   auto add = [&](std::string text, std::optional<Field> field = std::nullopt) {
     hints.push_back({Notice::Kind::Hint, std::move(text), field});
   };
 
-  for (Field field : fieldsReadInPart(r))
-    add(capitalised(describeField(r, field)) + ": " + readingNote(field, r[field]), field);
+  for (Field field : fieldsReadInPart(r)) add(readInPartNote(r, field), field);
 
   const bool classic = !worksheet::isGuidelines(r.rules);
   overnightHints(r, classic, add);

@@ -27,6 +27,10 @@ struct Notice {
 // "Parent 2's work-related child care" under the same-sex custody types.
 std::string describeField(const worksheet::CaseRecord& record, worksheet::Field field);
 
+// "The mother's monthly income: “4.500,00” is read as 4.5.": the message bar's
+// and the worksheet's words for a field read only in part.
+std::string readInPartNote(const worksheet::CaseRecord& record, worksheet::Field field);
+
 std::vector<Notice> worksheetHints(const worksheet::CaseRecord& record);
 
 }  // namespace form
