@@ -2,7 +2,7 @@
 // source as the PDF, well-formed, every picture and link found, every section
 // the program opens the manual at an anchor, and the worked examples' numbers
 // as the manual's source gives them (which ManualExamples checks against the
-// engine).
+// engine); and the page writer on its own, fed blocks.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form/FieldHelp.h"
+#include "DocumentHtmlWriter.h"
 #include "PdfSupport.h"
 
 namespace {
@@ -145,6 +146,49 @@ TEST(DocumentHtml, WritesEveryKindOfBlock) {
   ASSERT_NE(help, nullptr);
   EXPECT_NE(page.html.find("<li><strong>" + std::string(help->label) + "</strong>: "), std::string::npos);
   EXPECT_EQ(page.html.find("<script"), std::string::npos);
+}
+
+// What follows <body>: the blocks as they show, the contents only where there are chapters.
+TEST(DocumentHtmlWriter, WritesTheBlocksItIsGiven) {
+  using namespace document;
+  struct Case {
+    const char* what;
+    std::vector<Block> blocks;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a list opens and closes as the kind of item changes; field help of two sections is one list",
+       {Bullet{"a"}, Bullet{"b"}, Step{"2", "two"}, FieldHelpList{{{"Income", "Monthly"}}},
+        FieldHelpList{{{"Other", "x"}}}, Paragraph{"p"}},
+       "<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n<ol start=\"2\">\n<li value=\"2\">two</li>\n</ol>\n"
+       "<ul class=\"fieldhelp\">\n<li><strong>Income</strong>: Monthly.</li>\n<li><strong>Other</strong>: x.</li>\n"
+       "</ul>\n<p>p</p>\n"},
+      {"the first title heads the page, a later one is a heading",
+       {Heading{1, "T", "t"}, Paragraph{"p"}, Heading{1, "U", "u"}},
+       "<h1 id=\"t\">T</h1>\n<p>p</p>\n<h1 id=\"u\">U</h1>\n"},
+      {"amounts flush right, a column with nothing below its heading too; a short row filled",
+       {Table{{{"Word", "Amount", "Note"}, {"Cat", "$1,200.50"}}, ""}},
+       "<table>\n<thead>\n<tr><th>Word</th><th class=\"amount\">Amount</th><th class=\"amount\">Note</th></tr>\n"
+       "</thead>\n<tbody>\n<tr><td>Cat</td><td class=\"amount\">$1,200.50</td><td class=\"amount\"></td></tr>\n"
+       "</tbody>\n</table>\n"},
+      {"the schedule under its headings, every column amounts",
+       {Schedule{{{"0 to 1200", "50", "55", "57", "58", "59", "60"}}}},
+       "<table class=\"schedule\">\n<thead>\n<tr><th class=\"amount\">Income</th><th class=\"amount\">1 child</th>"
+       "<th class=\"amount\">2 children</th><th class=\"amount\">3 children</th><th class=\"amount\">4 children</th>"
+       "<th class=\"amount\">5 children</th><th class=\"amount\">6 or more</th></tr>\n</thead>\n<tbody>\n"
+       "<tr><td class=\"amount\">0 to 1200</td><td class=\"amount\">50</td><td class=\"amount\">55</td>"
+       "<td class=\"amount\">57</td><td class=\"amount\">58</td><td class=\"amount\">59</td>"
+       "<td class=\"amount\">60</td></tr>\n</tbody>\n</table>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocumentHtmlWriter writer;
+    for (const Block& block : c.blocks) writer.add(block);
+    const std::string page = writer.page();
+    const std::size_t body = page.find("<body>\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(page.substr(body + 7), c.body + "</body>\n</html>\n");
+  }
 }
 
 TEST(DocumentHtml, LeavesNoPageBehindWhenItRefusesTheSource) {

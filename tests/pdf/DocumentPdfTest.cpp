@@ -1,17 +1,23 @@
 // The help documents' writer (tools/document-pdf): pictures embedded as
 // images, sections recorded with the page a reader finds them on, and sources
-// it cannot print faithfully refused with the line that is wrong.
+// it cannot print faithfully refused with the line that is wrong; the PDF
+// writer on its own, fed blocks: long tables, page numbers and bookmarks.
 
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-toc.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "form/FieldHelp.h"
+#include "DocumentPdfWriter.h"
 #include "PdfSupport.h"
 
 namespace {
@@ -125,6 +131,61 @@ TEST(DocumentPdf, EveryPictureOfTheManualIsAWindow) {
     ++pictures;
   }
   EXPECT_GE(pictures, 10);
+}
+
+// The titles of the bookmarks beneath `item`, each followed by its own in brackets.
+std::string bookmarks(const poppler::toc_item& item) {
+  std::string titles;
+  for (const poppler::toc_item* child : item.children()) {
+    const poppler::byte_array title = child->title().to_utf8();
+    titles += (titles.empty() ? "" : ", ") + std::string(title.begin(), title.end());
+    if (!child->children().empty()) titles += " [" + bookmarks(*child) + "]";
+  }
+  return titles;
+}
+
+TEST(DocumentPdfWriter, LaysOutLongTablesPageNumbersAndBookmarks) {
+  document::Rows schedule;
+  for (int row = 1; row <= 80; ++row) schedule.push_back({std::to_string(row * 50), "1", "2", "3", "4", "5", "6"});
+  document::DocumentPdfWriter writer;
+  for (const document::Block& block : std::vector<document::Block>{
+           document::Heading{1, "The Title", "title"}, document::Heading{2, "Chapter", "chapter"},
+           document::Schedule{schedule}, document::Heading{3, "Section", "section"},
+           document::Paragraph{"Under \xC2\xA7 12-201 \xE2\x80\x93 in WinAnsi."}})
+    writer.add(block);
+  const fs::path file = tempPath("writer.pdf");
+  writer.save(file);
+
+  const auto pdf = testsupport::readPdf(readFile(file));
+  ASSERT_TRUE(pdf.valid);
+  ASSERT_EQ(pdf.pages, 2);
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    // The schedule's heading row on each page it runs over.
+    EXPECT_NE(pdf.texts[page].find("6 or more"), std::string::npos) << pdf.texts[page];
+    // Below the bottom margin (60 points) only the page number, and none on the first page.
+    std::string foot;
+    for (const auto& word : pdf.words[page])
+      if (word.top > 792 - 60) foot += word.text;
+    EXPECT_EQ(foot, page == 0 ? "" : "2");
+  }
+  EXPECT_NE(pdf.texts[1].find("4000"), std::string::npos);
+  EXPECT_NE(pdf.texts[1].find("Under \xC2\xA7 12-201 \xE2\x80\x93 in WinAnsi."), std::string::npos) << pdf.texts[1];
+
+  const auto places = form::parseSectionIndex(writer.sections());
+  ASSERT_EQ(places.size(), 3u) << writer.sections();
+  EXPECT_EQ(places.at("chapter").page, 1);
+  EXPECT_EQ(places.at("section").page, 2);
+  ASSERT_NE(pdf.find(1, "Section"), nullptr);
+  EXPECT_NEAR(pdf.find(1, "Section")->top, places.at("section").top, 4);
+
+  // The chapters are bookmarks with their sections beneath; the title is none.
+  const std::string bytes = readFile(file);
+  const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(bytes.data(), bytes.size()));
+  ASSERT_NE(document, nullptr);
+  const std::unique_ptr<poppler::toc> toc(document->create_toc());
+  ASSERT_NE(toc, nullptr);
+  EXPECT_EQ(bookmarks(*toc->root()), "Chapter [Section]");
 }
 
 }  // namespace

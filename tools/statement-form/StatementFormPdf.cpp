@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "base/Product.h"
 #include "pdf/PageSize.h"
 #include "pdf/TextCodec.h"
+#include "pdf/WordWrap.h"
 
 namespace statement {
 namespace {
@@ -138,20 +138,7 @@ class Drawing {
 
   // Words wrapped to `limit` points.
   std::vector<std::string> wrap(const std::string& utf8, HPDF_Font font, float size, float limit) const {
-    std::istringstream words(utf8);
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::string word; words >> word;) {
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && width(candidate, font, size) > limit) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    return pdf::wrapWords(utf8, limit, [&](const std::string& line) { return width(line, font, size); });
   }
 
   std::string save() {
