@@ -185,8 +185,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   if (picture.current)
     legend.push_back({LegendEntry::Now,
                       "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
-  legend.push_back({LegendEntry::Mark, "92 and 110 nights of either parent"});
-  legend.push_back({LegendEntry::Band, "Shared custody adjustment bands (92 to 109 nights)"});
+  legend.push_back({LegendEntry::Mark, picture.guides.marksLegend});
+  legend.push_back({LegendEntry::Band, picture.guides.bandsLegend});
   const int swatch = px(28);
   std::vector<std::vector<std::pair<LegendEntry, int>>> legendRows(1);
   {
@@ -212,12 +212,11 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   const wxRect& plot = g.plot;
 
   // The adjustment bands of each parent, shaded, with their edges.
-  const std::vector<form::CurveMark> marks = form::curveMarks(worksheet::Rules::Guidelines2025);
   dc.SetBrush(wxBrush(kBand));
   dc.SetPen(*wxTRANSPARENT_PEN);
-  for (auto [from, to] : {std::pair{91.5, 109.5}, std::pair{255.5, 273.5}}) {
-    const int x0 = static_cast<int>(std::lround(g.xOf(from)));
-    const int x1 = static_cast<int>(std::lround(g.xOf(to)));
+  for (const form::ChartGuides::Band& band : picture.guides.bands) {
+    const int x0 = static_cast<int>(std::lround(g.xOf(band.from)));
+    const int x1 = static_cast<int>(std::lround(g.xOf(band.to)));
     dc.DrawRectangle(x0, plot.y, x1 - x0, plot.height);
   }
   // The amounts' grid, and zero darker.
@@ -232,10 +231,9 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     dc.SetTextForeground(kText);
     dc.DrawText(label, plot.x - px(6) - size.x, y - size.y / 2);
   }
-  for (const form::CurveMark& mark : marks) {
-    const int x = static_cast<int>(std::lround(g.xOf(mark.before() + 0.5)));
-    const bool major = mark.kind != form::CurveMark::Kind::AdjustmentBand;
-    dc.SetPen(major ? wxPen(kMark, px(1), wxPENSTYLE_DOT) : wxPen(kBandEdge, px(1), wxPENSTYLE_SHORT_DASH));
+  for (const form::ChartGuides::Line& mark : picture.guides.lines) {
+    const int x = static_cast<int>(std::lround(g.xOf(mark.at)));
+    dc.SetPen(mark.bandEdge ? wxPen(kBandEdge, px(1), wxPENSTYLE_SHORT_DASH) : wxPen(kMark, px(1), wxPENSTYLE_DOT));
     dc.DrawLine(x, plot.y, x, plot.GetBottom());
   }
   // Who pays, on each side of zero.
@@ -303,13 +301,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     LabelRow row;
     const int y = fathers ? plot.GetBottom() + px(4) : plot.y - px(4) - line;
     // Marks first, then the ends, then every 50 nights where there is room.
-    std::vector<std::pair<int, bool>> ticks;  // that parent's nights, bold
-    ticks.push_back({92, true});
-    ticks.push_back({110, true});
-    ticks.push_back({0, false});
-    ticks.push_back({365, false});
-    for (int n = 50; n < 365; n += 50) ticks.push_back({n, false});
-    for (const auto& [nights, strong] : ticks) {
+    for (const auto& [nights, strong] : picture.guides.ticks) {
       const int n = fathers ? nights : worksheet::kNightsPerYear - nights;
       const int x = static_cast<int>(std::lround(g.xOf(n)));
       dc.SetFont(strong ? bold : font);
@@ -327,9 +319,9 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
         dc.DrawLine(x, plot.y - px(3), x, plot.y);
     }
     dc.SetFont(font);
-    const wxString title =
-        u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": 365 minus these)"
-                   : names.mother + "'s overnights a year");
+    const wxString title = u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": " +
+                                            std::to_string(worksheet::kNightsPerYear) + " minus these)"
+                                      : names.mother + "'s overnights a year");
     const wxSize size = dc.GetTextExtent(title);
     const int ty = fathers ? y + line + px(2) : y - line - px(2);
     dc.SetTextForeground(kSoftText);
@@ -483,7 +475,9 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   y += 12;
   centred("Recommended monthly child support across the year's overnights",
           wxFont(wxFontInfo(14).Family(wxFONTFAMILY_SWISS).Bold()));
-  centred("Each point is the order with that split of the 365 nights and everything else as in the case.", body);
+  centred("Each point is the order with that split of the " + std::to_string(worksheet::kNightsPerYear) +
+              " nights and everything else as in the case.",
+          body);
   y += 6;
 
   const int chartHeight = 540;
@@ -491,7 +485,7 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   y += chartHeight + 14;
 
   // The figures at the splits the chart marks.
-  std::set<int> splits = {0, 91, 92, 109, 110, 182, 183, 255, 256, 273, 274, 365};
+  std::set<int> splits = picture.guides.splits;
   if (picture.current) splits.insert(*picture.current);
   const form::PartyNames& names = picture.names;
   const int columns[] = {margin, margin + 180, margin + 440};

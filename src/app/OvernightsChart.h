@@ -22,9 +22,10 @@ struct ChartPicture {
   // a handout shows the case's rules alone.
   std::optional<form::OvernightsCurve> comparison;
   form::PartyNames names;
-  std::optional<int> current;  // the case's split (the father's overnights), when it is one
-  std::optional<int> cursor;   // the split the user is looking at
-  std::string heading;         // a line above the chart, when not empty (the exports)
+  std::optional<int> current;                      // the case's split (the father's overnights), when it is one
+  std::optional<int> cursor;                       // the split the user is looking at
+  std::string heading;                             // a line above the chart, when not empty (the exports)
+  form::ChartGuides guides = form::chartGuides();  // the law's steps and bands, Maryland's
 };
 
 // The picture of a case: its curve (and with `compare` the curve of the

@@ -1,6 +1,7 @@
 #include "casefile/CaseFile.h"
 
 #include "worksheet/Format.h"
+#include "worksheet/GuidelineLaw.h"
 #include "worksheet/Utf8.h"
 #include "worksheet/ReadingRules.h"
 
@@ -89,7 +90,7 @@ std::string parseErrorDescription(std::string_view readerError) {
 std::string overnightPercentage(std::string_view overnightsText) {
   const float overnights = worksheet::floatValue(overnightsText);
   // Computed in double and kept in single precision before formatting.
-  const float percentage = static_cast<float>(static_cast<double>(overnights) / 365.0 * 100.0);
+  const float percentage = static_cast<float>(static_cast<double>(overnights) / worksheet::kNightsPerYear * 100.0);
   return worksheet::format2f(percentage);
 }
 

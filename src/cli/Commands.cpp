@@ -6,6 +6,8 @@
 #include "cli/CheckUpdates.h"
 #include "cli/Compute.h"
 #include "cli/Curve.h"
+#include "worksheet/CaseRecord.h"
+#include "worksheet/GuidelineLaw.h"
 #include "worksheet/Utf8.h"
 
 namespace cli {
@@ -18,7 +20,17 @@ constexpr std::size_t kUsageColumns = 80;
 const Option kCourt{.name = "--court", .value = "circuit|district"};
 // An empty name leaves the worksheet's preparer blank, as an empty field does.
 const Option kPreparer{.name = "--preparer", .value = "NAME", .mayBeEmpty = true};
-const Option kGuidelines{.name = "--guidelines", .value = "2025-10-01|2022-07-01|classic"};
+// The rules' names, "2025-10-01|2022-07-01|classic".
+const std::string& rulesNames() {
+  static const std::string names = [] {
+    std::string text;
+    for (worksheet::Rules rules : worksheet::kAllRules)
+      text += (text.empty() ? "" : "|") + std::string(worksheet::rulesName(rules));
+    return text;
+  }();
+  return names;
+}
+const Option kGuidelines{.name = "--guidelines", .value = rulesNames()};
 // A case with a field its text gives only in part is refused without it.
 const Option kAcceptPartial{.name = "--accept-partial"};
 
@@ -74,14 +86,26 @@ int usageError(std::ostream& err, std::string_view problem, const Command* comma
 }
 
 void help(std::ostream& out) {
+  using worksheet::DateStyle;
+  using worksheet::Rules;
+  const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw;
   out << usageText()
       << "\n"
          "compute prints the worksheet of the case as JSON; pdf writes its worksheet PDF;\n"
          "curve prints the order for each split of the year's overnights as JSON or CSV;\n"
          "check-updates runs one update check. --guidelines computes the case under the\n"
-         "current guidelines (2025-10-01: cases filed on or after October 1, 2025), those\n"
-         "for cases filed July 1, 2022 to September 30, 2025 (2022-07-01), or the classic\n"
-         "worksheet of earlier versions of this program (classic), whatever its file\n"
+         "current guidelines ("
+      << worksheet::rulesName(Rules::Guidelines2025) << ": cases filed on or after "
+      << worksheet::formatDate(law.multifamilySince, DateStyle::Long)
+      << "), those\n"
+         "for cases filed "
+      << worksheet::formatDate(law.scheduleSince, DateStyle::Long) << " to "
+      << worksheet::formatDate(worksheet::dayBefore(law.multifamilySince), DateStyle::Long) << " ("
+      << worksheet::rulesName(Rules::Guidelines2022)
+      << "), or the classic\n"
+         "worksheet of earlier versions of this program ("
+      << worksheet::rulesName(Rules::Classic)
+      << "), whatever its file\n"
          "names; a file that names none is classic, with a note on standard error.\n"
          "A field whose text reads only in part (\"4,000\" reads 4) is named on standard\n"
          "error with the amount used, and the case fails unless --accept-partial is given.\n"

@@ -197,7 +197,9 @@ CaseOptions caseOptions(const Arguments& parsed, bool wantsOutput) {
     } else if (option.name == "--guidelines") {
       options.guidelines = worksheet::rulesFromName(option.value);
       if (!options.guidelines)
-        throw Usage{"--guidelines takes 2025-10-01, 2022-07-01 or classic, not \"" + option.value + "\""};
+        throw Usage{"--guidelines takes " + std::string(worksheet::rulesName(worksheet::Rules::Guidelines2025)) + ", " +
+                    std::string(worksheet::rulesName(worksheet::Rules::Guidelines2022)) + " or " +
+                    std::string(worksheet::rulesName(worksheet::Rules::Classic)) + ", not \"" + option.value + "\""};
     } else if (option.name == "--output") {
       options.output = option.value;
     } else if (option.name == "--out-dir") {

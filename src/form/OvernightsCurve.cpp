@@ -6,6 +6,7 @@
 
 #include "form/TeskCalFormController.h"
 #include "worksheet/AlertSink.h"
+#include "worksheet/Format.h"
 #include "worksheet/Guidelines2020.h"
 
 namespace form {
@@ -113,16 +114,49 @@ Dollars OvernightsCurve::largest() const {
   return most;
 }
 
-std::vector<CurveMark> curveMarks(worksheet::Rules rules) {
+std::vector<CurveMark> curveMarks(worksheet::Rules rules, const worksheet::GuidelineLaw& law) {
   using Kind = CurveMark::Kind;
   std::vector<CurveMark> marks;
   for (Parent parent : {Parent::Father, Parent::Mother}) {
-    marks.push_back({Kind::SharedCustody, parent, 92});
+    marks.push_back({Kind::SharedCustody, parent, law.sharedCustodyOvernights});
     if (worksheet::isGuidelines(rules))
-      for (int edge : {95, 99, 103, 106}) marks.push_back({Kind::AdjustmentBand, parent, edge});
-    marks.push_back({Kind::AdjustmentEnd, parent, 110});
+      for (std::size_t band = 1; band < law.adjustmentBands.size(); ++band)
+        marks.push_back({Kind::AdjustmentBand, parent, law.adjustmentBands[band].firstNight});
+    marks.push_back({Kind::AdjustmentEnd, parent, law.firstNightWithoutAdjustment()});
   }
   return marks;
+}
+
+ChartGuides chartGuides(const worksheet::GuidelineLaw& law) {
+  using Kind = CurveMark::Kind;
+  ChartGuides guides;
+  // The newer rules' marks: the chart shows where they step under any rules.
+  const std::vector<CurveMark> marks = curveMarks(worksheet::Rules::Guidelines2025, law);
+  const auto at = [](const CurveMark& mark) { return mark.before() + 0.5; };
+  for (Parent parent : {Parent::Father, Parent::Mother}) {
+    std::vector<double> steps;
+    for (const CurveMark& mark : marks)
+      if (mark.parent == parent && mark.kind != Kind::AdjustmentBand) steps.push_back(at(mark));
+    guides.bands.push_back(
+        {*std::min_element(steps.begin(), steps.end()), *std::max_element(steps.begin(), steps.end())});
+  }
+  for (const CurveMark& mark : marks) {
+    guides.lines.push_back({at(mark), mark.kind == Kind::AdjustmentBand});
+    if (mark.kind == Kind::AdjustmentBand) continue;
+    guides.splits.insert({mark.before(), mark.before() + 1});
+  }
+  const int year = worksheet::kNightsPerYear;
+  guides.splits.insert({0, year / 2, year / 2 + 1, year});
+
+  guides.ticks = {
+      {law.sharedCustodyOvernights, true}, {law.firstNightWithoutAdjustment(), true}, {0, false}, {year, false}};
+  for (int n = 50; n < year; n += 50) guides.ticks.push_back({n, false});
+
+  guides.marksLegend = std::to_string(law.sharedCustodyOvernights) + " and " +
+                       std::to_string(law.firstNightWithoutAdjustment()) + " nights of either parent";
+  guides.bandsLegend = "Shared custody adjustment bands (" + std::to_string(law.adjustmentFirst()) + " to " +
+                       std::to_string(law.adjustmentLast()) + " nights)";
+  return guides;
 }
 
 PartyNames partyNames(int custodyIndex) {
@@ -130,12 +164,7 @@ PartyNames partyNames(int custodyIndex) {
   return {"Mother", "Father"};
 }
 
-std::string dollarsText(Dollars amount) {
-  const bool negative = amount < 0;
-  std::string digits = std::to_string(negative ? -amount : amount);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return (negative ? "-$" : "$") + digits;
-}
+std::string dollarsText(Dollars amount) { return worksheet::formatDollars(amount); }
 
 std::string describePoint(const CurvePoint& point, const PartyNames& names) {
   std::string text = names.father + " " + std::to_string(point.overnights) + " nights, " + names.mother + " " +

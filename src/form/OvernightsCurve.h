@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "form/FormView.h"
 #include "worksheet/CaseRecord.h"
+#include "worksheet/GuidelineLaw.h"
 #include "worksheet/Schedule.h"
 
 namespace form {
@@ -83,7 +85,40 @@ struct CurveMark {
   int before() const { return parent == Parent::Father ? nights - 1 : worksheet::kNightsPerYear - nights; }
 };
 // 92 and 110 for each parent, and under the newer rules the band edges between them.
-std::vector<CurveMark> curveMarks(worksheet::Rules rules);
+std::vector<CurveMark> curveMarks(worksheet::Rules rules, const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw);
+
+// What the overnights chart shows of the law, placed on the father's axis of
+// nights, where a step lies halfway between two splits (91.5 for the father's
+// 92). The chart draws these and nothing of the law besides, whatever the
+// case's rules, so that the user sees where the newer rules step.
+struct ChartGuides {
+  // One parent's adjustment bands, shaded from one step to the other.
+  struct Band {
+    double from = 0;
+    double to = 0;
+  };
+  // A mark's line: a step of the law, or (lighter) an edge between two bands.
+  struct Line {
+    double at = 0;
+    bool bandEdge = false;
+  };
+  // A label on a parent's axis, in that parent's nights; the law's steps bold.
+  struct Tick {
+    int nights = 0;
+    bool strong = false;
+  };
+  std::vector<Band> bands;
+  std::vector<Line> lines;
+  // The law's steps first, then the ends and every 50 nights: a label that
+  // would overlap one placed before it is left out.
+  std::vector<Tick> ticks;
+  // The splits (the father's nights) whose figures the handout lists: either
+  // side of each step of either parent, the ends and the middle of the year.
+  std::set<int> splits;
+  std::string marksLegend;  // "92 and 110 nights of either parent"
+  std::string bandsLegend;  // "Shared custody adjustment bands (92 to 109 nights)"
+};
+ChartGuides chartGuides(const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw);
 
 // "Mother"/"Father", or "Parent 1"/"Parent 2" in the same-sex custody types.
 struct PartyNames {

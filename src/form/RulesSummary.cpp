@@ -1,5 +1,7 @@
 #include "form/RulesSummary.h"
 
+#include "worksheet/GuidelineLaw.h"
+
 namespace form {
 
 namespace g = worksheet::guidelines2020;
@@ -27,8 +29,8 @@ std::string rulesTitle(worksheet::Rules rules) { return std::string(worksheet::r
 EarlierVersionQuestion earlierVersionQuestion(const std::string& documentName) {
   return {"\u201C" + documentName + "\u201D does not say which rules it uses.",
           "Cases saved by earlier versions of this program are computed with the classic worksheet, the worksheet "
-          "those versions printed. Cases filed today use the current guidelines (cases filed on or after October 1, "
-          "2025)."};
+          "those versions printed. Cases filed today use the current guidelines (cases filed on or after " +
+              worksheet::formatDate(worksheet::kMarylandLaw.multifamilySince, worksheet::DateStyle::Long) + ")."};
 }
 
 std::string earlierVersionNotice(worksheet::Rules rules) {

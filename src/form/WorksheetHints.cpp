@@ -12,13 +12,6 @@ using worksheet::Field;
 
 namespace {
 
-// Maryland's shared-custody worksheet needs each parent to keep the children
-// at least 25 % of the year; from 1 October 2020 the statute adds an
-// adjustment for 92 to 109 overnights.
-constexpr std::int64_t kSharedMinimum = 92;
-constexpr std::int64_t kAdjustmentLast = 109;
-constexpr float kScheduleTop = 30000.0f;
-
 struct FieldDescription {
   Field field;
   bool mother;
@@ -63,9 +56,10 @@ std::string capitalised(std::string s) {
 }
 
 // A count outside the year is a slip under any rules and custody type; under
-// the classic rules the shared-custody thresholds follow, for a possible count.
+// the classic rules the law's shared-custody thresholds follow, for a possible
+// count: the classic worksheet knows neither the newer test nor its adjustment.
 template <typename Add>
-void overnightHints(const worksheet::CaseRecord& r, bool classic, const Add& add) {
+void overnightHints(const worksheet::CaseRecord& r, bool classic, const worksheet::GuidelineLaw& law, const Add& add) {
   // Clamped so that absurd counts still add up without overflow.
   auto overnights = [&](Field f) {
     return std::clamp<std::int64_t>(worksheet::integerValue(r[f]), -1'000'000'000, 1'000'000'000);
@@ -81,17 +75,18 @@ void overnightHints(const worksheet::CaseRecord& r, bool classic, const Add& add
     if (nights[p] < 0)
       add(who + ": a count of overnights cannot be below 0.", field);
     else if (nights[p] > worksheet::kNightsPerYear)
-      add(who + ": a year has only 365 nights.", field);
-    else if (classic && shared && nights[p] < kSharedMinimum)
-      add(who +
-              ": Maryland's shared-custody guideline applies only when each parent has at least 92 overnights "
-              "a year (25 %).",
+      add(who + ": a year has only " + worksheet::formatLong(worksheet::kNightsPerYear) + " nights.", field);
+    else if (classic && shared && nights[p] < law.sharedCustodyOvernights)
+      add(who + ": Maryland's shared-custody guideline applies only when each parent has at least " +
+              worksheet::formatLong(law.sharedCustodyOvernights) + " overnights a year (" +
+              worksheet::formatLong(law.sharedCustodyPercent) + " %).",
           field);
-    else if (classic && shared && nights[p] <= kAdjustmentLast)
-      add(who +
-              ": for cases filed since 1 October 2020 the law adds a shared physical custody adjustment for "
-              "92 to 109 overnights, which the classic worksheet does not compute (choose the guidelines beside "
-              "the court).",
+    else if (classic && shared && nights[p] <= law.adjustmentLast())
+      add(who + ": for cases filed since " +
+              worksheet::formatDate(law.sharedCustodySince, worksheet::DateStyle::DayFirst) +
+              " the law adds a shared physical custody adjustment for " + worksheet::formatLong(law.adjustmentFirst()) +
+              " to " + worksheet::formatLong(law.adjustmentLast()) +
+              " overnights, which the classic worksheet does not compute (choose the guidelines beside the court).",
           field);
   }
   // The worksheet of the newer rules speaks for itself about the total and the schedule's top (its notes).
@@ -101,9 +96,10 @@ void overnightHints(const worksheet::CaseRecord& r, bool classic, const Add& add
         worksheet::formatLong(worksheet::kNightsPerYear) + ".");
 
   const float combined = worksheet::floatValue(r[Field::adjustedCombinedIncome]);
-  if (combined > kScheduleTop)
-    add("The combined adjusted income of " + wholeDollars(combined) +
-        " is above the schedule's $30,000: the basic obligation is extrapolated, and the court decides the amount.");
+  if (combined > static_cast<float>(law.scheduleTop))
+    add("The combined adjusted income of " + wholeDollars(combined) + " is above the schedule's " +
+        worksheet::formatDollars(law.scheduleTop) +
+        ": the basic obligation is extrapolated, and the court decides the amount.");
 }
 
 }  // namespace
@@ -118,7 +114,7 @@ std::string readInPartNote(const worksheet::CaseRecord& r, Field field) {
   return capitalised(describeField(r, field)) + ": " + readingNote(field, r[field]);
 }
 
-std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
+std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r, const worksheet::GuidelineLaw& law) {
   std::vector<Notice> hints;
   auto add = [&](std::string text, std::optional<Field> field = std::nullopt) {
     hints.push_back({Notice::Kind::Hint, std::move(text), field});
@@ -127,7 +123,7 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r) {
   for (Field field : fieldsReadInPart(r)) add(readInPartNote(r, field), field);
 
   const bool classic = !worksheet::isGuidelines(r.rules);
-  overnightHints(r, classic, add);
+  overnightHints(r, classic, law, add);
   if (worksheet::hasMultifamilyAdjustment(r.rules)) {
     // How a count of other children reads.
     for (const auto& [field, mother] :

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "worksheet/CaseRecord.h"
+#include "worksheet/GuidelineLaw.h"
 
 namespace form {
 
@@ -31,6 +32,8 @@ std::string describeField(const worksheet::CaseRecord& record, worksheet::Field 
 // and the worksheet's words for a field read only in part.
 std::string readInPartNote(const worksheet::CaseRecord& record, worksheet::Field field);
 
-std::vector<Notice> worksheetHints(const worksheet::CaseRecord& record);
+// The hints about the case, the law's thresholds from `law`.
+std::vector<Notice> worksheetHints(const worksheet::CaseRecord& record,
+                                   const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw);
 
 }  // namespace form

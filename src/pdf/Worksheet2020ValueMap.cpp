@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdf/LayoutKeys.h"
+#include "worksheet/GuidelineLaw.h"
 #include "worksheet/Worksheet.h"
 
 namespace pdf {
@@ -46,10 +47,15 @@ std::string custodyLine(const Worksheet2020Values& v) {
 
 // Under the title: the rules, by the cases they serve, and the statute.
 std::string rulesLine(worksheet::Rules rules) {
+  using worksheet::DateStyle;
+  const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw;
+  const std::string multifamily = worksheet::formatDate(law.multifamilySince, DateStyle::Long);
   if (rules == worksheet::Rules::Guidelines2022)
-    return "Guidelines for cases filed July 1, 2022 to September 30, 2025 (Family Law \u00A7\u00A7 12-201 to 12-204), "
-           "without the multifamily adjustment of October 1, 2025";
-  return "Current guidelines, for cases filed on or after October 1, 2025 (Family Law \u00A7\u00A7 12-201 to 12-204)";
+    return "Guidelines for cases filed " + worksheet::formatDate(law.scheduleSince, DateStyle::Long) + " to " +
+           worksheet::formatDate(worksheet::dayBefore(law.multifamilySince), DateStyle::Long) +
+           " (Family Law \u00A7\u00A7 12-201 to 12-204), without the multifamily adjustment of " + multifamily;
+  return "Current guidelines, for cases filed on or after " + multifamily +
+         " (Family Law \u00A7\u00A7 12-201 to 12-204)";
 }
 
 // Each page's footer: the worksheet, the rules it follows and the court's form
@@ -67,7 +73,7 @@ std::string footer(char form, worksheet::Rules rules) {
 // Line 1d's middle box: the schedule's amount for the other children, "924 × .75".
 std::string scheduleTimesText(int count, std::int64_t amount) {
   if (count <= 0) return "";
-  return money(amount) + " \u00D7 .75";
+  return money(amount) + " \u00D7 " + worksheet::formatFraction(worksheet::kMarylandLaw.multifamilyShare);
 }
 
 std::string childrenText(int count) {
@@ -237,7 +243,9 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
     add("line1d_schedule_f", scheduleTimesText(v.otherChildrenFather, v.multifamilyScheduleFather));
   } else {
     // The counts stay in the case file, but these rules have no line 1d.
-    add("line1d_title", "Multifamily adjustment: only for cases filed on or after Oct 1, 2025");
+    add("line1d_title",
+        "Multifamily adjustment: only for cases filed on or after " +
+            worksheet::formatDate(worksheet::kMarylandLaw.multifamilySince, worksheet::DateStyle::Short));
   }
   if (v.form == 'B') {
     add("factor_m", factorText(v.adjustmentFactorPercentMother));

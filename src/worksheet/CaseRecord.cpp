@@ -24,22 +24,36 @@ const std::array<Field, kFieldCount>& allFields() {
 
 namespace {
 
-// Each rule set's names: in files and options, for people, and in short.
+// Each rule set's names: in files and options, for people, and in short. The
+// guidelines are named for the day the cases they serve begin.
 struct RulesNames {
   Rules rules;
-  std::string_view name, title, shortTitle;
-};
-constexpr RulesNames kRulesNames[] = {
-    {Rules::Guidelines2025, "2025-10-01", "Current guidelines (cases filed on or after Oct 1, 2025)",
-     "Current guidelines"},
-    {Rules::Guidelines2022, "2022-07-01", "Cases filed Jul 1, 2022 \u2013 Sep 30, 2025", "Guidelines of Jul 2022"},
-    {Rules::Classic, "classic", "Classic worksheet (earlier versions of this program)", "Classic worksheet"},
+  std::string name, title, shortTitle;
 };
 
+const std::array<RulesNames, 3>& rulesNames() {
+  static const std::array<RulesNames, 3> names = [] {
+    const GuidelineLaw& law = kMarylandLaw;
+    const LawDate current = law.multifamilySince;
+    const LawDate earlier = law.scheduleSince;
+    return std::array<RulesNames, 3>{{
+        {Rules::Guidelines2025, formatDate(current, DateStyle::Iso),
+         "Current guidelines (cases filed on or after " + formatDate(current, DateStyle::Short) + ")",
+         "Current guidelines"},
+        {Rules::Guidelines2022, formatDate(earlier, DateStyle::Iso),
+         "Cases filed " + formatDate(earlier, DateStyle::Short) + " \u2013 " +
+             formatDate(dayBefore(current), DateStyle::Short),
+         "Guidelines of " + formatDate(earlier, DateStyle::MonthShort)},
+        {Rules::Classic, "classic", "Classic worksheet (earlier versions of this program)", "Classic worksheet"},
+    }};
+  }();
+  return names;
+}
+
 const RulesNames& namesOf(Rules rules) {
-  for (const RulesNames& names : kRulesNames)
+  for (const RulesNames& names : rulesNames())
     if (names.rules == rules) return names;
-  return kRulesNames[2];
+  return rulesNames()[2];
 }
 
 }  // namespace
@@ -49,9 +63,9 @@ std::string_view rulesTitle(Rules rules) { return namesOf(rules).title; }
 std::string_view rulesShortTitle(Rules rules) { return namesOf(rules).shortTitle; }
 
 std::optional<Rules> rulesFromName(std::string_view name) {
-  // What the previous version wrote for the same computation.
-  if (name == "2020-10-01") return Rules::Guidelines2025;
-  for (const RulesNames& names : kRulesNames)
+  // What the previous version wrote for the same computation: the day the shared custody rules began.
+  if (name == formatDate(kMarylandLaw.sharedCustodySince, DateStyle::Iso)) return Rules::Guidelines2025;
+  for (const RulesNames& names : rulesNames())
     if (name == names.name) return names.rules;
   return std::nullopt;
 }

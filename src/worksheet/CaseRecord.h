@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/GuidelineLaw.h"
+
 namespace worksheet {
 
 // Every text field and label of the form, named exactly as on the form.
@@ -152,8 +154,6 @@ bool isSharedCustody(int custodyIndex);    // 0 and 3
 bool isMotherCustodial(int custodyIndex);  // 1 and 4
 bool isFatherCustodial(int custodyIndex);  // 2 and 5
 
-// The nights of a year, which the two parents' overnights share.
-inline constexpr int kNightsPerYear = 365;
 // The overnights a custody type proposes, as the fields show them: a shared
 // case 237 and 128, a sole one the whole year with the custodial parent.
 struct Overnights {

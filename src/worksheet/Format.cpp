@@ -22,4 +22,16 @@ std::string format2f(double value) { return fixed(value, 2); }
 
 std::string formatLong(std::int64_t value) { return std::to_string(value); }
 
+std::string formatDollars(std::int64_t dollars) {
+  std::string digits = std::to_string(dollars < 0 ? -dollars : dollars);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return (dollars < 0 ? "-$" : "$") + digits;
+}
+
+std::string formatCents(std::int64_t cents) {
+  const std::int64_t magnitude = cents < 0 ? -cents : cents;
+  const std::int64_t rest = magnitude % 100;
+  return (cents < 0 ? "-" : "") + formatDollars(magnitude / 100) + (rest < 10 ? ".0" : ".") + std::to_string(rest);
+}
+
 }  // namespace worksheet

@@ -16,6 +16,10 @@ std::string formatPercent1(double value);
 std::string format2f(double value);
 // "%ld" / "%li".
 std::string formatLong(std::int64_t value);
+// Whole dollars as the notes and hints write them: "$2,245", "-$155".
+std::string formatDollars(std::int64_t dollars);
+// An amount in cents: "$1,144.92".
+std::string formatCents(std::int64_t cents);
 
 // The engine's single-precision results, widened exactly as printf widens a
 // float argument; spelt out so that no other promotion goes unnoticed.

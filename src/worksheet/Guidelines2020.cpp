@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Worksheet.h"
 
 namespace worksheet::guidelines2020 {
 namespace {
 
-constexpr Dollars kRowStep = 50;
-constexpr Dollars kTableTop = Schedule::kTopIncome;
-// Shared physical custody needs more than 25 % of the year with each parent.
-constexpr int kSharedMinimumOvernights = 92;
 // Percentages are held in tenths: 1000 is the whole.
 constexpr std::int64_t kWhole = 1000;
 
@@ -42,11 +39,7 @@ struct Names {
 };
 
 // "$2,245", "-$155".
-std::string dollars(std::int64_t amount) {
-  std::string digits = std::to_string(amount < 0 ? -amount : amount);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return (amount < 0 ? "-$" : "$") + digits;
-}
+std::string dollars(std::int64_t amount) { return formatDollars(amount); }
 
 Columns parents(std::int64_t m, std::int64_t f) { return {m, f, std::nullopt}; }
 Columns parentsAndCombined(std::int64_t m, std::int64_t f, std::int64_t c) { return {m, f, c}; }
@@ -81,7 +74,7 @@ struct IncomeLines {
   Pair share{};  // line 3 in tenths of a percent
 };
 
-IncomeLines incomeLines(const Input& in, const Schedule& schedule) {
+IncomeLines incomeLines(const Input& in, const Schedule& schedule, const GuidelineLaw& law) {
   IncomeLines L;
   const ParentInput* p[2] = {&in.mother, &in.father};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -89,7 +82,7 @@ IncomeLines incomeLines(const Input& in, const Schedule& schedule) {
     L.line1a[i] = std::clamp(p[i]->childSupportPaid, -kMaxAmount, kMaxAmount);
     L.line1b[i] = std::clamp(p[i]->alimonyPaid, -kMaxAmount, kMaxAmount);
     L.line1c[i] = std::clamp(p[i]->alimonyAwarded, -kMaxAmount, kMaxAmount);
-    if (in.multifamily) L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren);
+    if (in.multifamily) L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren, law);
     L.line2[i] = L.line1[i] - L.line1a[i] - L.line1b[i] + L.line1c[i] - L.line1d[i];
   }
   return L;
@@ -195,16 +188,17 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
 // actual income below 110 % of the poverty level for one person. The statute
 // counts that income after taxes, which the program does not know, so the
 // figure here is the least the court would see; the numbers stay as they are.
-void noteSelfSupport(Result& r, const Pair& line1, const Names& names) {
+void noteSelfSupport(Result& r, const Pair& line1, const Names& names, const GuidelineLaw& law) {
   if (!r.order.payer || r.order.amount == 0 || r.hasNote(NoteKind::CustodialReimburses)) return;
   const Parent payer = *r.order.payer;
   const Dollars left = line1[at(payer)] - r.order.amount;
-  if (left * 100 >= kSelfSupportMonthlyCents) return;
+  if (left * 100 >= law.selfSupportMonthlyCents) return;
   r.notes.push_back({NoteKind::SelfSupport,
                      "After paying " + dollars(r.order.amount) + " a month " + names.plain(payer) + " would keep " +
-                         dollars(left) +
-                         " of monthly actual income, below 110 % of the 2019 federal poverty level for one person "
-                         "($1,144.92 a month): the court may find the guidelines unjust or inappropriate (Family Law "
+                         dollars(left) + " of monthly actual income, below " + std::to_string(law.selfSupportPercent) +
+                         " % of the " + std::to_string(law.povertyYear) + " federal poverty level for one person (" +
+                         formatCents(law.selfSupportMonthlyCents) +
+                         " a month): the court may find the guidelines unjust or inappropriate (Family Law "
                          "\u00A7 12-202(a)(2)(iii)3; self-support reserve, \u00A7 12-201(n)). The income here is "
                          "before taxes; the statute counts it after taxes, which leaves less."});
 }
@@ -216,9 +210,11 @@ std::optional<Parent> owingOf(std::int64_t signedAmount) {
   return std::nullopt;
 }
 
-void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights, const Names& names) {
+void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights, const Names& names,
+                const GuidelineLaw& law) {
   // Line 5: the basic obligation × 1.5.
-  const Dollars line5 = roundedQuotient(3 * basic, 2);
+  const Fraction multiplier = law.sharedCustodyMultiplier;
+  const Dollars line5 = roundedQuotient(multiplier.numerator * basic, multiplier.denominator);
   r.lines.push_back({"5", LineKind::Money, combinedOnly(line5)});
   r.lines.push_back({"6", LineKind::Overnights, parents(nights[kM], nights[kF])});
   // Line 7: each parent's share of the year, in tenths of a percent.
@@ -237,7 +233,7 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
   Pair theoretical = line9;
   for (Parent p : {Parent::Mother, Parent::Father}) {
     const std::size_t i = at(p);
-    const int factor = adjustmentFactorPercent(static_cast<int>(nights[i]));
+    const int factor = adjustmentFactorPercent(static_cast<int>(nights[i]), law);
     if (factor == 0) continue;
     const Dollars adjustment = roundedQuotient(line9[i] * factor, 100);
     theoretical[i] = line9[i] + adjustment;
@@ -353,24 +349,27 @@ int overnightCount(std::string_view text) {
   return static_cast<int>(std::clamp<std::int64_t>(integerValue(text), 0, kNightsPerYear));
 }
 
-Dollars basicObligation(const Schedule& schedule, Dollars income, int children) {
+Dollars basicObligation(const Schedule& schedule, Dollars income, int children, const GuidelineLaw& law) {
   children = std::clamp(children, 1, 6);
-  if (income <= kFirstRowTop) return kFirstRow[static_cast<std::size_t>(children - 1)];
+  if (income <= law.firstRowTop) return law.firstRow[static_cast<std::size_t>(children - 1)];
   // Between two rows the next higher row applies.
-  const Dollars row = (income + kRowStep - 1) / kRowStep * kRowStep;
+  const Dollars step = law.scheduleRowStep;
+  const Dollars row = (income + step - 1) / step * step;
   auto tableAmount = [&](Dollars rowIncome) {
     return static_cast<Dollars>(
         std::llround(static_cast<double>(schedule.lookup(static_cast<float>(rowIncome), children))));
   };
-  if (row <= kTableTop) return tableAmount(row);
+  const Dollars top = law.scheduleTop;
+  if (row <= top) return tableAmount(row);
   // Above the table the top row's amount grows in proportion to the income.
-  return roundedQuotient(row * tableAmount(kTableTop), kTableTop);
+  return roundedQuotient(row * tableAmount(top), top);
 }
 
-Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren) {
+Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren, const GuidelineLaw& law) {
   if (otherChildren <= 0) return 0;
   // The obligation for those children on this parent's income alone, × .75.
-  return roundedQuotient(3 * basicObligation(schedule, income, otherChildren), 4);
+  const Fraction share = law.multifamilyShare;
+  return roundedQuotient(share.numerator * basicObligation(schedule, income, otherChildren, law), share.denominator);
 }
 
 std::string_view noteCode(NoteKind kind) {
@@ -405,17 +404,14 @@ std::string_view noteCode(NoteKind kind) {
   return "note";
 }
 
-int adjustmentFactorPercent(int overnights) {
-  if (overnights < kSharedMinimumOvernights) return 0;
-  if (overnights <= 94) return 10;
-  if (overnights <= 98) return 8;
-  if (overnights <= 102) return 6;
-  if (overnights <= 105) return 4;
-  if (overnights <= 109) return 2;
+int adjustmentFactorPercent(int overnights, const GuidelineLaw& law) {
+  if (overnights < law.sharedCustodyOvernights) return 0;
+  for (const AdjustmentBand& band : law.adjustmentBands)
+    if (overnights >= band.firstNight && overnights <= band.lastNight) return band.factorPercent;
   return 0;
 }
 
-Result compute(const Input& in, const Schedule& schedule) {
+Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& law) {
   Result r;
   const int custody = in.custody;
   if (custody < kCustodyShared || custody > kCustodySoleParent2) {
@@ -434,17 +430,19 @@ Result compute(const Input& in, const Schedule& schedule) {
       r.notes.push_back({NoteKind::OvernightsNotAYear,
                          "The overnights (" + names.plain(Parent::Mother) + " " + std::to_string(nights[kM]) + ", " +
                              names.plain(Parent::Father) + " " + std::to_string(nights[kF]) +
-                             ") do not add up to the 365 nights of a year; each count is used as entered, held to 0 "
-                             "to 365, over 365 nights."});
-    const bool motherShort = nights[kM] < kSharedMinimumOvernights;
-    const bool fatherShort = nights[kF] < kSharedMinimumOvernights;
+                             ") do not add up to the " + std::to_string(kNightsPerYear) +
+                             " nights of a year; each count is used as entered, held to 0 to " +
+                             std::to_string(kNightsPerYear) + ", over " + std::to_string(kNightsPerYear) + " nights."});
+    const bool motherShort = nights[kM] < law.sharedCustodyOvernights;
+    const bool fatherShort = nights[kF] < law.sharedCustodyOvernights;
     if (motherShort || fatherShort) {
       // Shared physical custody does not apply: the parent with more overnights is custodial.
       const Parent custodial = nights[kM] >= nights[kF] ? Parent::Mother : Parent::Father;
       r.form = Form::A;
       r.custodial = custodial;
       r.redirected = true;
-      r.notes.push_back({NoteKind::Redirected, "Fewer than 92 overnights with " + names.plain(other(custodial)) +
+      r.notes.push_back({NoteKind::Redirected, "Fewer than " + std::to_string(law.sharedCustodyOvernights) +
+                                                   " overnights with " + names.plain(other(custodial)) +
                                                    ": computed on Worksheet A with " + names.plain(custodial) +
                                                    " as custodial parent."});
     } else {
@@ -456,7 +454,7 @@ Result compute(const Input& in, const Schedule& schedule) {
   }
 
   // Lines 1 to 2.
-  IncomeLines L = incomeLines(in, schedule);
+  IncomeLines L = incomeLines(in, schedule, law);
   r.lines.push_back({"1", LineKind::Money, parents(L.line1[kM], L.line1[kF])});
   r.lines.push_back({"1a", LineKind::Money, parents(L.line1a[kM], L.line1a[kF])});
   r.lines.push_back({"1b", LineKind::Money, parents(L.line1b[kM], L.line1b[kF])});
@@ -466,7 +464,8 @@ Result compute(const Input& in, const Schedule& schedule) {
   if (!in.multifamily && (in.mother.otherChildren > 0 || in.father.otherChildren > 0))
     r.notes.push_back({NoteKind::MultifamilyNotUsed,
                        "Other children in a parent's home are not counted: the multifamily adjustment (line 1d) "
-                       "applies only to cases filed on or after October 1, 2025."});
+                       "applies only to cases filed on or after " +
+                           formatDate(law.multifamilySince, DateStyle::Long) + "."});
   for (Parent p : {Parent::Mother, Parent::Father}) {
     std::int64_t& v = L.line2[at(p)];
     if (v >= 0) continue;
@@ -482,7 +481,8 @@ Result compute(const Input& in, const Schedule& schedule) {
   if (L.combined == 0) {
     r.notes.push_back({NoteKind::NoIncome,
                        "Neither parent has income left on line 2, so there are no income shares and no order (the "
-                       "schedule's first row gives $50 and more only with an income)."});
+                       "schedule's first row gives " +
+                           dollars(law.firstRow.front()) + " and more only with an income)."});
     stop = true;
   }
   const int children = std::min(in.children, 6);
@@ -497,24 +497,25 @@ Result compute(const Input& in, const Schedule& schedule) {
   r.lines.push_back({"3", LineKind::Tenths, parents(L.share[kM], L.share[kF])});
 
   // Line 4: the basic obligation.
-  const Dollars basic = basicObligation(schedule, L.combined, children);
+  const Dollars basic = basicObligation(schedule, L.combined, children, law);
   r.lines.push_back({"4", LineKind::Money, combinedOnly(basic)});
-  if (L.combined > kTableTop)
+  if (L.combined > law.scheduleTop) {
+    const std::string top = dollars(law.scheduleTop);
     r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + dollars(L.combined) +
-                                                    " is above the schedule's $30,000: the basic obligation of " +
-                                                    dollars(basic) +
-                                                    " is extrapolated from the $30,000 row in proportion to income, "
-                                                    "and the court decides the amount in its discretion (Family Law "
-                                                    "\u00A7 12-204(d))."});
+                                                    " is above the schedule's " + top + ": the basic obligation of " +
+                                                    dollars(basic) + " is extrapolated from the " + top +
+                                                    " row in proportion to income, and the court decides the amount "
+                                                    "in its discretion (Family Law \u00A7 12-204(d))."});
+  }
 
   if (r.form == Form::A)
     worksheetA(r, in, basic, L.share, *r.custodial, names);
   else
-    worksheetB(r, in, basic, L.share, nights, names);
+    worksheetB(r, in, basic, L.share, nights, names, law);
   r.computed = true;
   r.guidelineAmount = r.order.amount;
   setOffDependencyBenefits(r, in, names);
-  noteSelfSupport(r, L.line1, names);
+  noteSelfSupport(r, L.line1, names, law);
   return r;
 }
 
@@ -553,8 +554,8 @@ Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMo
 }
 
 Result compute(const CaseRecord& record, const Schedule& schedule, std::string_view otherChildrenMother,
-               std::string_view otherChildrenFather) {
-  return compute(inputFromRecord(record, otherChildrenMother, otherChildrenFather), schedule);
+               std::string_view otherChildrenFather, const GuidelineLaw& law) {
+  return compute(inputFromRecord(record, otherChildrenMother, otherChildrenFather), schedule, law);
 }
 
 }  // namespace worksheet::guidelines2020

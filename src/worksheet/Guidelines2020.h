@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "worksheet/CaseRecord.h"
+#include "worksheet/GuidelineLaw.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Schedule.h"
 
@@ -41,15 +42,6 @@ namespace worksheet::guidelines2020 {
 // Whole dollars a month.
 using Dollars = std::int64_t;
 
-// 110 % of the 2019 federal poverty guideline for one person (HHS: $12,490 a
-// year), a month, in cents: the income the court may protect from the order
-// (§ 12-202(a)(2)(iii)3, with the self-support reserve of § 12-201(n)).
-inline constexpr std::int64_t kSelfSupportMonthlyCents = 114492;  // 12,490 × 1.1 ÷ 12 = 1,144.92
-
-// The statute's first row of the schedule (§ 12-204(e)), for combined incomes
-// from 0 to 1,200, one to six or more children; the table file starts at 1,250.
-inline constexpr std::array<Dollars, 6> kFirstRow = {50, 55, 57, 58, 59, 60};
-inline constexpr Dollars kFirstRowTop = 1200;
 // Typed amounts are held to this many dollars either way, so that every
 // product of the worksheet stays exact in 64 bits.
 inline constexpr Dollars kMaxAmount = kLargestAmount;
@@ -203,8 +195,9 @@ struct Result {
   bool hasNote(NoteKind kind) const;
 };
 
-// The worksheet for a case.
-Result compute(const Input& input, const Schedule& schedule);
+// The worksheet for a case, under `law` (Maryland's unless a caller shows
+// how the worksheet follows other numbers).
+Result compute(const Input& input, const Schedule& schedule, const GuidelineLaw& law = kMarylandLaw);
 
 // The same inputs read from the classic case record: the texts of its fields
 // by the classic reading rules (money: the number at the start of the text,
@@ -216,7 +209,7 @@ Result compute(const Input& input, const Schedule& schedule);
 Input inputFromRecord(const CaseRecord& record, std::string_view otherChildrenMother = {},
                       std::string_view otherChildrenFather = {});
 Result compute(const CaseRecord& record, const Schedule& schedule, std::string_view otherChildrenMother = {},
-               std::string_view otherChildrenFather = {});
+               std::string_view otherChildrenFather = {}, const GuidelineLaw& law = kMarylandLaw);
 
 // --- The pieces, for callers and tests --------------------------------------
 
@@ -233,15 +226,17 @@ int overnightCount(std::string_view text);
 // 1,250 the 1,250 row), above 30,000 the income raised to the next 50 × the
 // table's 30,000 amount ÷ 30,000, rounded to whole dollars. The table's
 // amounts are taken in whole dollars; a missing row gives 0.
-Dollars basicObligation(const Schedule& schedule, Dollars income, int children);
+Dollars basicObligation(const Schedule& schedule, Dollars income, int children, const GuidelineLaw& law = kMarylandLaw);
 
 // Line 1d: 75 % of the basic obligation for that many other children on that
 // parent's line 1 alone, whole dollars; 0 without other children.
-Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren);
+Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren,
+                              const GuidelineLaw& law = kMarylandLaw);
 
 // The adjustment factor in percent for a parent's overnights: 10 for 92–94,
-// 8 for 95–98, 6 for 99–102, 4 for 103–105, 2 for 106–109, else 0.
-int adjustmentFactorPercent(int overnights);
+// 8 for 95–98, 6 for 99–102, 4 for 103–105, 2 for 106–109, else 0 (the
+// law's bands, from its shared custody minimum on).
+int adjustmentFactorPercent(int overnights, const GuidelineLaw& law = kMarylandLaw);
 
 // x / d rounded half away from zero (d > 0): how every line is rounded.
 std::int64_t roundedQuotient(std::int64_t x, std::int64_t d);

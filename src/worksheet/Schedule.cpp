@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/FileIO.h"
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Resources.h"
 
@@ -61,12 +62,12 @@ Schedule::Read Schedule::read(const std::filesystem::path& path) {
   const io::ReadFileResult file = io::readWholeFile(path, std::size_t{16} << 20);
   if (!file) return {{}, "The schedule table " + path.string() + " could not be read: " + file.status.description()};
   Read read{fromText(*file.contents), {}};
-  static_assert(kTopIncome == 30000, "the message below names the top income");
   // Every table the engine can use ends at the top income, whose row also
   // gives the obligation above the table.
   if (!read.schedule.findRow(static_cast<float>(kTopIncome)))
     read.problem = "The schedule table " + path.string() +
-                   " is not a schedule of basic obligations: it has no row for an income of $30,000 a month.";
+                   " is not a schedule of basic obligations: it has no row for an income of " +
+                   formatDollars(kTopIncome) + " a month.";
   return read;
 }
 

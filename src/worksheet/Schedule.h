@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/GuidelineLaw.h"
+
 namespace worksheet {
 
 struct CaseRecord;
@@ -16,7 +18,8 @@ class AlertSink;
 
 class Schedule {
  public:
-  static constexpr int kTopIncome = 30000;
+  // The schedule's top row; every table the program reads ends there.
+  static constexpr int kTopIncome = static_cast<int>(kMarylandLaw.scheduleTop);
 
   // Rows "income,c1,...,c6" separated by "\n"; lines that are not rows simply never match.
   static Schedule fromText(std::string_view text);

@@ -9,7 +9,7 @@
 
 #include "form/FieldHelp.h"
 #include "pdf/TextCodec.h"
-#include "worksheet/Guidelines2020.h"
+#include "worksheet/GuidelineLaw.h"
 
 namespace document {
 namespace {
@@ -27,8 +27,8 @@ Rows readSchedule(const std::string& csvPath) {
   }
   if (rows.empty()) throw DocumentError("no schedule rows in " + csvPath);
   // The statute's first row, which the table file does not hold.
-  std::vector<std::string> first = {"0 to " + std::to_string(worksheet::guidelines2020::kFirstRowTop)};
-  for (auto amount : worksheet::guidelines2020::kFirstRow) first.push_back(std::to_string(amount));
+  std::vector<std::string> first = {"0 to " + std::to_string(worksheet::kMarylandLaw.firstRowTop)};
+  for (auto amount : worksheet::kMarylandLaw.firstRow) first.push_back(std::to_string(amount));
   rows.insert(rows.begin(), first);
   return rows;
 }
