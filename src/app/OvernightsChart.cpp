@@ -118,163 +118,227 @@ int ChartGeometry::splitAt(int x) const {
   return std::clamp(static_cast<int>(std::lround(n)), 0, worksheet::kNightsPerYear);
 }
 
-ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& picture, double scale) {
-  const auto px = [scale](double v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
-  const form::PartyNames& names = picture.names;
-  const form::OvernightsCurve& curve = picture.curve;
-  const form::OvernightsCurve* other = picture.comparison ? &*picture.comparison : nullptr;
+namespace {
 
+// An entry of the legend: its swatch and its words.
+struct LegendEntry {
+  enum Kind { Case, Other, Sole, Now, Mark, Band } kind;
+  std::string text;
+};
+// A row of the legend: its entries with the width each takes.
+using LegendRow = std::vector<std::pair<LegendEntry, int>>;
+
+// What the parts of the chart share: the picture, the area and scale it is
+// drawn at, the fonts, the plot and its scales, and the legend's rows.
+struct ChartLayout {
+  ChartLayout(const ChartPicture& drawn, const wxRect& into, double atScale)
+      : picture(drawn), other(drawn.comparison ? &*drawn.comparison : nullptr), area(into), scale(atScale) {}
+
+  const ChartPicture& picture;
+  const form::OvernightsCurve* other;  // the comparison curve, when drawn
+  wxRect area;
+  double scale = 1;
+  wxFont font, bold, italic;
+  int line = 0;  // a line of text
+  int gap = 0;   // between the area's edge and what is drawn in it
+  ChartGeometry g;
+  double step = 100;  // between two lines of the amounts' grid
+  std::vector<LegendRow> legendRows;
+  int legendHeight = 0;
+
+  // A length in pixels at the chart's scale, never below one.
+  int px(double v) const { return std::max(1, static_cast<int>(std::lround(v * scale))); }
+  int swatch() const { return px(28); }  // a legend entry's sample
+  int square() const { return px(9); }   // the mark of a sole custody order
+  const wxRect& plot() const { return g.plot; }
+};
+
+// The area white, and the fonts and text sizes of the chart.
+ChartLayout startChart(wxDC& dc, const wxRect& area, const ChartPicture& picture, double scale) {
+  ChartLayout c(picture, area, scale);
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRectangle(area);
 
-  wxFont font(wxFontInfo(9.0 * scale).Family(wxFONTFAMILY_SWISS));
-  wxFont bold = font.Bold();
-  wxFont italic = font.Italic();
-  dc.SetFont(font);
+  c.font = wxFont(wxFontInfo(9.0 * scale).Family(wxFONTFAMILY_SWISS));
+  c.bold = c.font.Bold();
+  c.italic = c.font.Italic();
+  dc.SetFont(c.font);
   dc.SetTextForeground(kText);
-  const int line = dc.GetCharHeight();
-  const int gap = px(6);
-  int headingHeight = 0;
-  if (!picture.heading.empty()) {
-    dc.SetFont(bold);
-    const wxString heading = u8(picture.heading);
-    const wxSize size = dc.GetTextExtent(heading);
-    dc.DrawText(heading, area.x + (area.width - size.x) / 2, area.y + gap);
-    headingHeight = size.y + px(6);
-    dc.SetFont(font);
-  }
+  c.line = dc.GetCharHeight();
+  c.gap = c.px(6);
+  return c;
+}
 
-  // The vertical range: the father's payments above zero, the mother's below.
+// The caption above the chart, when the picture has one; returns the height it takes.
+int drawCaption(wxDC& dc, const ChartLayout& c) {
+  int height = 0;
+  if (!c.picture.heading.empty()) {
+    dc.SetFont(c.bold);
+    const wxString heading = u8(c.picture.heading);
+    const wxSize size = dc.GetTextExtent(heading);
+    dc.DrawText(heading, c.area.x + (c.area.width - size.x) / 2, c.area.y + c.gap);
+    height = size.y + c.px(6);
+    dc.SetFont(c.font);
+  }
+  return height;
+}
+
+// The vertical range: the father's payments above zero, the mother's below,
+// in whole steps of the amounts' grid.
+void scaleAmounts(ChartLayout& c) {
+  const form::OvernightsCurve& curve = c.picture.curve;
   form::Dollars fatherMost = 0, motherMost = 0;
   const auto take = [&](form::Dollars v) {
     fatherMost = std::max(fatherMost, v);
     motherMost = std::max(motherMost, -v);
   };
-  for (const form::OvernightsCurve* c : {&curve, other}) {
-    if (!c) continue;
-    for (const form::CurvePoint& p : c->points) take(p.fatherMinusMother());
+  for (const form::OvernightsCurve* each : {&curve, c.other}) {
+    if (!each) continue;
+    for (const form::CurvePoint& p : each->points) take(p.fatherMinusMother());
   }
   take(signedOrder(curve.soleMotherCustodial));
   take(signedOrder(curve.soleFatherCustodial));
-  double step = niceStep(static_cast<double>(fatherMost + motherMost), 7);
-  if (fatherMost + motherMost == 0) step = 100;
-  ChartGeometry g;
+  c.step = niceStep(static_cast<double>(fatherMost + motherMost), 7);
+  if (fatherMost + motherMost == 0) c.step = 100;
+  const double step = c.step;
   // A little room beyond the largest amount, so the line never runs along the frame.
-  g.top = std::max(1.0, std::ceil((static_cast<double>(fatherMost) + 0.2 * step) / step)) * step;
-  g.bottom = -std::max(1.0, std::ceil((static_cast<double>(motherMost) + 0.2 * step) / step)) * step;
+  c.g.top = std::max(1.0, std::ceil((static_cast<double>(fatherMost) + 0.2 * step) / step)) * step;
+  c.g.bottom = -std::max(1.0, std::ceil((static_cast<double>(motherMost) + 0.2 * step) / step)) * step;
   // A side nobody pays on keeps one step, so the zero line never sits on the frame.
-  if (fatherMost == 0) g.top = step;
-  if (motherMost == 0) g.bottom = -step;
+  if (fatherMost == 0) c.g.top = step;
+  if (motherMost == 0) c.g.bottom = -step;
+}
 
-  // Margins: the widest amount on the left; two rows of the mother's axis on
-  // top; the father's axis, its title and the legend below.
+// The legend's entries in rows as wide as the area allows.
+void layOutLegend(wxDC& dc, ChartLayout& c) {
+  const ChartPicture& picture = c.picture;
+  std::vector<LegendEntry> legend = {{LegendEntry::Case, rulesLabel(picture.curve.rules) + " (the case's rules)"}};
+  if (c.other) legend.push_back({LegendEntry::Other, rulesLabel(c.other->rules) + ", for comparison"});
+  legend.push_back({LegendEntry::Sole, "Sole custody at the ends"});
+  if (picture.current)
+    legend.push_back({LegendEntry::Now, "The case now: " + lower(picture.names.father) + " " +
+                                            std::to_string(*picture.current) + " nights"});
+  legend.push_back({LegendEntry::Mark, picture.guides.marksLegend});
+  legend.push_back({LegendEntry::Band, picture.guides.bandsLegend});
+  c.legendRows.assign(1, {});
+  int used = 0;
+  const int width = c.area.width - 2 * c.gap;
+  for (const LegendEntry& entry : legend) {
+    const int w = c.swatch() + c.px(5) + dc.GetTextExtent(u8(entry.text)).x + c.px(18);
+    if (used > 0 && used + w > width) {
+      c.legendRows.emplace_back();
+      used = 0;
+    }
+    c.legendRows.back().push_back({entry, w});
+    used += w;
+  }
+  c.legendHeight = static_cast<int>(c.legendRows.size()) * (c.line + c.px(4));
+}
+
+// Where the plot goes, below a caption `captionHeight` high. Margins: the
+// widest amount on the left; two rows of the mother's axis on top; the
+// father's axis, its title and the legend below. False when there is no room for it.
+bool placePlot(wxDC& dc, ChartLayout& c, int captionHeight) {
+  scaleAmounts(c);
   int labelWidth = 0;
-  for (double v = g.bottom; v <= g.top + step / 2; v += step) {
+  for (double v = c.g.bottom; v <= c.g.top + c.step / 2; v += c.step) {
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
     labelWidth = std::max(labelWidth, dc.GetTextExtent(u8(form::dollarsText(amount))).x);
   }
-  // The legend: its entries in rows as wide as the area allows.
-  struct LegendEntry {
-    enum Kind { Case, Other, Sole, Now, Mark, Band } kind;
-    std::string text;
-  };
-  std::vector<LegendEntry> legend = {{LegendEntry::Case, rulesLabel(curve.rules) + " (the case's rules)"}};
-  if (other) legend.push_back({LegendEntry::Other, rulesLabel(other->rules) + ", for comparison"});
-  legend.push_back({LegendEntry::Sole, "Sole custody at the ends"});
-  if (picture.current)
-    legend.push_back({LegendEntry::Now,
-                      "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
-  legend.push_back({LegendEntry::Mark, picture.guides.marksLegend});
-  legend.push_back({LegendEntry::Band, picture.guides.bandsLegend});
-  const int swatch = px(28);
-  std::vector<std::vector<std::pair<LegendEntry, int>>> legendRows(1);
-  {
-    int used = 0;
-    const int width = area.width - 2 * gap;
-    for (const LegendEntry& entry : legend) {
-      const int w = swatch + px(5) + dc.GetTextExtent(u8(entry.text)).x + px(18);
-      if (used > 0 && used + w > width) {
-        legendRows.emplace_back();
-        used = 0;
-      }
-      legendRows.back().push_back({entry, w});
-      used += w;
-    }
-  }
-  const int legendHeight = static_cast<int>(legendRows.size()) * (line + px(4));
+  layOutLegend(dc, c);
+  wxRect& plot = c.g.plot;
+  plot.x = c.area.x + c.gap + labelWidth + c.px(6);
+  plot.width = c.area.GetRight() - c.px(14) - plot.x;
+  plot.y = c.area.y + c.gap + captionHeight + 2 * c.line + c.px(8);
+  plot.height = c.area.GetBottom() - c.gap - c.legendHeight - c.px(6) - 2 * c.line - c.px(10) - plot.y;
+  return plot.width >= 50 && plot.height >= 50;
+}
 
-  g.plot.x = area.x + gap + labelWidth + px(6);
-  g.plot.width = area.GetRight() - px(14) - g.plot.x;
-  g.plot.y = area.y + gap + headingHeight + 2 * line + px(8);
-  g.plot.height = area.GetBottom() - gap - legendHeight - px(6) - 2 * line - px(10) - g.plot.y;
-  if (g.plot.width < 50 || g.plot.height < 50) return g;
-  const wxRect& plot = g.plot;
-
-  // The adjustment bands of each parent, shaded, with their edges.
+// The adjustment bands of each parent, shaded.
+void drawBands(wxDC& dc, const ChartLayout& c) {
+  const wxRect& plot = c.plot();
   dc.SetBrush(wxBrush(kBand));
   dc.SetPen(*wxTRANSPARENT_PEN);
-  for (const form::ChartGuides::Band& band : picture.guides.bands) {
-    const int x0 = static_cast<int>(std::lround(g.xOf(band.from)));
-    const int x1 = static_cast<int>(std::lround(g.xOf(band.to)));
+  for (const form::ChartGuides::Band& band : c.picture.guides.bands) {
+    const int x0 = static_cast<int>(std::lround(c.g.xOf(band.from)));
+    const int x1 = static_cast<int>(std::lround(c.g.xOf(band.to)));
     dc.DrawRectangle(x0, plot.y, x1 - x0, plot.height);
   }
-  // The amounts' grid, and zero darker.
-  dc.SetFont(font);
-  for (double v = g.bottom; v <= g.top + step / 2; v += step) {
-    const int y = static_cast<int>(std::lround(g.yOf(v)));
-    dc.SetPen(wxPen(std::fabs(v) < step / 2 ? kZero : kGrid, std::fabs(v) < step / 2 ? px(1.2) : px(1)));
+}
+
+// The amounts' grid with its labels, and zero darker.
+void drawAmountGrid(wxDC& dc, const ChartLayout& c) {
+  const wxRect& plot = c.plot();
+  dc.SetFont(c.font);
+  for (double v = c.g.bottom; v <= c.g.top + c.step / 2; v += c.step) {
+    const int y = static_cast<int>(std::lround(c.g.yOf(v)));
+    const bool zero = std::fabs(v) < c.step / 2;
+    dc.SetPen(wxPen(zero ? kZero : kGrid, zero ? c.px(1.2) : c.px(1)));
     dc.DrawLine(plot.x, y, plot.GetRight(), y);
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
     const wxString label = u8(form::dollarsText(amount));
     const wxSize size = dc.GetTextExtent(label);
     dc.SetTextForeground(kText);
-    dc.DrawText(label, plot.x - px(6) - size.x, y - size.y / 2);
+    dc.DrawText(label, plot.x - c.px(6) - size.x, y - size.y / 2);
   }
-  for (const form::ChartGuides::Line& mark : picture.guides.lines) {
-    const int x = static_cast<int>(std::lround(g.xOf(mark.at)));
-    dc.SetPen(mark.bandEdge ? wxPen(kBandEdge, px(1), wxPENSTYLE_SHORT_DASH) : wxPen(kMark, px(1), wxPENSTYLE_DOT));
+}
+
+// The law's marks: its steps dotted, the edges between bands dashed and lighter.
+void drawMarks(wxDC& dc, const ChartLayout& c) {
+  const wxRect& plot = c.plot();
+  for (const form::ChartGuides::Line& mark : c.picture.guides.lines) {
+    const int x = static_cast<int>(std::lround(c.g.xOf(mark.at)));
+    dc.SetPen(mark.bandEdge ? wxPen(kBandEdge, c.px(1), wxPENSTYLE_SHORT_DASH) : wxPen(kMark, c.px(1), wxPENSTYLE_DOT));
     dc.DrawLine(x, plot.y, x, plot.GetBottom());
   }
-  // Who pays, on each side of zero.
-  dc.SetFont(italic);
-  dc.SetTextForeground(kSoftText);
-  dc.DrawText(u8(names.father + " pays"), plot.x + px(6), plot.y + px(3));
-  dc.DrawText(u8(names.mother + " pays"), plot.x + px(6), plot.GetBottom() - line - px(3));
+}
 
-  // The curves: the other rules under the case's.
-  const auto polyline = [&](const form::OvernightsCurve& c) {
+// Who pays, on each side of zero.
+void drawPayers(wxDC& dc, const ChartLayout& c) {
+  const wxRect& plot = c.plot();
+  dc.SetFont(c.italic);
+  dc.SetTextForeground(kSoftText);
+  dc.DrawText(u8(c.picture.names.father + " pays"), plot.x + c.px(6), plot.y + c.px(3));
+  dc.DrawText(u8(c.picture.names.mother + " pays"), plot.x + c.px(6), plot.GetBottom() - c.line - c.px(3));
+}
+
+// The curves, the other rules' under the case's, and the case's split now.
+void drawCurves(wxDC& dc, const ChartLayout& c) {
+  const auto polyline = [&](const form::OvernightsCurve& curve) {
     std::vector<wxPoint> points;
-    points.reserve(c.points.size());
-    for (const form::CurvePoint& p : c.points)
-      points.push_back(at(g.xOf(p.overnights), g.yOf(static_cast<double>(p.fatherMinusMother()))));
+    points.reserve(curve.points.size());
+    for (const form::CurvePoint& p : curve.points)
+      points.push_back(at(c.g.xOf(p.overnights), c.g.yOf(static_cast<double>(p.fatherMinusMother()))));
     return points;
   };
-  if (other) {
-    const std::vector<wxPoint> points = polyline(*other);
-    dc.SetPen(wxPen(kOtherColour, px(2), wxPENSTYLE_LONG_DASH));
+  if (c.other) {
+    const std::vector<wxPoint> points = polyline(*c.other);
+    dc.SetPen(wxPen(kOtherColour, c.px(2), wxPENSTYLE_LONG_DASH));
     dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
   {
-    const std::vector<wxPoint> points = polyline(curve);
-    dc.SetPen(wxPen(kCaseColour, px(2.5)));
+    const std::vector<wxPoint> points = polyline(c.picture.curve);
+    dc.SetPen(wxPen(kCaseColour, c.px(2.5)));
     dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
-
-  // The case's split now.
-  if (picture.current) {
-    const int x = static_cast<int>(std::lround(g.xOf(*picture.current)));
-    dc.SetPen(wxPen(*wxBLACK, px(1.5), wxPENSTYLE_DOT_DASH));
-    dc.DrawLine(x, plot.y, x, plot.GetBottom());
+  if (c.picture.current) {
+    const int x = static_cast<int>(std::lround(c.g.xOf(*c.picture.current)));
+    dc.SetPen(wxPen(*wxBLACK, c.px(1.5), wxPENSTYLE_DOT_DASH));
+    dc.DrawLine(x, c.plot().y, x, c.plot().GetBottom());
   }
+}
 
-  // The sole-custody orders at the ends, with their amounts.
-  dc.SetFont(font);
-  const int square = px(9);
+// The sole-custody orders at the ends, with their amounts.
+void drawSoleOrders(wxDC& dc, const ChartLayout& c) {
+  const wxRect& plot = c.plot();
+  const form::PartyNames& names = c.picture.names;
+  dc.SetFont(c.font);
+  const int square = c.square();
   const auto soleMark = [&](const form::Payments& paid, int n, const std::string& custodial) {
     const form::Dollars v = signedOrder(paid);
-    const wxPoint centre = at(g.xOf(n), g.yOf(static_cast<double>(v)));
-    dc.SetPen(wxPen(*wxBLACK, px(1)));
+    const wxPoint centre = at(c.g.xOf(n), c.g.yOf(static_cast<double>(v)));
+    dc.SetPen(wxPen(*wxBLACK, c.px(1)));
     dc.SetBrush(wxBrush(kCaseColour));
     dc.DrawRectangle(centre.x - square / 2, centre.y - square / 2, square, square);
     const wxString text = u8("Sole custody with " + lower(custodial) + ": " + orderText(v, names));
@@ -282,151 +346,186 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     const int x = n == 0 ? centre.x + square : centre.x - square - size.x;
     // Beside the mark, away from zero, on white: the curve often runs level
     // with the sole order near the ends.
-    int y = v >= 0 ? centre.y - px(8) - size.y : centre.y + px(8);
-    y = std::clamp(y, plot.y + line + px(6), plot.GetBottom() - 2 * line - px(6));
+    int y = v >= 0 ? centre.y - c.px(8) - size.y : centre.y + c.px(8);
+    y = std::clamp(y, plot.y + c.line + c.px(6), plot.GetBottom() - 2 * c.line - c.px(6));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x - px(2), y, size.x + px(4), size.y);
+    dc.DrawRectangle(x - c.px(2), y, size.x + c.px(4), size.y);
     dc.SetTextForeground(kText);
     dc.DrawText(text, x, y);
   };
-  soleMark(curve.soleMotherCustodial, 0, names.mother);
-  soleMark(curve.soleFatherCustodial, worksheet::kNightsPerYear, names.father);
+  soleMark(c.picture.curve.soleMotherCustodial, 0, names.mother);
+  soleMark(c.picture.curve.soleFatherCustodial, worksheet::kNightsPerYear, names.father);
+}
 
-  // The frame and both axes: the father's nights below, the mother's above.
-  dc.SetPen(wxPen(kAxis, px(1)));
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawRectangle(plot);
-  const auto axis = [&](bool fathers) {
-    LabelRow row;
-    const int y = fathers ? plot.GetBottom() + px(4) : plot.y - px(4) - line;
-    // Marks first, then the ends, then every 50 nights where there is room.
-    for (const auto& [nights, strong] : picture.guides.ticks) {
-      const int n = fathers ? nights : worksheet::kNightsPerYear - nights;
-      const int x = static_cast<int>(std::lround(g.xOf(n)));
-      dc.SetFont(strong ? bold : font);
-      const wxString label = wxString::Format("%d", nights);
-      const wxSize size = dc.GetTextExtent(label);
-      const wxRect box(x - size.x / 2, y, size.x, size.y);
-      if (!row.fits(box)) continue;
-      row.place(box);
-      dc.SetTextForeground(kText);
-      dc.DrawText(label, box.x, box.y);
-      dc.SetPen(wxPen(kAxis, px(1)));
-      if (fathers)
-        dc.DrawLine(x, plot.GetBottom(), x, plot.GetBottom() + px(3));
-      else
-        dc.DrawLine(x, plot.y - px(3), x, plot.y);
-    }
-    dc.SetFont(font);
-    const wxString title = u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": " +
-                                            std::to_string(worksheet::kNightsPerYear) + " minus these)"
-                                      : names.mother + "'s overnights a year");
-    const wxSize size = dc.GetTextExtent(title);
-    const int ty = fathers ? y + line + px(2) : y - line - px(2);
-    dc.SetTextForeground(kSoftText);
-    dc.DrawText(title, plot.x + (plot.width - size.x) / 2, ty);
-  };
-  axis(true);
-  axis(false);
-
-  // Where the user is looking: a line, the points on both curves and their figures.
-  if (picture.cursor) {
-    const int n = std::clamp(*picture.cursor, 0, worksheet::kNightsPerYear);
-    const form::CurvePoint& p = curve.points[static_cast<std::size_t>(n)];
-    const int x = static_cast<int>(std::lround(g.xOf(n)));
-    dc.SetPen(wxPen(kZero, px(1)));
-    dc.DrawLine(x, plot.y, x, plot.GetBottom());
-    const int r = px(4.5);
-    if (other) {
-      const form::CurvePoint& q = other->points[static_cast<std::size_t>(n)];
-      dc.SetPen(wxPen(kOtherColour, px(2)));
-      dc.SetBrush(*wxWHITE_BRUSH);
-      dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(q.fatherMinusMother()))), r);
-    }
-    dc.SetPen(wxPen(*wxWHITE, px(1.5)));
-    dc.SetBrush(wxBrush(kCaseColour));
-    dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(p.fatherMinusMother()))), r);
-
-    std::vector<std::pair<wxString, const wxFont*>> lines = {
-        {u8(names.father + " " + std::to_string(n) + " nights, " + lower(names.mother) + " " +
-            std::to_string(p.motherOvernights())),
-         &bold},
-        {u8(rulesLabel(curve.rules) + ": " + pointOrder(p, names)), &font},
-    };
-    if (other)
-      lines.push_back(
-          {u8(rulesLabel(other->rules) + ": " + pointOrder(other->points[static_cast<std::size_t>(n)], names)), &font});
-    int w = 0;
-    for (const auto& [text, f] : lines) {
-      dc.SetFont(*f);
-      w = std::max(w, dc.GetTextExtent(text).x);
-    }
-    const int pad = px(5);
-    const wxSize box(w + 2 * pad, static_cast<int>(lines.size()) * line + 2 * pad);
-    int bx = x + px(10);
-    if (bx + box.x > plot.GetRight()) bx = x - px(10) - box.x;
-    bx = std::max(bx, plot.x + 1);
-    // Away from the curve: in the half of the plot it is not in.
-    const double middle = (g.top + g.bottom) / 2;
-    const int by = static_cast<double>(p.fatherMinusMother()) > middle ? plot.GetBottom() - box.y - line - px(8)
-                                                                       : plot.y + line + px(8);
-    dc.SetPen(wxPen(kAxis, px(1)));
-    dc.SetBrush(wxBrush(wxColour(0xFF, 0xFF, 0xFF)));
-    dc.DrawRectangle(bx, by, box.x, box.y);
-    int ty = by + pad;
-    for (const auto& [text, f] : lines) {
-      dc.SetFont(*f);
-      dc.SetTextForeground(kText);
-      dc.DrawText(text, bx + pad, ty);
-      ty += line;
-    }
+// One parent's axis of nights, the father's below the plot and the mother's
+// above: the ticks that fit, and the axis's title.
+void drawNightsAxis(wxDC& dc, const ChartLayout& c, bool fathers) {
+  const wxRect& plot = c.plot();
+  const form::PartyNames& names = c.picture.names;
+  LabelRow row;
+  const int y = fathers ? plot.GetBottom() + c.px(4) : plot.y - c.px(4) - c.line;
+  // Marks first, then the ends, then every 50 nights where there is room.
+  for (const auto& [nights, strong] : c.picture.guides.ticks) {
+    const int n = fathers ? nights : worksheet::kNightsPerYear - nights;
+    const int x = static_cast<int>(std::lround(c.g.xOf(n)));
+    dc.SetFont(strong ? c.bold : c.font);
+    const wxString label = wxString::Format("%d", nights);
+    const wxSize size = dc.GetTextExtent(label);
+    const wxRect box(x - size.x / 2, y, size.x, size.y);
+    if (!row.fits(box)) continue;
+    row.place(box);
+    dc.SetTextForeground(kText);
+    dc.DrawText(label, box.x, box.y);
+    dc.SetPen(wxPen(kAxis, c.px(1)));
+    if (fathers)
+      dc.DrawLine(x, plot.GetBottom(), x, plot.GetBottom() + c.px(3));
+    else
+      dc.DrawLine(x, plot.y - c.px(3), x, plot.y);
   }
+  dc.SetFont(c.font);
+  const wxString title = u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": " +
+                                          std::to_string(worksheet::kNightsPerYear) + " minus these)"
+                                    : names.mother + "'s overnights a year");
+  const wxSize size = dc.GetTextExtent(title);
+  const int ty = fathers ? y + c.line + c.px(2) : y - c.line - c.px(2);
+  dc.SetTextForeground(kSoftText);
+  dc.DrawText(title, plot.x + (plot.width - size.x) / 2, ty);
+}
 
-  // The legend.
-  dc.SetFont(font);
-  int ly = area.GetBottom() - gap - legendHeight + px(4);
-  for (const auto& row : legendRows) {
+// The plot's frame and both axes of nights.
+void drawFrameAndAxes(wxDC& dc, const ChartLayout& c) {
+  dc.SetPen(wxPen(kAxis, c.px(1)));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(c.plot());
+  drawNightsAxis(dc, c, true);
+  drawNightsAxis(dc, c, false);
+}
+
+// Where the user is looking: a line, the points on both curves and a box
+// with their figures, in the half of the plot the case's curve is not in.
+void drawCursorBox(wxDC& dc, const ChartLayout& c, int split) {
+  const wxRect& plot = c.plot();
+  const form::PartyNames& names = c.picture.names;
+  const form::OvernightsCurve& curve = c.picture.curve;
+  const int n = std::clamp(split, 0, worksheet::kNightsPerYear);
+  const form::CurvePoint& p = curve.points[static_cast<std::size_t>(n)];
+  const int x = static_cast<int>(std::lround(c.g.xOf(n)));
+  dc.SetPen(wxPen(kZero, c.px(1)));
+  dc.DrawLine(x, plot.y, x, plot.GetBottom());
+  const int r = c.px(4.5);
+  if (c.other) {
+    const form::CurvePoint& q = c.other->points[static_cast<std::size_t>(n)];
+    dc.SetPen(wxPen(kOtherColour, c.px(2)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawCircle(at(c.g.xOf(n), c.g.yOf(static_cast<double>(q.fatherMinusMother()))), r);
+  }
+  dc.SetPen(wxPen(*wxWHITE, c.px(1.5)));
+  dc.SetBrush(wxBrush(kCaseColour));
+  dc.DrawCircle(at(c.g.xOf(n), c.g.yOf(static_cast<double>(p.fatherMinusMother()))), r);
+
+  std::vector<std::pair<wxString, const wxFont*>> lines = {
+      {u8(names.father + " " + std::to_string(n) + " nights, " + lower(names.mother) + " " +
+          std::to_string(p.motherOvernights())),
+       &c.bold},
+      {u8(rulesLabel(curve.rules) + ": " + pointOrder(p, names)), &c.font},
+  };
+  if (c.other)
+    lines.push_back(
+        {u8(rulesLabel(c.other->rules) + ": " + pointOrder(c.other->points[static_cast<std::size_t>(n)], names)),
+         &c.font});
+  int w = 0;
+  for (const auto& [text, f] : lines) {
+    dc.SetFont(*f);
+    w = std::max(w, dc.GetTextExtent(text).x);
+  }
+  const int pad = c.px(5);
+  const wxSize box(w + 2 * pad, static_cast<int>(lines.size()) * c.line + 2 * pad);
+  int bx = x + c.px(10);
+  if (bx + box.x > plot.GetRight()) bx = x - c.px(10) - box.x;
+  bx = std::max(bx, plot.x + 1);
+  // Away from the curve: in the half of the plot it is not in.
+  const double middle = (c.g.top + c.g.bottom) / 2;
+  const int by = static_cast<double>(p.fatherMinusMother()) > middle ? plot.GetBottom() - box.y - c.line - c.px(8)
+                                                                     : plot.y + c.line + c.px(8);
+  dc.SetPen(wxPen(kAxis, c.px(1)));
+  dc.SetBrush(wxBrush(wxColour(0xFF, 0xFF, 0xFF)));
+  dc.DrawRectangle(bx, by, box.x, box.y);
+  int ty = by + pad;
+  for (const auto& [text, f] : lines) {
+    dc.SetFont(*f);
+    dc.SetTextForeground(kText);
+    dc.DrawText(text, bx + pad, ty);
+    ty += c.line;
+  }
+}
+
+// The legend below the axes, each row centred.
+void drawLegend(wxDC& dc, const ChartLayout& c) {
+  const int line = c.line;
+  const int swatch = c.swatch();
+  const int square = c.square();
+  dc.SetFont(c.font);
+  int ly = c.area.GetBottom() - c.gap - c.legendHeight + c.px(4);
+  for (const LegendRow& row : c.legendRows) {
     int width = 0;
     for (const auto& entry : row) width += entry.second;
-    int lx = area.x + (area.width - width) / 2;
+    int lx = c.area.x + (c.area.width - width) / 2;
     const int mid = ly + line / 2;
     for (const auto& [entry, w] : row) {
       switch (entry.kind) {
         case LegendEntry::Case:
-          dc.SetPen(wxPen(kCaseColour, px(2.5)));
+          dc.SetPen(wxPen(kCaseColour, c.px(2.5)));
           dc.DrawLine(lx, mid, lx + swatch, mid);
           break;
         case LegendEntry::Other:
-          dc.SetPen(wxPen(kOtherColour, px(2), wxPENSTYLE_LONG_DASH));
+          dc.SetPen(wxPen(kOtherColour, c.px(2), wxPENSTYLE_LONG_DASH));
           dc.DrawLine(lx, mid, lx + swatch, mid);
           break;
         case LegendEntry::Sole:
-          dc.SetPen(wxPen(*wxBLACK, px(1)));
+          dc.SetPen(wxPen(*wxBLACK, c.px(1)));
           dc.SetBrush(wxBrush(kCaseColour));
           dc.DrawRectangle(lx + swatch / 2 - square / 2, mid - square / 2, square, square);
           break;
         case LegendEntry::Now:
-          dc.SetPen(wxPen(*wxBLACK, px(1.5), wxPENSTYLE_DOT_DASH));
+          dc.SetPen(wxPen(*wxBLACK, c.px(1.5), wxPENSTYLE_DOT_DASH));
           dc.DrawLine(lx + swatch / 2, mid - line / 2, lx + swatch / 2, mid + line / 2);
           break;
         case LegendEntry::Mark:
-          dc.SetPen(wxPen(kMark, px(1), wxPENSTYLE_DOT));
+          dc.SetPen(wxPen(kMark, c.px(1), wxPENSTYLE_DOT));
           dc.DrawLine(lx + swatch / 2, mid - line / 2, lx + swatch / 2, mid + line / 2);
           break;
         case LegendEntry::Band:
-          dc.SetPen(wxPen(kBandEdge, px(1)));
+          dc.SetPen(wxPen(kBandEdge, c.px(1)));
           dc.SetBrush(wxBrush(kBand));
-          dc.DrawRectangle(lx + px(4), mid - line / 2, swatch - px(8), line);
+          dc.DrawRectangle(lx + c.px(4), mid - line / 2, swatch - c.px(8), line);
           break;
       }
       dc.SetTextForeground(kText);
-      dc.DrawText(u8(entry.text), lx + swatch + px(5), ly);
+      dc.DrawText(u8(entry.text), lx + swatch + c.px(5), ly);
       lx += w;
     }
-    ly += line + px(4);
+    ly += line + c.px(4);
   }
-  return g;
+}
+
+}  // namespace
+
+ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& picture, double scale) {
+  ChartLayout chart = startChart(dc, area, picture, scale);
+  const int captionHeight = drawCaption(dc, chart);
+  if (!placePlot(dc, chart, captionHeight)) return chart.g;
+  // Back to front: what lies behind the curves, the curves, then what is read over them.
+  drawBands(dc, chart);
+  drawAmountGrid(dc, chart);
+  drawMarks(dc, chart);
+  drawPayers(dc, chart);
+  drawCurves(dc, chart);
+  drawSoleOrders(dc, chart);
+  drawFrameAndAxes(dc, chart);
+  if (picture.cursor) drawCursorBox(dc, chart, *picture.cursor);
+  drawLegend(dc, chart);
+  return chart.g;
 }
 
 ChartCaption chartCaptionOf(const worksheet::CaseRecord& record) {
