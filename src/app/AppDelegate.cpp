@@ -210,9 +210,8 @@ void AppDelegate::openRelationshipPicker() {
 
 void AppDelegate::openCalendar() {
   CalendarViewController calendar(objFormWindow_);
-  sampleWindow = &calendar;
+  objCalendar_ = &calendar;
   calendar.ShowModal();
-  sampleWindow = nullptr;
 }
 
 void AppDelegate::preparerChanged(const std::string& name) {
@@ -372,15 +371,15 @@ void AppDelegate::calculateAlimony() {
 }
 
 void AppDelegate::showOvernightsChart() {
-  if (OvernightsChartWindow* open = OvernightsChartWindow::current()) {
-    open->Raise();
+  if (objOvernightsChart_) {
+    objOvernightsChart_->Raise();
     return;
   }
   if (!objFormWindow_) return;
-  auto* chart = new OvernightsChartWindow(objFormWindow_);
-  chart->Show();
+  objOvernightsChart_ = new OvernightsChartWindow(objFormWindow_);
+  objOvernightsChart_->Show();
   // Presenting it gives it the keyboard, so the arrow keys move its cursor at once.
-  chart->Raise();
+  objOvernightsChart_->Raise();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {

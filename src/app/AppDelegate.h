@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/CalendarViewController.h"
+#include "app/OvernightsChartWindow.h"
 #include "app/PdfFromPageWindowController.h"
 #include "app/TeskCalFromWindow.h"
 #include "app/WebHtmWindowViewController.h"
@@ -87,8 +89,6 @@ class AppDelegate : public form::FormDelegate {
   void openRelationshipPicker() override;
   void openCalendar() override;
   void preparerChanged(const std::string& name) override;
-  // The calendar's window while it is open.
-  wxWindow* sampleWindow = nullptr;
 
   // The worksheet window's form, while the window is there.
   form::TeskCalFormController* refTeskCalForm() const { return objFormWindow_ ? &objFormWindow_->form() : nullptr; }
@@ -100,6 +100,9 @@ class AppDelegate : public form::FormDelegate {
   PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
   PdfFromPageWindowController* objDisplayPdf() const { return objDisplayPdf_; }
   WebHtmWindowViewController* objWebHtml() const { return objWebHtml_; }
+  OvernightsChartWindow* objOvernightsChart() const { return objOvernightsChart_; }
+  // The calendar, while its modal run lasts.
+  CalendarViewController* objCalendar() const { return objCalendar_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
@@ -130,6 +133,8 @@ class AppDelegate : public form::FormDelegate {
   wxWeakRef<PdfFromPageWindowController> objDisplayPdf_;
   std::unique_ptr<CalculateWindowController> objCalculate_;
   wxWeakRef<WebHtmWindowViewController> objWebHtml_;
+  wxWeakRef<OvernightsChartWindow> objOvernightsChart_;
+  wxWeakRef<CalendarViewController> objCalendar_;
   wxTimer* splashTimer_ = nullptr;
   // The user's choices in the print dialog, kept for the next print.
   std::unique_ptr<wxPrintData> printSettings_;

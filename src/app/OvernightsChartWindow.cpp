@@ -24,9 +24,6 @@ namespace app {
 
 namespace {
 
-// The one chart window; the menu brings it to the front.
-OvernightsChartWindow* openChart = nullptr;
-
 wxString u8(const std::string& text) { return wxString::FromUTF8(text); }
 
 enum : int { kUseSplit = wxID_HIGHEST + 400, kSavePng, kSaveSvg, kSavePdf };
@@ -132,7 +129,6 @@ class OvernightsChartPanel : public wxWindow {
 OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
     : wxFrame(nullptr, wxID_ANY, "Overnights Chart"), form_(form) {
   SetName("OvernightsChartWindow");
-  openChart = this;
   auto* surface = new wxPanel(this);
   panel_ = new OvernightsChartPanel(this);
   panel_->Reparent(surface);
@@ -218,10 +214,7 @@ OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
 OvernightsChartWindow::~OvernightsChartWindow() {
   NotificationCenter::defaultCenter().removeObserver(observer_);
   if (form_) form_->Unbind(wxEVT_DESTROY, &OvernightsChartWindow::onFormDestroyed, this);
-  if (openChart == this) openChart = nullptr;
 }
-
-OvernightsChartWindow* OvernightsChartWindow::current() { return openChart; }
 
 wxWindow* OvernightsChartWindow::chartWindow() const { return panel_; }
 

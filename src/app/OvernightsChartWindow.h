@@ -24,9 +24,6 @@ class OvernightsChartWindow : public wxFrame {
   explicit OvernightsChartWindow(TeskCalFromWindow* form);
   ~OvernightsChartWindow() override;
 
-  // The open chart window, if any.
-  static OvernightsChartWindow* current();
-
   // Draws the case in the form again (the form recomputed).
   void refresh();
   const ChartPicture& picture() const { return picture_; }

@@ -50,7 +50,7 @@ class OvernightsChartWindowTest : public test::ChartCaseTest {
     wxCommandEvent menu(wxEVT_MENU, ids::ToolsOvernightsChart);
     window()->GetEventHandler()->ProcessEvent(menu);
     wxTheApp->ProcessIdle();
-    return OvernightsChartWindow::current();
+    return delegate().objOvernightsChart();
   }
   // The order the form shows, as who pays how much.
   static form::Payments formOrder() {
@@ -58,8 +58,7 @@ class OvernightsChartWindowTest : public test::ChartCaseTest {
                                             form().record()[Field::tf_father_recomend_child_support]);
   }
   static form::Payments chartAt(int n) {
-    const form::CurvePoint& p =
-        OvernightsChartWindow::current()->picture().curve.points.at(static_cast<std::size_t>(n));
+    const form::CurvePoint& p = delegate().objOvernightsChart()->picture().curve.points.at(static_cast<std::size_t>(n));
     return {p.mother, p.father};
   }
 };
@@ -169,7 +168,7 @@ TEST_F(OvernightsChartWindowTest, ClosesWithTheForm) {
   window()->Destroy();
   wxTheApp->ProcessIdle();
   wxTheApp->ProcessIdle();
-  EXPECT_EQ(OvernightsChartWindow::current(), nullptr);
+  EXPECT_EQ(delegate().objOvernightsChart(), nullptr);
 }
 
 TEST_F(OvernightsChartWindowTest, ExportsPngSvgAndOneLetterPagePdf) {
