@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "app/Alerts.h"
-#include "app/AppDelegate.h"
 #include "app/NotificationCenter.h"
 #include "app/TeskCalFromWindow.h"
 #include "app/WindowGeometry.h"
@@ -126,8 +126,8 @@ class OvernightsChartPanel : public wxWindow {
   ChartGeometry geometry_;
 };
 
-OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
-    : wxFrame(nullptr, wxID_ANY, "Overnights Chart"), form_(form) {
+OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form, std::string printerName)
+    : wxFrame(nullptr, wxID_ANY, "Overnights Chart"), form_(form), printerName_(std::move(printerName)) {
   SetName("OvernightsChartWindow");
   auto* surface = new wxPanel(this);
   panel_ = new OvernightsChartPanel(this);
@@ -335,13 +335,12 @@ void OvernightsChartWindow::print() {
   ChartPrintout printout(page, chartCaptionOf(form_->form().record()));
   wxPrintData settings;
   settings.SetPaperId(wxPAPER_LETTER);
-  const std::string& printerName = AppDelegate::shared().printerName;
-  if (!printerName.empty()) settings.SetPrinterName(u8(printerName));
+  if (!printerName_.empty()) settings.SetPrinterName(u8(printerName_));
   wxPrintDialogData data(settings);
   data.SetMinPage(1);
   data.SetMaxPage(1);
   wxPrinter printer(&data);
-  if (!printer.Print(this, &printout, printerName.empty()) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+  if (!printer.Print(this, &printout, printerName_.empty()) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
     showAlert(this, "Error", "The chart could not be printed.");
 }
 

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "ChartCaseTest.h"
+#include "PrintQueue.h"
 #include "app/ControlIds.h"
 #include "app/OvernightsChartWindow.h"
 #include "form/OvernightsCurve.h"
@@ -230,16 +231,11 @@ class OvernightsChartPrintTest : public OvernightsChartWindowTest {
  protected:
   void SetUp() override {
     int status = 0;
-    outDir = output(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + kQueue, &status);
+    outDir = output(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + guitest::kPrintQueue, &status);
     if (!outDir.empty() && outDir.back() == '\n') outDir.pop_back();
     if (status == 77) GTEST_SKIP() << "no CUPS-PDF queue can be set up here";
     ASSERT_EQ(status, 0);
-    delegate().printerName = kQueue;
     OvernightsChartWindowTest::SetUp();
-  }
-  void TearDown() override {
-    delegate().printerName.clear();
-    OvernightsChartWindowTest::TearDown();
   }
   std::filesystem::path nextPrintedFile(std::filesystem::file_time_type after) {
     for (int i = 0; i < 200; ++i) {
@@ -254,7 +250,6 @@ class OvernightsChartPrintTest : public OvernightsChartWindowTest {
     }
     return {};
   }
-  static constexpr const char* kQueue = "TeskZizoTestPDF";
   std::string outDir;
 };
 
