@@ -154,7 +154,7 @@ class StartupTest : public ::testing::Test {
     wxTheApp->Yield(true);
     ASSERT_TRUE(pumpUntil([this] { return opened() || !alerts.empty(); }));
   }
-  bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath.empty(); }
+  bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath().empty(); }
 
   std::filesystem::path dataHome;
   std::optional<std::string> oldDataHome;
@@ -170,7 +170,7 @@ TEST_F(StartupTest, OpensTheCaseNamedOnTheCommandLineAfterTheSplash) {
   launchWith(path);
   EXPECT_TRUE(alerts.empty()) << alerts.front();
   form::TeskCalFormController& form = *delegate().refTeskCalForm();
-  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.currentFilePath(), path.string());
   EXPECT_EQ(form.record()[worksheet::Field::tf_case_number], "CAL-7");
   EXPECT_EQ(form.strSharedType(), "Sole Mother");
   EXPECT_EQ(form.record()[worksheet::Field::tf_father_recomend_child_support], "370");
@@ -193,7 +193,7 @@ TEST_F(StartupTest, ABadFileOnTheCommandLineGivesOpensAlert) {
     ASSERT_EQ(alerts.size(), 1u) << c.file;
     EXPECT_EQ(alerts[0].rfind(c.alert, 0), 0u) << alerts[0];
     ASSERT_NE(delegate().refTeskCalForm(), nullptr);
-    EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath.empty()) << "an empty form stays";
+    EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath().empty()) << "an empty form stays";
     EXPECT_EQ(delegate().refTeskCalForm()->record()[worksheet::Field::tf_case_number], "");
   }
 }
