@@ -39,12 +39,24 @@
 
 namespace app {
 
-AppDelegate& AppDelegate::shared() {
-  static AppDelegate delegate;
+namespace {
+std::unique_ptr<AppDelegate>& programDelegate() {
+  static std::unique_ptr<AppDelegate> delegate;
   return delegate;
 }
+}  // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate& AppDelegate::shared() {
+  if (!programDelegate()) programDelegate() = std::make_unique<AppDelegate>();
+  return *programDelegate();
+}
+
+AppDelegate& AppDelegate::start(LaunchOptions options) {
+  programDelegate() = std::make_unique<AppDelegate>(std::move(options));
+  return *programDelegate();
+}
+
+AppDelegate::AppDelegate(LaunchOptions options) : options_(std::move(options)) {}
 // The alimony controller is let go without touching its window: by the time
 // static objects are destroyed, wxWidgets has already destroyed every window.
 AppDelegate::~AppDelegate() { (void)objCalculate_.release(); }
@@ -137,7 +149,7 @@ wxFrame* makeCheckingWindow(const std::shared_ptr<bool>& skipped) {
 void AppDelegate::applicationDidFinishLaunching() {
   // Runs to the end (dialog included) before the splash; its failures are only logged.
   // While its request waits, a small window says the program has started.
-  if (runStartupUpdateCheck) {
+  if (options_.startupUpdateCheck) {
     Updates::UpdateService& service = Updates::updateService();
     service.setBlockingRunner([](const std::function<void()>& request) {
       // Shared with the window, whose deletion waits for the next idle time.
@@ -156,10 +168,9 @@ void AppDelegate::applicationDidFinishLaunching() {
   objRootWindow_->Show();
   objRootWindow_->Raise();
 
-  delete splashTimer_;
-  splashTimer_ = new wxTimer();
+  splashTimer_ = std::make_unique<wxTimer>();
   splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { closeSplashScreen(); });
-  splashTimer_->StartOnce(splashMilliseconds);
+  splashTimer_->StartOnce(options_.splashMilliseconds);
   wxLogDebug("AppDelegate: timer started");
 }
 
@@ -186,8 +197,8 @@ void AppDelegate::fromWindowController() {
     showAlert(objFormWindow_, "Error",
               problem + " No child support can be computed until the program is installed again.");
   // Opened once the window is drawn, so that an alert about a bad file sits on it.
-  if (!caseFileToOpen.empty()) {
-    objFormWindow_->CallAfter([this, path = std::exchange(caseFileToOpen, {})] {
+  if (!options_.caseFile.empty()) {
+    objFormWindow_->CallAfter([this, path = std::exchange(options_.caseFile, {})] {
       if (form::TeskCalFormController* form = refTeskCalForm()) form->openCaseFile(path);
     });
   }
@@ -210,9 +221,8 @@ void AppDelegate::openRelationshipPicker() {
 
 void AppDelegate::openCalendar() {
   CalendarViewController calendar(objFormWindow_);
-  sampleWindow = &calendar;
+  objCalendar_ = &calendar;
   calendar.ShowModal();
-  sampleWindow = nullptr;
 }
 
 void AppDelegate::preparerChanged(const std::string& name) {
@@ -249,8 +259,7 @@ bool AppDelegate::terminateApplication() {
 void AppDelegate::applicationWillTerminate() {
   uninstallApplicationIcons();
   objCalculate_.reset();
-  delete splashTimer_;
-  splashTimer_ = nullptr;
+  splashTimer_.reset();
   printSettings_.reset();
   Updates::waitForSkippedRequests();
 }
@@ -294,6 +303,7 @@ void AppDelegate::printPages(const PdfPages& pages, wxWindow* parent) {
     printSettings_ = std::make_unique<wxPrintData>();
     printSettings_->SetPaperId(wxPAPER_LETTER);
   }
+  const std::string& printerName = options_.printerName;
   if (!printerName.empty()) printSettings_->SetPrinterName(wxString::FromUTF8(printerName));
   wxPrintDialogData data(*printSettings_);
   data.SetMinPage(1);
@@ -372,15 +382,15 @@ void AppDelegate::calculateAlimony() {
 }
 
 void AppDelegate::showOvernightsChart() {
-  if (OvernightsChartWindow* open = OvernightsChartWindow::current()) {
-    open->Raise();
+  if (objOvernightsChart_) {
+    objOvernightsChart_->Raise();
     return;
   }
   if (!objFormWindow_) return;
-  auto* chart = new OvernightsChartWindow(objFormWindow_);
-  chart->Show();
+  objOvernightsChart_ = new OvernightsChartWindow(objFormWindow_, options_.printerName);
+  objOvernightsChart_->Show();
   // Presenting it gives it the keyboard, so the arrow keys move its cursor at once.
-  chart->Raise();
+  objOvernightsChart_->Raise();
 }
 
 void AppDelegate::CloseCalculateAlimonyWindow() {

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "app/CalendarViewController.h"
+#include "app/LaunchOptions.h"
+#include "app/OvernightsChartWindow.h"
 #include "app/PdfFromPageWindowController.h"
 #include "app/TeskCalFromWindow.h"
 #include "app/WebHtmWindowViewController.h"
@@ -31,8 +34,13 @@ class PdfPages;
 
 class AppDelegate : public form::FormDelegate {
  public:
+  // The program's delegate, made by start(); with the default options when
+  // nothing started it.
   static AppDelegate& shared();
-  AppDelegate();
+  // Makes the program's delegate with the options it was started with, once,
+  // before anything asks for shared() (main(), the window tests' main).
+  static AppDelegate& start(LaunchOptions options);
+  explicit AppDelegate(LaunchOptions options = {});
   ~AppDelegate();
 
   void applicationDidFinishLaunching();
@@ -44,10 +52,9 @@ class AppDelegate : public form::FormDelegate {
   void openPreviewScreen();
   // Writes the worksheet PDF from the form as it is now and prints it.
   void printFormOption();
-  // Prints `pages` through the print dialog (or to printerName), with the settings of the last print.
+  // Prints `pages` through the print dialog (or to the printer the program
+  // was started with), with the settings of the last print.
   void printPages(const PdfPages& pages, wxWindow* parent);
-  // Where Print goes without its dialog (tests); empty: the print dialog.
-  std::string printerName;
   // Shows the document named by strFromName ("faq", "help", "statue") in a new viewer.
   void fromDisplayPdfWindowController();
   // Help > User Manual: the manual in a new viewer, at the section with this
@@ -87,8 +94,6 @@ class AppDelegate : public form::FormDelegate {
   void openRelationshipPicker() override;
   void openCalendar() override;
   void preparerChanged(const std::string& name) override;
-  // The calendar's window while it is open.
-  wxWindow* sampleWindow = nullptr;
 
   // The worksheet window's form, while the window is there.
   form::TeskCalFormController* refTeskCalForm() const { return objFormWindow_ ? &objFormWindow_->form() : nullptr; }
@@ -100,20 +105,15 @@ class AppDelegate : public form::FormDelegate {
   PdfFromPageWindowController* objPdfFormPageWindow() const { return objPdfFormPageWindow_; }
   PdfFromPageWindowController* objDisplayPdf() const { return objDisplayPdf_; }
   WebHtmWindowViewController* objWebHtml() const { return objWebHtml_; }
+  OvernightsChartWindow* objOvernightsChart() const { return objOvernightsChart_; }
+  // The calendar, while its modal run lasts.
+  CalendarViewController* objCalendar() const { return objCalendar_; }
 
   // The worksheet PDF's path under the user's data folder; creates the folder.
   static std::string makeClientPdfFilePath();
   void setClientPdfFilePath(std::string path) { clientPdfFilePath_ = std::move(path); }
   // The rules of a new case, from the settings ("default-guidelines").
   static worksheet::Rules newCaseRules();
-
-  // A case file to open in the worksheet window once it appears after the
-  // splash (the command line, a file opened from the desktop); emptied then.
-  std::string caseFileToOpen;
-
-  // Splash time in milliseconds and the start-up update check (tests change them).
-  int splashMilliseconds = 1500;
-  bool runStartupUpdateCheck = true;
 
  private:
   // The worksheet PDF from the current form; false (and an alert) when it cannot be written.
@@ -123,6 +123,8 @@ class AppDelegate : public form::FormDelegate {
   template <typename Window>
   static Window* replaceWindow(wxWeakRef<Window>& held, Window* window);
 
+  // The case file among them is emptied once it is opened.
+  LaunchOptions options_;
   std::string clientPdfFilePath_;
   wxWeakRef<wxFrame> objRootWindow_;
   wxWeakRef<TeskCalFromWindow> objFormWindow_;
@@ -130,7 +132,9 @@ class AppDelegate : public form::FormDelegate {
   wxWeakRef<PdfFromPageWindowController> objDisplayPdf_;
   std::unique_ptr<CalculateWindowController> objCalculate_;
   wxWeakRef<WebHtmWindowViewController> objWebHtml_;
-  wxTimer* splashTimer_ = nullptr;
+  wxWeakRef<OvernightsChartWindow> objOvernightsChart_;
+  wxWeakRef<CalendarViewController> objCalendar_;
+  std::unique_ptr<wxTimer> splashTimer_;
   // The user's choices in the print dialog, kept for the next print.
   std::unique_ptr<wxPrintData> printSettings_;
 };

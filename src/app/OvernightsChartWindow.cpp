@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "app/Alerts.h"
-#include "app/AppDelegate.h"
 #include "app/NotificationCenter.h"
 #include "app/TeskCalFromWindow.h"
 #include "app/WindowGeometry.h"
@@ -23,9 +23,6 @@
 namespace app {
 
 namespace {
-
-// The one chart window; the menu brings it to the front.
-OvernightsChartWindow* openChart = nullptr;
 
 wxString u8(const std::string& text) { return wxString::FromUTF8(text); }
 
@@ -129,10 +126,9 @@ class OvernightsChartPanel : public wxWindow {
   ChartGeometry geometry_;
 };
 
-OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
-    : wxFrame(nullptr, wxID_ANY, "Overnights Chart"), form_(form) {
+OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form, std::string printerName)
+    : wxFrame(nullptr, wxID_ANY, "Overnights Chart"), form_(form), printerName_(std::move(printerName)) {
   SetName("OvernightsChartWindow");
-  openChart = this;
   auto* surface = new wxPanel(this);
   panel_ = new OvernightsChartPanel(this);
   panel_->Reparent(surface);
@@ -218,10 +214,7 @@ OvernightsChartWindow::OvernightsChartWindow(TeskCalFromWindow* form)
 OvernightsChartWindow::~OvernightsChartWindow() {
   NotificationCenter::defaultCenter().removeObserver(observer_);
   if (form_) form_->Unbind(wxEVT_DESTROY, &OvernightsChartWindow::onFormDestroyed, this);
-  if (openChart == this) openChart = nullptr;
 }
-
-OvernightsChartWindow* OvernightsChartWindow::current() { return openChart; }
 
 wxWindow* OvernightsChartWindow::chartWindow() const { return panel_; }
 
@@ -342,13 +335,12 @@ void OvernightsChartWindow::print() {
   ChartPrintout printout(page, chartCaptionOf(form_->form().record()));
   wxPrintData settings;
   settings.SetPaperId(wxPAPER_LETTER);
-  const std::string& printerName = AppDelegate::shared().printerName;
-  if (!printerName.empty()) settings.SetPrinterName(u8(printerName));
+  if (!printerName_.empty()) settings.SetPrinterName(u8(printerName_));
   wxPrintDialogData data(settings);
   data.SetMinPage(1);
   data.SetMaxPage(1);
   wxPrinter printer(&data);
-  if (!printer.Print(this, &printout, printerName.empty()) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+  if (!printer.Print(this, &printout, printerName_.empty()) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
     showAlert(this, "Error", "The chart could not be printed.");
 }
 

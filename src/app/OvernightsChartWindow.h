@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include <optional>
+#include <string>
 
 #include "app/OvernightsChart.h"
 
@@ -21,11 +22,9 @@ class OvernightsChartPanel;
 
 class OvernightsChartWindow : public wxFrame {
  public:
-  explicit OvernightsChartWindow(TeskCalFromWindow* form);
+  // Print goes to `printerName` without its dialog; empty: the print dialog.
+  explicit OvernightsChartWindow(TeskCalFromWindow* form, std::string printerName = {});
   ~OvernightsChartWindow() override;
-
-  // The open chart window, if any.
-  static OvernightsChartWindow* current();
 
   // Draws the case in the form again (the form recomputed).
   void refresh();
@@ -58,6 +57,7 @@ class OvernightsChartWindow : public wxFrame {
   void onFormDestroyed(wxWindowDestroyEvent& e);
 
   TeskCalFromWindow* form_;
+  std::string printerName_;
   OvernightsChartPanel* panel_ = nullptr;
   wxStaticText* figures_ = nullptr;
   wxStaticText* soleNote_ = nullptr;

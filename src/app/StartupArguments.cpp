@@ -1,6 +1,8 @@
 #include "app/StartupArguments.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace app {
 
@@ -57,6 +59,16 @@ std::vector<std::string> withoutToolkitOptions(const std::vector<std::string>& a
     if (!toolkit) kept.push_back(arg);
   }
   return kept;
+}
+
+LaunchOptions launchOptionsFor(const StartupArguments& startup) {
+  LaunchOptions options;
+  if (startup.caseFile) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*startup.caseFile, ec);
+    options.caseFile = ec ? *startup.caseFile : absolute.string();
+  }
+  return options;
 }
 
 std::string startupUsage() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LaunchOptions.h"
+
 namespace app {
 
 struct StartupArguments {
@@ -22,6 +24,11 @@ StartupArguments parseStartupArguments(const std::vector<std::string>& args);
 // The arguments without GTK's own options (--display, --class, --name,
 // --gtk-module and the debug ones), for reading them before GTK starts.
 std::vector<std::string> withoutToolkitOptions(const std::vector<std::string>& args);
+
+// What the program starts with for these arguments: the case file made
+// absolute, so that saving later reaches the same file whatever folder the
+// program is in by then.
+LaunchOptions launchOptionsFor(const StartupArguments& startup);
 
 // The text --help prints (and wrong usage, on standard error).
 std::string startupUsage();

@@ -661,7 +661,7 @@ void TeskCalFromWindow::buildForm() {
     b->SetToolTip(tip);
     b->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
       // Clicking the bar may end the field's edit first; the note still belongs to that field.
-      form_->currentField = buttonBarField_;
+      form_->resumeField(buttonBarField_);
       (form_.get()->*action)();
     });
     bar->Add(b, 0, wxRIGHT, 2);

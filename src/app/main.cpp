@@ -7,7 +7,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,7 @@ class TeskApp : public wxApp {
     SetAppDisplayName("TESK Zizo");
     app::installApplicationIcons();
     Updates::useUpdatesForm(Updates::updateService());
-    if (startup.caseFile) {
-      // Saving later must reach the same file whatever folder the program is in by then.
-      std::error_code ec;
-      const auto absolute = std::filesystem::absolute(*startup.caseFile, ec);
-      app::AppDelegate::shared().caseFileToOpen = ec ? *startup.caseFile : absolute.string();
-    }
-    app::AppDelegate::shared().applicationDidFinishLaunching();
+    app::AppDelegate::start(app::launchOptionsFor(startup)).applicationDidFinishLaunching();
     return true;
   }
   int OnExit() override {

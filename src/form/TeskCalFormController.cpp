@@ -48,7 +48,7 @@ void TeskCalFormController::viewDidLoad() { startFreshCase(startingPreparer_, tr
 void TeskCalFormController::startFreshCase(const std::string& preparer, bool circuitCourt) {
   // Every field empty, then what a new shared case proposes.
   record_ = worksheet::CaseRecord{};
-  currentField.reset();
+  currentField_.reset();
   record_.selectedIndexCustodyType = worksheet::kCustodyShared;
   record_.strSharedType = worksheet::custodyTitles()[0];
   view_.selectCustody(worksheet::kCustodyShared);
@@ -71,8 +71,8 @@ void TeskCalFormController::startFreshCase(const std::string& preparer, bool cir
   showRules();
 
   designAfterStoryboard();
-  currentFilePath.clear();
-  notes.clear();
+  currentFilePath_.clear();
+  notes_.clear();
   focusInputField();
   motherMedSupportList_ = {};
   fatherMedSupportList_ = {};
@@ -108,12 +108,12 @@ void TeskCalFormController::viewDidAppear() {
 }
 
 void TeskCalFormController::controlDidBecomeFirstResponder(Field field) {
-  currentField = field;
+  currentField_ = field;
   designButtonViewForeTextfield(field);
 }
 
 void TeskCalFormController::controlTextDidBeginEditing(Field field) {
-  currentField = field;
+  currentField_ = field;
   // The cash medical support fields (tags 1010 and 1022) offer their parent's percentage list.
   if (field == Field::tf_cash_medical_support) {
     fatherMedSupportList_.visible = false;
@@ -144,7 +144,7 @@ void TeskCalFormController::controlTextDidEndEditing(Field field) {
   }
   if (field == Field::tf_preparer && delegate_) delegate_->preparerChanged(record_[field]);
   // The edit that ended is this field's, whatever has become current since.
-  currentField = field;
+  currentField_ = field;
   refreshUI();
 }
 
@@ -350,8 +350,8 @@ void TeskCalFormController::runRecomputation(const std::function<void(worksheet:
 
 void TeskCalFormController::refreshUI() {
   runRecomputation([this](worksheet::AlertSink& alerts) {
-    result2020_ = recompute(record_, schedule_, currentField, alerts);
-    currentField.reset();
+    result2020_ = recompute(record_, schedule_, currentField_, alerts);
+    currentField_.reset();
   });
 }
 
@@ -430,7 +430,7 @@ std::string TeskCalFormController::caseSnapshot() const {
   add(record_.circuitCourt ? "circuit" : "district");
   add(std::string(worksheet::rulesName(record_.rules)));
   add(record_[Field::tf_preparer]);
-  for (const casefile::NoteMap* map : {&notes.dictFootNotes, &notes.dictCommentsNotes}) {
+  for (const casefile::NoteMap* map : {&notes_.dictFootNotes, &notes_.dictCommentsNotes}) {
     add(std::to_string(map->size()));
     for (const auto& [key, text] : *map) {
       add(key);
@@ -448,15 +448,15 @@ void TeskCalFormController::markCaseSaved() {
 bool TeskCalFormController::isDocumentEdited() const { return caseSnapshot() != savedSnapshot_; }
 
 std::string TeskCalFormController::documentName() const {
-  if (currentFilePath.empty()) return "Untitled";
-  const std::size_t slash = currentFilePath.find_last_of('/');
-  return slash == std::string::npos ? currentFilePath : currentFilePath.substr(slash + 1);
+  if (currentFilePath_.empty()) return "Untitled";
+  const std::size_t slash = currentFilePath_.find_last_of('/');
+  return slash == std::string::npos ? currentFilePath_ : currentFilePath_.substr(slash + 1);
 }
 
 void TeskCalFormController::updateWindowTitle() {
   std::string title = std::string(tesk::kProductName) + " " + kFormVersion;
   const bool edited = isDocumentEdited();
-  if (!currentFilePath.empty() || edited) title += " \u2014 " + documentName() + (edited ? " *" : "");
+  if (!currentFilePath_.empty() || edited) title += " \u2014 " + documentName() + (edited ? " *" : "");
   if (title == shownTitle_) return;
   shownTitle_ = title;
   view_.setWindowTitle(title);

@@ -99,7 +99,7 @@ class TeskCalFormController {
   // The form writes a field: the record and the window both take the text.
   void writeField(worksheet::Field field, const std::string& text);
 
-  // Recomputes the derived fields and the recommendation, then forgets `currentField`.
+  // Recomputes the derived fields and the recommendation, then forgets the current field.
   void refreshUI();
   // What refreshUI does to the form's record, on any record: the derived
   // fields (`currentField` is the field whose edit ended), then the
@@ -178,7 +178,12 @@ class TeskCalFormController {
   const worksheet::CaseRecord& record() const { return record_; }
   const worksheet::Schedule& schedule() const { return schedule_; }
   FormView& view() { return view_; }
-  std::optional<worksheet::Field> currentField;
+  // The field being edited, or whose edit has just ended; nothing after a
+  // recomputation. The notes and the rate converter act on it.
+  std::optional<worksheet::Field> currentField() const { return currentField_; }
+  // A click on the button bar beside `field`: the bar's command acts on that
+  // field, though the click may have ended its edit and the recomputation forgotten it.
+  void resumeField(std::optional<worksheet::Field> field) { currentField_ = field; }
   int selectedIndexCustodyType() const { return record_.selectedIndexCustodyType; }
   const std::string& strSharedType() const { return record_.strSharedType; }
   int selectedCountyIndex() const { return countyIndex_; }
@@ -192,9 +197,10 @@ class TeskCalFormController {
   // (or opens a case): the fresh case's Shared and 237/128 are only a start.
   bool custodyDefaultsInUse() const { return custodyDefaultsInUse_; }
 
-  std::string currentFilePath;
+  // The case's file: empty until it is saved or opened.
+  const std::string& currentFilePath() const { return currentFilePath_; }
   // The footnote and comment maps of the case, as the case file keeps them.
-  casefile::FieldNotes notes;
+  const casefile::FieldNotes& notes() const { return notes_; }
 
  private:
   // The form as it opens, which New gives too.
@@ -233,6 +239,9 @@ class TeskCalFormController {
   bool custodyDefaultsInUse_ = true;
   FormDelegate* delegate_ = nullptr;
   worksheet::CaseRecord record_;
+  std::optional<worksheet::Field> currentField_;
+  std::string currentFilePath_;
+  casefile::FieldNotes notes_;
   worksheet::CaseRecord shown_;  // the texts the window shows, to push only what changed
   std::map<worksheet::Field, bool> disabled_;
   int countyIndex_ = 0;

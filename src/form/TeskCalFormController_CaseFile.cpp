@@ -54,7 +54,7 @@ casefile::FormData TeskCalFormController::getAllTheFormData() {
     const auto* line4 = result.line("4");
     basicObligation = line4 ? static_cast<float>(line4->values.combined.value_or(0)) : 0.0f;
   }
-  return casefile::makeFormData(record_, basicObligation, notes);
+  return casefile::makeFormData(record_, basicObligation, notes_);
 }
 
 bool TeskCalFormController::saveToURL(const std::string& path) {
@@ -63,23 +63,23 @@ bool TeskCalFormController::saveToURL(const std::string& path) {
     view_.showAlert(kAlertTitle, casefile::savingErrorMessage(saved.description()), kOk);
     return false;
   }
-  if (path == currentFilePath) markCaseSaved();
+  if (path == currentFilePath_) markCaseSaved();
   return true;
 }
 
 void TeskCalFormController::menuSaveClick() {
-  if (currentFilePath.empty()) {
+  if (currentFilePath_.empty()) {
     menuSaveAsClk();
     return;
   }
-  saveToURL(currentFilePath);
+  saveToURL(currentFilePath_);
 }
 
 void TeskCalFormController::menuSaveAsClk() {
   const std::optional<std::string> path = view_.runSavePanel(std::string(casefile::kDefaultCaseFileName));
   if (!path) return;
   if (!saveToURL(*path)) return;
-  currentFilePath = *path;
+  currentFilePath_ = *path;
   markCaseSaved();
 }
 
@@ -121,7 +121,7 @@ OpenResult TeskCalFormController::openCaseFileValue(const casefile::PlistValue& 
 
 OpenResult TeskCalFormController::refuseNonCaseFile() {
   // The case no longer has a file: Save asks where to write it.
-  currentFilePath.clear();
+  currentFilePath_.clear();
   updateWindowTitle();
   OpenRefusal refusal{casefile::CaseFileStatus::NotCaseFile, std::string(casefile::kNotACaseFileMessage)};
   view_.showAlert(std::string(casefile::kWarningTitle), refusal.message, kOk);
@@ -130,7 +130,7 @@ OpenResult TeskCalFormController::refuseNonCaseFile() {
 
 OpenResult TeskCalFormController::acceptCaseFile(casefile::CaseFileContents contents, const std::string& path) {
   // Set before restoring, which marks the case saved under its file's name.
-  currentFilePath = path;
+  currentFilePath_ = path;
   // A case of an earlier version names no rules: the user says, before it is
   // shown, whether it stays classic. One answer a file for the session.
   bool useCurrent = false;
@@ -186,7 +186,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
                     quotedStart(*contents.custodyType) + " was not recognised; \u201C" + custodies[0] +
                     "\u201D is selected.";
 
-  notes = contents.notes;
+  notes_ = contents.notes;
   // The court as the file names it ("distance" is how District Court was
   // always written); a file without one is a Circuit Court case, as the
   // command-line tool reads it.
@@ -221,7 +221,7 @@ void TeskCalFormController::restoreCaseFile(const casefile::CaseFileContents& co
       record_[overnights] = found == contents.fields.end() ? std::string() : found->second;
     }
   }
-  currentField.reset();
+  currentField_.reset();
   refreshUI();
   markCaseSaved();
 }

@@ -12,7 +12,7 @@ void TeskCalFormController::showCalculatorPopupWindow() {
 void TeskCalFormController::btnRateConverterClicked() { view_.runRateConverter(); }
 
 void TeskCalFormController::getBackWithValueEntered(const std::string& /*payment*/, const std::string& monthly) {
-  if (currentField) writeField(*currentField, monthly);
+  if (currentField_) writeField(*currentField_, monthly);
   refreshUI();
 }
 

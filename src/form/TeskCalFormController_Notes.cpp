@@ -28,13 +28,13 @@ std::string noteFieldName(const worksheet::CaseRecord& record, worksheet::Field 
 void TeskCalFormController::openNote(casefile::NoteKind kind) {
   // The tag is taken now: Done stores under the field that was current when
   // the editor opened. With no current field (after a recomputation) it is 0.
-  const int tag = currentField ? casefile::fieldTag(*currentField) : 0;
+  const int tag = currentField_ ? casefile::fieldTag(*currentField_) : 0;
   const std::string title(casefile::noteTitle(kind));
   // The editor names the field, so a note is never written to the wrong one.
-  const std::string shownTitle = currentField ? title + " \u2014 " + noteFieldName(record_, *currentField) : title;
-  const std::optional<std::string> edited = view_.runNoteEditor(shownTitle, notes.text(kind, tag));
+  const std::string shownTitle = currentField_ ? title + " \u2014 " + noteFieldName(record_, *currentField_) : title;
+  const std::optional<std::string> edited = view_.runNoteEditor(shownTitle, notes_.text(kind, tag));
   // Cancel stores nothing; Done stores the whole text, even when empty.
-  if (edited) notes.storeFromEditor(title, tag, *edited);
+  if (edited) notes_.storeFromEditor(title, tag, *edited);
   updateWindowTitle();
 }
 

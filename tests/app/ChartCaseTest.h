@@ -20,7 +20,7 @@ class ChartCaseTest : public DelegateWindowTest {
     enter(worksheet::Field::tf_father_no_overnights, "100");
   }
   void TearDown() override {
-    if (OvernightsChartWindow* chart = OvernightsChartWindow::current()) chart->Destroy();
+    if (OvernightsChartWindow* chart = delegate().objOvernightsChart()) chart->Destroy();
     wxTheApp->ProcessIdle();
     DelegateWindowTest::TearDown();
   }

@@ -17,6 +17,7 @@
 #include "DelegateWindowTest.h"
 #include "RealInput.h"
 #include "app/NoteEditorDialog.h"
+#include "app/OvernightsChartWindow.h"
 #include "app/NoticeBar.h"
 #include "app/WindowGeometry.h"
 #include "base/Settings.h"
@@ -252,8 +253,7 @@ TEST_F(DesktopBehaviourTest, AWalkThroughEveryWindowWritesNoGtkWarning) {
   guitest::pump(60);
   if (delegate().objWebHtml()) delegate().objWebHtml()->Destroy();
   if (delegate().objPdfFormPageWindow()) delegate().objPdfFormPageWindow()->Destroy();
-  for (wxWindow* w : wxTopLevelWindows)
-    if (w->GetName() == "OvernightsChartWindow") w->Destroy();
+  if (delegate().objOvernightsChart()) delegate().objOvernightsChart()->Destroy();
   wxTheApp->ProcessIdle();
   guitest::pump();
   std::string heard;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <variant>
 
 #include "RealInput.h"
 #include "app/Alerts.h"
@@ -117,7 +118,10 @@ TEST_F(EditingKeysTest, AlimonyAwardedMirrorsOnTab) {
 }
 
 TEST_F(EditingKeysTest, CtrlSWhileTypingSavesTheValueJustTyped) {
-  form().currentFilePath = (dir / "case.cml").string();
+  // Saved and opened again, the case has its file: Ctrl+S writes there without the panel.
+  const std::string path = (dir / "case.cml").string();
+  ASSERT_TRUE(form().saveToURL(path));
+  ASSERT_TRUE(std::holds_alternative<casefile::CaseFileContents>(form().openPath(path)));
   typeInto("tf_father_monthly_income", "$4,500");
   sim.Char('s', wxMOD_CONTROL);
   pump();

@@ -10,6 +10,7 @@
 
 #include "app/Alerts.h"
 #include "app/AppDelegate.h"
+#include "PrintQueue.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     std::fputs("cannot start wxWidgets (no display?)\n", stderr);
     return 1;
   }
+  // The program's delegate as the window tests start it: print goes to the
+  // tests' queue; a launch shows the splash briefly and checks for no update.
+  app::AppDelegate::start({.printerName = guitest::kPrintQueue, .splashMilliseconds = 50, .startupUpdateCheck = false});
   // A wxLogError must not open a modal dialog in an unattended run.
   delete wxLog::SetActiveTarget(new wxLogStderr());
   // Nor may a question about unsaved work: a test that meets one unasked fails.

@@ -40,7 +40,7 @@ TEST_F(OvernightsChartKeysTest, ShortcutOpensArrowsMoveAndEnterSetsTheSplit) {
   // The keyboard in the form, then its shortcut.
   guitest::click(sim, wxWindow::FindWindowByName("tf_case_number", window()));
   press('o', wxMOD_CONTROL | wxMOD_SHIFT);
-  OvernightsChartWindow* chart = OvernightsChartWindow::current();
+  OvernightsChartWindow* chart = delegate().objOvernightsChart();
   ASSERT_NE(chart, nullptr) << "Ctrl+Shift+O opens the chart";
   chart->SetSize(40, 40, 1000, 660);
   guitest::pump();
@@ -90,7 +90,7 @@ TEST_F(OvernightsChartKeysTest, ShortcutOpensArrowsMoveAndEnterSetsTheSplit) {
   // Escape closes the chart and leaves the form as it is.
   press(WXK_ESCAPE);
   wxTheApp->ProcessIdle();
-  EXPECT_EQ(OvernightsChartWindow::current(), nullptr);
+  EXPECT_EQ(delegate().objOvernightsChart(), nullptr);
   EXPECT_NE(window(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "ChartCaseTest.h"
+#include "PrintQueue.h"
 #include "app/ControlIds.h"
 #include "app/OvernightsChartWindow.h"
 #include "form/OvernightsCurve.h"
@@ -50,7 +51,7 @@ class OvernightsChartWindowTest : public test::ChartCaseTest {
     wxCommandEvent menu(wxEVT_MENU, ids::ToolsOvernightsChart);
     window()->GetEventHandler()->ProcessEvent(menu);
     wxTheApp->ProcessIdle();
-    return OvernightsChartWindow::current();
+    return delegate().objOvernightsChart();
   }
   // The order the form shows, as who pays how much.
   static form::Payments formOrder() {
@@ -58,8 +59,7 @@ class OvernightsChartWindowTest : public test::ChartCaseTest {
                                             form().record()[Field::tf_father_recomend_child_support]);
   }
   static form::Payments chartAt(int n) {
-    const form::CurvePoint& p =
-        OvernightsChartWindow::current()->picture().curve.points.at(static_cast<std::size_t>(n));
+    const form::CurvePoint& p = delegate().objOvernightsChart()->picture().curve.points.at(static_cast<std::size_t>(n));
     return {p.mother, p.father};
   }
 };
@@ -169,7 +169,7 @@ TEST_F(OvernightsChartWindowTest, ClosesWithTheForm) {
   window()->Destroy();
   wxTheApp->ProcessIdle();
   wxTheApp->ProcessIdle();
-  EXPECT_EQ(OvernightsChartWindow::current(), nullptr);
+  EXPECT_EQ(delegate().objOvernightsChart(), nullptr);
 }
 
 TEST_F(OvernightsChartWindowTest, ExportsPngSvgAndOneLetterPagePdf) {
@@ -231,16 +231,11 @@ class OvernightsChartPrintTest : public OvernightsChartWindowTest {
  protected:
   void SetUp() override {
     int status = 0;
-    outDir = output(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + kQueue, &status);
+    outDir = output(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + guitest::kPrintQueue, &status);
     if (!outDir.empty() && outDir.back() == '\n') outDir.pop_back();
     if (status == 77) GTEST_SKIP() << "no CUPS-PDF queue can be set up here";
     ASSERT_EQ(status, 0);
-    delegate().printerName = kQueue;
     OvernightsChartWindowTest::SetUp();
-  }
-  void TearDown() override {
-    delegate().printerName.clear();
-    OvernightsChartWindowTest::TearDown();
   }
   std::filesystem::path nextPrintedFile(std::filesystem::file_time_type after) {
     for (int i = 0; i < 200; ++i) {
@@ -255,7 +250,6 @@ class OvernightsChartPrintTest : public OvernightsChartWindowTest {
     }
     return {};
   }
-  static constexpr const char* kQueue = "TeskZizoTestPDF";
   std::string outDir;
 };
 

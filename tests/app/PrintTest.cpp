@@ -13,6 +13,7 @@
 
 #include "app/Alerts.h"
 #include "DelegateWindowTest.h"
+#include "PrintQueue.h"
 #include "app/AppDelegate.h"
 #include "app/PdfFromPageWindowController.h"
 #include "form/TeskCalFormController.h"
@@ -23,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using worksheet::Field;
-
-constexpr const char* kQueue = "TeskZizoTestPDF";
 
 std::string run(const std::string& command, int* status = nullptr) {
   std::string out;
@@ -41,16 +40,11 @@ class PrintTest : public test::DelegateWindowTest {
  protected:
   void SetUp() override {
     int status = 0;
-    outDir = run(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + kQueue, &status);
+    outDir = run(std::string(TESK_TEST_TOOLS_DIR) + "/pdf-print-queue.sh " + guitest::kPrintQueue, &status);
     if (!outDir.empty() && outDir.back() == '\n') outDir.pop_back();
     if (status == 77) GTEST_SKIP() << "no CUPS-PDF queue can be set up here";
     ASSERT_EQ(status, 0);
-    delegate().printerName = kQueue;
     DelegateWindowTest::SetUp();
-  }
-  void TearDown() override {
-    delegate().printerName.clear();
-    DelegateWindowTest::TearDown();
   }
   // The file the queue writes for the next job, once it is complete.
   fs::path nextPrintedFile(fs::file_time_type after) {

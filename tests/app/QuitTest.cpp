@@ -8,6 +8,7 @@
 #include "app/Alerts.h"
 #include "app/ControlIds.h"
 #include "DelegateWindowTest.h"
+#include "app/OvernightsChartWindow.h"
 #include "ReadFile.h"
 
 namespace app {
@@ -38,6 +39,8 @@ TEST_F(QuitTest, AsksAboutUnsavedWorkThenClosesEveryWindow) {
     enter(Field::tf_case_number, "CAL-99");
     delegate().openPreviewScreen();
     ASSERT_NE(delegate().objPdfFormPageWindow(), nullptr);
+    delegate().showOvernightsChart();
+    ASSERT_NE(delegate().objOvernightsChart(), nullptr);
 
     int asked = 0;
     const SaveQuestionHandler previous = setSaveQuestionHandler([&](const std::string&) {
@@ -53,6 +56,7 @@ TEST_F(QuitTest, AsksAboutUnsavedWorkThenClosesEveryWindow) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window() == nullptr, c.quits);
     EXPECT_EQ(delegate().objPdfFormPageWindow() == nullptr, c.quits);
+    EXPECT_EQ(delegate().objOvernightsChart() == nullptr, c.quits);
     EXPECT_EQ(testsupport::readFile(path).find("CAL-99") != std::string::npos, c.saved);
   }
 }

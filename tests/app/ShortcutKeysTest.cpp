@@ -34,7 +34,7 @@ class ShortcutKeysTest : public test::DelegateWindowTest {
   }
   void TearDown() override {
     delegate().CloseCalculateAlimonyWindow();
-    if (OvernightsChartWindow* chart = OvernightsChartWindow::current()) chart->Destroy();
+    if (OvernightsChartWindow* chart = delegate().objOvernightsChart()) chart->Destroy();
     DelegateWindowTest::TearDown();
   }
   template <typename T = wxWindow>
@@ -64,8 +64,8 @@ TEST_F(ShortcutKeysTest, MenuShortcutsAnswerFromAnyField) {
       {"Ctrl+Shift+A", 'A', wxMOD_CONTROL | wxMOD_SHIFT,
        [] { return delegate().objCalculate() && delegate().objCalculate()->window(); },
        [] { delegate().CloseCalculateAlimonyWindow(); }},
-      {"Ctrl+Shift+O", 'O', wxMOD_CONTROL | wxMOD_SHIFT, [] { return OvernightsChartWindow::current() != nullptr; },
-       [] { OvernightsChartWindow::current()->Destroy(); }},
+      {"Ctrl+Shift+O", 'O', wxMOD_CONTROL | wxMOD_SHIFT, [] { return delegate().objOvernightsChart() != nullptr; },
+       [] { delegate().objOvernightsChart()->Destroy(); }},
       {"F1", WXK_F1, wxMOD_NONE, [] { return delegate().objDisplayPdf() != nullptr; },
        [] { delegate().objDisplayPdf()->Destroy(); }},
   };

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/Alerts.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
+#include "app/LaunchOptions.h"
 #include "app/StartupArguments.h"
 #include "form/TeskCalFormController.h"
 #include "app/TeskCalFromWindow.h"
@@ -74,6 +76,29 @@ TEST(StartupArguments, GtksOwnOptionsAreTakenOutBeforeTheProgramReadsItsOwn) {
   for (const auto& c : cases) EXPECT_EQ(withoutToolkitOptions(c.given), c.kept) << testing::PrintToString(c.given);
 }
 
+// The program starts with the case file made absolute, so that a save reaches
+// it whatever folder the program is in by then, and with the user's splash,
+// update check and print dialog.
+TEST(StartupArguments, TheProgramStartsWithTheCaseFileMadeAbsolute) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const struct {
+    std::optional<std::string> given;
+    std::string started;
+  } cases[] = {
+      {std::nullopt, ""},
+      {"case.cml", (here / "case.cml").string()},
+      {"-", (here / "-").string()},
+      {"/home/a/My Cases/Ann & Bo.cml", "/home/a/My Cases/Ann & Bo.cml"},
+  };
+  for (const auto& c : cases) {
+    const LaunchOptions options = launchOptionsFor({Action::Run, c.given, {}});
+    EXPECT_EQ(options.caseFile, c.started) << testing::PrintToString(c.given);
+    EXPECT_EQ(options.splashMilliseconds, 1500);
+    EXPECT_TRUE(options.startupUpdateCheck);
+    EXPECT_EQ(options.printerName, "");
+  }
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,23 +109,32 @@ class StartupTest : public ::testing::Test {
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setAlertHandler(
         [this](const std::string& t, const std::string& m, const std::string&) { alerts.push_back(t + ": " + m); });
-    delegate().runStartupUpdateCheck = false;
-    delegate().splashMilliseconds = 50;
   }
   void TearDown() override {
-    if (delegate().objFormWindow()) delegate().objFormWindow()->Destroy();
-    delegate().closeRootWindow();
-    wxTheApp->ProcessIdle();
+    closeLaunched();
     setAlertHandler({});
-    delegate().splashMilliseconds = 1500;
-    delegate().runStartupUpdateCheck = true;
     std::filesystem::remove_all(dataHome);
     if (oldDataHome)
       setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
     else
       unsetenv("XDG_DATA_HOME");
   }
-  static AppDelegate& delegate() { return AppDelegate::shared(); }
+  // The delegate of the last launch.
+  AppDelegate& delegate() const { return *launched_; }
+  // Starts a delegate with `options` as main() starts the program's, after
+  // closing the windows of the last launch.
+  void launch(LaunchOptions options) {
+    closeLaunched();
+    launched_ = std::make_unique<AppDelegate>(std::move(options));
+    launched_->applicationDidFinishLaunching();
+  }
+  void closeLaunched() {
+    if (!launched_) return;
+    if (launched_->objFormWindow()) launched_->objFormWindow()->Destroy();
+    launched_->closeRootWindow();
+    wxTheApp->ProcessIdle();
+    launched_.reset();
+  }
   // Runs the event loop until done() holds or five seconds have passed.
   static bool pumpUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -111,22 +145,24 @@ class StartupTest : public ::testing::Test {
     }
     return true;
   }
-  // Starts the program as if with `path` on its command line, until the
-  // worksheet window is up and the open has run.
+  // Starts the program as if with `path` on its command line, without the
+  // update check, until the worksheet window is up and the open has run.
   void launchWith(const std::filesystem::path& path) {
-    delegate().caseFileToOpen = path.string();
-    delegate().applicationDidFinishLaunching();
+    launch({.caseFile = path.string(), .splashMilliseconds = 50, .startupUpdateCheck = false});
     ASSERT_NE(delegate().objRootWindow(), nullptr) << "the splash comes first";
-    ASSERT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([this] { return delegate().objFormWindow() != nullptr; }));
     wxTheApp->Yield(true);
-    ASSERT_TRUE(pumpUntil([this] { return delegate().caseFileToOpen.empty() && (opened() || !alerts.empty()); }));
+    ASSERT_TRUE(pumpUntil([this] { return opened() || !alerts.empty(); }));
   }
-  bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath.empty(); }
+  bool opened() const { return delegate().refTeskCalForm() && !delegate().refTeskCalForm()->currentFilePath().empty(); }
 
   std::filesystem::path dataHome;
   std::optional<std::string> oldDataHome;
   std::vector<std::string> alerts;
   const std::filesystem::path fixtures = TESK_TEST_CASE_DIR;
+
+ private:
+  std::unique_ptr<AppDelegate> launched_;
 };
 
 TEST_F(StartupTest, OpensTheCaseNamedOnTheCommandLineAfterTheSplash) {
@@ -134,7 +170,7 @@ TEST_F(StartupTest, OpensTheCaseNamedOnTheCommandLineAfterTheSplash) {
   launchWith(path);
   EXPECT_TRUE(alerts.empty()) << alerts.front();
   form::TeskCalFormController& form = *delegate().refTeskCalForm();
-  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.currentFilePath(), path.string());
   EXPECT_EQ(form.record()[worksheet::Field::tf_case_number], "CAL-7");
   EXPECT_EQ(form.strSharedType(), "Sole Mother");
   EXPECT_EQ(form.record()[worksheet::Field::tf_father_recomend_child_support], "370");
@@ -157,7 +193,7 @@ TEST_F(StartupTest, ABadFileOnTheCommandLineGivesOpensAlert) {
     ASSERT_EQ(alerts.size(), 1u) << c.file;
     EXPECT_EQ(alerts[0].rfind(c.alert, 0), 0u) << alerts[0];
     ASSERT_NE(delegate().refTeskCalForm(), nullptr);
-    EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath.empty()) << "an empty form stays";
+    EXPECT_TRUE(delegate().refTeskCalForm()->currentFilePath().empty()) << "an empty form stays";
     EXPECT_EQ(delegate().refTeskCalForm()->record()[worksheet::Field::tf_case_number], "");
   }
 }
@@ -170,7 +206,6 @@ TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
   Updates::UpdateService& service = Updates::updateService();
   const wxString host = service.host();
   service.setHost(port.hostAndPort());
-  delegate().runStartupUpdateCheck = true;
   const struct {
     const char* how;
     std::function<void(wxWindow*)> skip;
@@ -204,7 +239,7 @@ TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
     });
     skipper.Start(100);
     const auto start = std::chrono::steady_clock::now();
-    delegate().applicationDidFinishLaunching();
+    launch({.splashMilliseconds = 50, .startupUpdateCheck = true});
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     skipper.Stop();
     EXPECT_TRUE(shown) << c.how;
@@ -213,7 +248,7 @@ TEST_F(StartupTest, TheStartupUpdateCheckCanBeSkipped) {
     EXPECT_LT(waited, Updates::UpdateService::startupTimeoutSeconds) << c.how << ": the start waited for the check";
     EXPECT_EQ(service.errorTitle(), "Update check skipped") << c.how;
     EXPECT_NE(delegate().objRootWindow(), nullptr) << c.how << ": the splash comes next";
-    EXPECT_TRUE(pumpUntil([] { return delegate().objFormWindow() != nullptr; })) << c.how;
+    EXPECT_TRUE(pumpUntil([this] { return delegate().objFormWindow() != nullptr; })) << c.how;
     delegate().objFormWindow()->Destroy();
     wxTheApp->ProcessIdle();
   }

@@ -102,6 +102,15 @@ class CaseFileCommands : public ::testing::Test {
     view.openAnswers.push_back(path.string());
     form.menuOpenClick();
   }
+  // A note as the user writes one: in `field`, its editor, then Done with `text`.
+  void writeNote(Field field, casefile::NoteKind kind, const std::string& text) {
+    form.controlDidBecomeFirstResponder(field);
+    view.editorAnswers.push_back(text);
+    if (kind == casefile::NoteKind::Footnote)
+      form.btnFootNoteBesidesInputieldClicked();
+    else
+      form.btnCommentClicked();
+  }
   std::string text(Field field) const { return form.record()[field]; }
 
   TempDir dir;
@@ -113,12 +122,12 @@ TEST_F(CaseFileCommands, SaveWithoutAFileRunsSaveAsThenWritesToThatFile) {
   enterSharedCase();
   form.menuSaveClick();  // cancelled panel
   EXPECT_EQ(view.savePanelNames, std::vector<std::string>{"child_support.cml"});
-  EXPECT_TRUE(form.currentFilePath.empty());
+  EXPECT_TRUE(form.currentFilePath().empty());
 
   const auto path = dir.path() / "case.cml";
   view.saveAnswers.push_back(path.string());
   form.menuSaveClick();
-  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.currentFilePath(), path.string());
   ASSERT_TRUE(std::filesystem::exists(path));
 
   type(Field::tf_defendant_name, "Later");
@@ -153,8 +162,8 @@ TEST_F(CaseFileCommands, SavingRightAfterNewWritesTheEmptyRecord) {
 // defaults (237 and 128), changing the recommended order without a word.
 TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   enterSharedCase();
-  form.notes.dictCommentsNotes["1001"] = "Salary\nand bonus";
-  form.notes.dictFootNotes["103"] = "";
+  writeNote(Field::tf_mother_monthly_income, casefile::NoteKind::Comment, "Salary\nand bonus");
+  writeNote(Field::txtFldChild3, casefile::NoteKind::Footnote, "");
   const worksheet::CaseRecord saved = form.record();
   ASSERT_EQ(saved[Field::tf_father_no_overnights], "165");
   const auto path = saveAs("shared.cml");
@@ -164,15 +173,15 @@ TEST_F(CaseFileCommands, SavedCaseReopensExactlyAsSaved) {
   view.alerts.clear();
   open(path);
   EXPECT_TRUE(view.alerts.empty()) << "a case with a child opens without a warning";
-  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.currentFilePath(), path.string());
   for (const auto& entry : casefile::kCaseFileFieldKeys) EXPECT_EQ(text(entry.field), saved[entry.field]) << entry.key;
   EXPECT_EQ(view.texts[Field::tf_mother_no_overnights], "200");
   EXPECT_EQ(view.texts[Field::tf_father_no_overnights], "165");
   EXPECT_EQ(form.record().county, "Howard County, Maryland");
   EXPECT_EQ(view.county, 13);
   EXPECT_EQ(form.selectedIndexCustodyType(), 0);
-  EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nand bonus");
-  EXPECT_EQ(form.notes.dictFootNotes.at("103"), "");
+  EXPECT_EQ(form.notes().dictCommentsNotes.at("1001"), "Salary\nand bonus");
+  EXPECT_EQ(form.notes().dictFootNotes.at("103"), "");
   EXPECT_FALSE(form.record().circuitCourt) << "the court is the file's: District";
 }
 
@@ -231,11 +240,11 @@ TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
   const auto bad = dir.path() / "other.cml";
   std::ofstream(bad) << "{ \"case_number\" = X; country = \"Kent County, Maryland\"; }";
   const worksheet::CaseRecord before = form.record();
-  const auto notesBefore = form.notes.dictCommentsNotes;
+  const auto notesBefore = form.notes().dictCommentsNotes;
   view.alerts.clear();
   open(bad);
   EXPECT_EQ(view.alerts, std::vector<Alert>{kNotACaseFile});
-  EXPECT_TRUE(form.currentFilePath.empty());
+  EXPECT_TRUE(form.currentFilePath().empty());
   EXPECT_EQ(form.record().texts, before.texts);
   EXPECT_EQ(form.record().county, before.county);
   // With the path forgotten, Save asks for a location again.
@@ -248,7 +257,7 @@ TEST_F(CaseFileCommands, FileWithoutTheMarkerIsRefusedAndForgetsThePath) {
 // Open's own reader: the same case, and the same alert for a bad file.
 TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
   enterSharedCase();
-  form.notes.dictCommentsNotes["1001"] = "Salary";
+  writeNote(Field::tf_mother_monthly_income, casefile::NoteKind::Comment, "Salary");
   const worksheet::CaseRecord saved = form.record();
   const auto path = saveAs("shared.cml");
   form.menuNewClick();
@@ -256,10 +265,10 @@ TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
   form.openCaseFile(path.string());
   EXPECT_EQ(view.openPanels, 0);
   EXPECT_TRUE(view.alerts.empty());
-  EXPECT_EQ(form.currentFilePath, path.string());
+  EXPECT_EQ(form.currentFilePath(), path.string());
   EXPECT_EQ(form.record().texts, saved.texts);
   EXPECT_EQ(form.record().county, "Howard County, Maryland");
-  EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary");
+  EXPECT_EQ(form.notes().dictCommentsNotes.at("1001"), "Salary");
   EXPECT_FALSE(form.isDocumentEdited());
 
   const struct {
@@ -277,7 +286,7 @@ TEST_F(CaseFileCommands, OpeningByPathIsOpenWithoutThePanel) {
     form.openCaseFile(badPath.string());
     ASSERT_EQ(throughPanel.size(), 1u) << file.name;
     EXPECT_EQ(view.alerts, throughPanel) << file.name;
-    EXPECT_NE(form.currentFilePath, badPath.string()) << file.name;
+    EXPECT_NE(form.currentFilePath(), badPath.string()) << file.name;
     EXPECT_EQ(form.record().texts, saved.texts) << file.name;
   }
 }
@@ -336,7 +345,7 @@ TEST_F(CaseFileCommands, OpenReturnsTheCaseItReadOrItsRefusal) {
     const std::string expectedPath = c.becomesTheFile                                    ? path.string()
                                      : c.status == casefile::CaseFileStatus::NotCaseFile ? std::string()
                                                                                          : good.string();
-    EXPECT_EQ(form.currentFilePath, expectedPath) << c.name;
+    EXPECT_EQ(form.currentFilePath(), expectedPath) << c.name;
     EXPECT_EQ(form.courtType(), c.courtAfter) << c.name;
     EXPECT_EQ(view.circuit, c.courtAfter == 1) << c.name;
     EXPECT_EQ(view.district, c.courtAfter == 2) << c.name;
@@ -369,7 +378,7 @@ TEST_P(OpenFailures, AlertAndLeaveFormAndPathAlone) {
   EXPECT_EQ(view.alerts[0].title, "TESK Zizo");
   EXPECT_EQ(view.alerts[0].button, "OK");
   EXPECT_EQ(view.alerts[0].message.rfind(GetParam().messageStart, 0), 0u) << view.alerts[0].message;
-  EXPECT_EQ(form.currentFilePath, good.string());
+  EXPECT_EQ(form.currentFilePath(), good.string());
   EXPECT_EQ(form.record().texts, before.texts);
 }
 
@@ -401,7 +410,7 @@ TEST_F(CaseFileCommands, OtherEncodingsOpen) {
     EXPECT_EQ(text(Field::tf_mother_no_overnights), "200") << name;
     EXPECT_EQ(text(Field::tf_father_no_overnights), "165") << name;
     EXPECT_EQ(text(Field::txtFldChild2), "") << "missing keys open empty";
-    EXPECT_EQ(form.notes.dictCommentsNotes.at("1001"), "Salary\nplus bonus");
+    EXPECT_EQ(form.notes().dictCommentsNotes.at("1001"), "Salary\nplus bonus");
   }
 }
 
@@ -454,10 +463,10 @@ std::string describe(const TeskCalFormController& form, const test::FakeFormView
   for (const Notice& notice : form.notices()) out << "notice " << notice.text << "\n";
   for (const Notice& notice : view.shownNotices) out << "shown notice " << notice.text << "\n";
   out << "button bar shown " << view.barVisible << "\ntitle " << view.windowTitle << "\nedited "
-      << form.isDocumentEdited() << "\nfile \"" << form.currentFilePath << "\"\nnotes "
-      << form.notes.dictFootNotes.size() << " " << form.notes.dictCommentsNotes.size() << "\nfocus "
+      << form.isDocumentEdited() << "\nfile \"" << form.currentFilePath() << "\"\nnotes "
+      << form.notes().dictFootNotes.size() << " " << form.notes().dictCommentsNotes.size() << "\nfocus "
       << (view.focused ? worksheet::fieldName(*view.focused) : "none") << "\ncurrent field "
-      << (form.currentField ? worksheet::fieldName(*form.currentField) : "none") << "\n";
+      << (form.currentField() ? worksheet::fieldName(*form.currentField()) : "none") << "\n";
   return out.str();
 }
 
@@ -478,8 +487,8 @@ TEST_F(CaseFileCommands, NewAfterAnEditedCaseIsAFreshStart) {
   type(Field::tf_father_no_overnights, "400");               // a hint
   type(Field::tf_father_health_insurance_payment, "4.500");  // a mark and a hint
   form.btnMotherMed();
+  writeNote(Field::tf_case_number, casefile::NoteKind::Footnote, "note");
   form.controlDidBecomeFirstResponder(Field::txtFldChild1);
-  form.notes.dictFootNotes["1"] = "note";
   form.setFieldText(Field::tf_preparer, "J. Smith");
   // Under the newer rules, with what only they use; Open then names them in a notice.
   form.rulesDidSelect(worksheet::Rules::Guidelines2025);
@@ -567,6 +576,7 @@ TEST_F(CaseFileCommands, ThePreparerIsSavedRestoredAndKeptAcrossNew) {
 
 TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   enterSharedCase();
+  const auto previous = saveAs("previous.cml");
   ::chmod(dir.path().c_str(), 0755);
   const auto folder = dir.path() / "locked";
   std::filesystem::create_directory(folder);
@@ -574,7 +584,6 @@ TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   std::ofstream(path) << "the old case";
   ::chmod(path.c_str(), 0666);
   ::chmod(folder.c_str(), 0555);
-  form.currentFilePath = "/somewhere/else.cml";
   const bool behaved = runWithoutRootPrivileges([&] {
     view.alerts.clear();
     view.saveAnswers.push_back(path.string());
@@ -584,7 +593,7 @@ TEST_F(CaseFileCommands, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
         "Error saving document.\n You don\u2019t have permission to save the file \u201Ccase.cml\u201D "
         "in the folder \u201Clocked\u201D.",
         "OK"};
-    return view.alerts == std::vector<Alert>{expected} && form.currentFilePath == "/somewhere/else.cml";
+    return view.alerts == std::vector<Alert>{expected} && form.currentFilePath() == previous.string();
   });
   EXPECT_TRUE(behaved);
   EXPECT_EQ(readFile(path), "the old case");
@@ -606,7 +615,7 @@ TEST_F(CaseFileCommands, NoteEditorOpensEmptyAndCancelStoresNothing) {
   form.btnCommentClicked();
   EXPECT_EQ(view.editorTitle, "Comment \u2014 the mother's cash medical support");
   EXPECT_EQ(view.editorText, "");
-  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
+  EXPECT_TRUE(form.notes().dictCommentsNotes.empty());
 }
 
 // The editor names the field its note belongs to (it used to say only
@@ -635,19 +644,19 @@ TEST_F(CaseFileCommands, NoteEditorNamesItsField) {
 
 TEST_F(CaseFileCommands, DoneStoresUnderTheTagCapturedWhenTheEditorOpened) {
   form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
-  view.whileEditorOpen = [&] { form.currentField = Field::tf_father_cash_medical_support; };
+  view.whileEditorOpen = [&] { form.controlDidBecomeFirstResponder(Field::tf_father_cash_medical_support); };
   view.editorAnswers.push_back("Agreed at 1.5%");
   form.btnFootNoteBesidesInputieldClicked();
   EXPECT_EQ(view.editorTitle, "Footnote \u2014 the mother's cash medical support");
-  EXPECT_EQ(form.notes.dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
-  EXPECT_TRUE(form.notes.dictCommentsNotes.empty()) << "the comment of the field is separate";
+  EXPECT_EQ(form.notes().dictFootNotes, (std::map<std::string, std::string>{{"1010", "Agreed at 1.5%"}}));
+  EXPECT_TRUE(form.notes().dictCommentsNotes.empty()) << "the comment of the field is separate";
 
   view.whileEditorOpen = nullptr;
   form.controlDidBecomeFirstResponder(Field::tf_cash_medical_support);
   view.editorAnswers.push_back("");
   form.btnFootNoteBesidesInputieldClicked();
   EXPECT_EQ(view.editorText, "Agreed at 1.5%");
-  EXPECT_EQ(form.notes.dictFootNotes.at("1010"), "") << "an empty note stays as an empty entry";
+  EXPECT_EQ(form.notes().dictFootNotes.at("1010"), "") << "an empty note stays as an empty entry";
 }
 
 TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
@@ -657,13 +666,13 @@ TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
   form.btnCommentClicked();
   const auto path = saveAs("notes.cml");
   form.menuNewClick();
-  EXPECT_TRUE(form.notes.dictCommentsNotes.empty());
+  EXPECT_TRUE(form.notes().dictCommentsNotes.empty());
   open(path);
-  EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
+  EXPECT_EQ(form.notes().dictCommentsNotes.at("101"), "Born \xF0\x9F\x8E\x82 in \"Paris\"\n\tthird line");
   form.controlDidBecomeFirstResponder(Field::txtFldChild1);
   view.editorAnswers.push_back("edited");
   form.btnCommentClicked();
-  EXPECT_EQ(form.notes.dictCommentsNotes.at("101"), "edited");
+  EXPECT_EQ(form.notes().dictCommentsNotes.at("101"), "edited");
 }
 
 // A save killed at any moment leaves the old case file or the whole new one,
@@ -671,7 +680,7 @@ TEST_F(CaseFileCommands, NotesSurviveSaveAndOpenAndStayEditable) {
 TEST_F(CaseFileCommands, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoLitter) {
   enterSharedCase();
   // A large note makes the write long enough for kills to land inside it.
-  form.notes.dictCommentsNotes["1001"] = std::string(std::size_t{4} << 20, 'x');
+  writeNote(Field::tf_mother_monthly_income, casefile::NoteKind::Comment, std::string(std::size_t{4} << 20, 'x'));
   const auto path = saveAs("case.cml");
   const std::string saved = readFile(path);
   const std::string old = "the case as it was";

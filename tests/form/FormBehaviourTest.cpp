@@ -60,7 +60,7 @@ TEST_F(FormTest, SetUpFillsCountiesDateAndDefaults) {
   EXPECT_FALSE(view.barVisible);
   EXPECT_FALSE(view.motherListVisible);
   EXPECT_FALSE(view.fatherListVisible);
-  EXPECT_TRUE(form.currentFilePath.empty());
+  EXPECT_TRUE(form.currentFilePath().empty());
   EXPECT_EQ(form.courtType(), 1);
   EXPECT_EQ(form.getCurrentYear(), "2026");
   form.viewDidAppear();
@@ -74,7 +74,7 @@ TEST_F(FormTest, EditingRecomputesAndMirrorsIntoTheWindow) {
   EXPECT_EQ(recommendation(), std::make_pair(std::string("0"), std::string("74")));
   type(Field::tf_mother_no_overnights, "200");
   EXPECT_EQ(view.texts[Field::tf_father_no_overnights], "165");
-  EXPECT_FALSE(form.currentField.has_value());
+  EXPECT_FALSE(form.currentField().has_value());
   type(Field::tf_mother_alimony_awarded, "500");
   EXPECT_EQ(view.texts[Field::tf_father_alimony_awarded], "-500");
 }

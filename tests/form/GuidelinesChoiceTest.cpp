@@ -92,7 +92,7 @@ TEST_P(GuidelinesFileForms, OpenUnderTheNewerRulesAndSaveThemBack) {
   TeskCalFormController form(view, shipped(), {}, Rules::Classic);
   form.viewDidLoad();
   form.openCaseFile(fixture(GetParam()).string());
-  ASSERT_EQ(form.currentFilePath, fixture(GetParam()).string());
+  ASSERT_EQ(form.currentFilePath(), fixture(GetParam()).string());
   EXPECT_EQ(form.rules(), Rules::Guidelines2025);
   EXPECT_EQ(view.rules, Rules::Guidelines2025);
   EXPECT_EQ(form.record()[Field::other_children_fther], "1");
