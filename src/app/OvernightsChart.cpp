@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "io/FileIO.h"
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 
 namespace app {
@@ -60,8 +61,8 @@ form::Dollars signedOrder(const form::Payments& paid) { return paid.father - pai
 
 // "Father pays $289" or "no order".
 std::string orderText(form::Dollars fatherMinusMother, const form::PartyNames& names) {
-  if (fatherMinusMother > 0) return names.father + " pays " + form::dollarsText(fatherMinusMother);
-  if (fatherMinusMother < 0) return names.mother + " pays " + form::dollarsText(-fatherMinusMother);
+  if (fatherMinusMother > 0) return names.father + " pays " + worksheet::formatDollars(fatherMinusMother);
+  if (fatherMinusMother < 0) return names.mother + " pays " + worksheet::formatDollars(-fatherMinusMother);
   return "no order";
 }
 
@@ -172,7 +173,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   int labelWidth = 0;
   for (double v = g.bottom; v <= g.top + step / 2; v += step) {
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
-    labelWidth = std::max(labelWidth, dc.GetTextExtent(u8(form::dollarsText(amount))).x);
+    labelWidth = std::max(labelWidth, dc.GetTextExtent(u8(worksheet::formatDollars(amount))).x);
   }
   // The legend: its entries in rows as wide as the area allows.
   struct LegendEntry {
@@ -227,7 +228,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     dc.SetPen(wxPen(std::fabs(v) < step / 2 ? kZero : kGrid, std::fabs(v) < step / 2 ? px(1.2) : px(1)));
     dc.DrawLine(plot.x, y, plot.GetRight(), y);
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
-    const wxString label = u8(form::dollarsText(amount));
+    const wxString label = u8(worksheet::formatDollars(amount));
     const wxSize size = dc.GetTextExtent(label);
     dc.SetTextForeground(kText);
     dc.DrawText(label, plot.x - px(6) - size.x, y - size.y / 2);

@@ -6,6 +6,7 @@
 
 #include "form/TeskCalFormController.h"
 #include "worksheet/AlertSink.h"
+#include "worksheet/Format.h"
 #include "worksheet/Guidelines2020.h"
 
 namespace form {
@@ -130,23 +131,16 @@ PartyNames partyNames(int custodyIndex) {
   return {"Mother", "Father"};
 }
 
-std::string dollarsText(Dollars amount) {
-  const bool negative = amount < 0;
-  std::string digits = std::to_string(negative ? -amount : amount);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return (negative ? "-$" : "$") + digits;
-}
-
 std::string describePoint(const CurvePoint& point, const PartyNames& names) {
   std::string text = names.father + " " + std::to_string(point.overnights) + " nights, " + names.mother + " " +
                      std::to_string(point.motherOvernights()) + ": ";
   if (point.father > 0 && point.mother > 0)
-    text += names.father + " pays " + dollarsText(point.father) + " and " + names.mother + " " +
-            dollarsText(point.mother) + " a month";
+    text += names.father + " pays " + worksheet::formatDollars(point.father) + " and " + names.mother + " " +
+            worksheet::formatDollars(point.mother) + " a month";
   else if (point.father > 0)
-    text += names.father + " pays " + dollarsText(point.father) + " a month";
+    text += names.father + " pays " + worksheet::formatDollars(point.father) + " a month";
   else if (point.mother > 0)
-    text += names.mother + " pays " + dollarsText(point.mother) + " a month";
+    text += names.mother + " pays " + worksheet::formatDollars(point.mother) + " a month";
   else
     text += "no order";
   if (point.worksheet) {

@@ -92,9 +92,6 @@ struct PartyNames {
 };
 PartyNames partyNames(int custodyIndex);
 
-// "$1,234" for an amount of whole dollars.
-std::string dollarsText(Dollars amount);
-
 // The exact figures of one point, in a line: "Father 100 nights, Mother 265:
 // Father pays $289 a month (Worksheet B, adjustment 6 % for Father)".
 std::string describePoint(const CurvePoint& point, const PartyNames& names);

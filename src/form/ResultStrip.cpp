@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "form/MoneyText.h"
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 
 namespace form {
@@ -37,7 +37,7 @@ Names names(const worksheet::CaseRecord& r, bool mother) {
 }
 
 std::string reimburses(const Names& n, const std::string& digits) {
-  return n.self + " (custodial) reimburses " + n.other + " $" + groupThousands(digits);
+  return n.self + " (custodial) reimburses " + n.other + " $" + worksheet::groupThousands(digits);
 }
 
 // One parent's part of the strip from the text of that parent's recommendation field.
@@ -50,13 +50,13 @@ std::string parentText(const worksheet::CaseRecord& r, bool mother) {
   if (!isWholeNumber(text)) return n.self + " pays $" + text;
   // "-0" is nothing owed either way.
   if (text[0] != '-' || worksheet::integerValue(text) == 0)
-    return n.self + " pays $" + groupThousands(text.substr(text[0] == '-' ? 1 : 0));
+    return n.self + " pays $" + worksheet::groupThousands(text.substr(text[0] == '-' ? 1 : 0));
   // A negative amount stands in the custodial parent's field: the other
   // parent paid more directly than his or her share, and is paid back.
   const bool custodial = mother ? worksheet::isMotherCustodial(r.selectedIndexCustodyType)
                                 : worksheet::isFatherCustodial(r.selectedIndexCustodyType);
   if (custodial) return reimburses(n, text.substr(1));
-  return n.self + " reimburses " + n.other + " $" + groupThousands(text.substr(1));
+  return n.self + " reimburses " + n.other + " $" + worksheet::groupThousands(text.substr(1));
 }
 
 // One parent's part of the strip from the order of a 2020 worksheet, which
@@ -72,7 +72,7 @@ std::string parentText2020(const worksheet::CaseRecord& r,
   const std::string digits = std::to_string(result->order.amount);
   // Worksheet A's line 9 below zero: the custodial parent pays back the other's direct payments.
   if (result->hasNote(g::NoteKind::CustodialReimburses) && result->custodial == self) return reimburses(n, digits);
-  return n.self + " pays $" + groupThousands(digits);
+  return n.self + " pays $" + worksheet::groupThousands(digits);
 }
 
 }  // namespace

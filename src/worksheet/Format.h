@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace worksheet {
 
@@ -16,6 +17,12 @@ std::string formatPercent1(double value);
 std::string format2f(double value);
 // "%ld" / "%li".
 std::string formatLong(std::int64_t value);
+
+// A whole number with thousands separators: "1289" -> "1,289", "-35000" ->
+// "-35,000". Any text that is not an optional minus and digits comes back as it is.
+std::string groupThousands(std::string_view wholeNumber);
+// Whole dollars as messages write them: "$2,245", "-$155".
+std::string formatDollars(std::int64_t amount);
 
 // The engine's single-precision results, widened exactly as printf widens a
 // float argument; spelt out so that no other promotion goes unnoticed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Worksheet.h"
 
@@ -40,13 +41,6 @@ struct Names {
   }
   std::string possessive(Parent p) const { return plain(p) + "'s"; }
 };
-
-// "$2,245", "-$155".
-std::string dollars(std::int64_t amount) {
-  std::string digits = std::to_string(amount < 0 ? -amount : amount);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return (amount < 0 ? "-$" : "$") + digits;
-}
 
 Columns parents(std::int64_t m, std::int64_t f) { return {m, f, std::nullopt}; }
 Columns parentsAndCombined(std::int64_t m, std::int64_t f, std::int64_t c) { return {m, f, c}; }
@@ -158,9 +152,10 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
     // non-custodial parent's field; the custodial parent pays it back.
     (s.nonCustodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
     (s.nonCustodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
-    r.notes.push_back({NoteKind::CustodialReimburses,
-                       "Line 9 is below zero: the custodial parent (" + names.plain(custodial) + ") reimburses " +
-                           names.possessive(s.nonCustodial) + " direct payments, " + dollars(-s.line9) + " a month."});
+    r.notes.push_back({NoteKind::CustodialReimburses, "Line 9 is below zero: the custodial parent (" +
+                                                          names.plain(custodial) + ") reimburses " +
+                                                          names.possessive(s.nonCustodial) + " direct payments, " +
+                                                          formatDollars(-s.line9) + " a month."});
   }
 }
 
@@ -176,13 +171,14 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
   if (benefits == 0) return;
   const Dollars before = r.order.amount;
   const Dollars after = std::max<Dollars>(0, before - benefits);
-  std::string text = "Dependency benefits of " + dollars(benefits) + " a month paid for the children because of " +
-                     names.possessive(payer) +
+  std::string text = "Dependency benefits of " + formatDollars(benefits) +
+                     " a month paid for the children because of " + names.possessive(payer) +
                      " disability, retirement or compensable claim are set off against that parent's order "
                      "(Family Law \u00A7 12-204(j)): " +
-                     dollars(before) + " less " + dollars(benefits) + " leaves " + dollars(after) + " a month.";
+                     formatDollars(before) + " less " + formatDollars(benefits) + " leaves " + formatDollars(after) +
+                     " a month.";
   if (benefits > before)
-    text += " The " + dollars(benefits - before) +
+    text += " The " + formatDollars(benefits - before) +
             " by which the benefits exceed the order may be credited only against arrears that accrued after the "
             "benefits were awarded, never against future support.";
   r.notes.push_back({NoteKind::DependencyBenefits, std::move(text)});
@@ -201,8 +197,8 @@ void noteSelfSupport(Result& r, const Pair& line1, const Names& names) {
   const Dollars left = line1[at(payer)] - r.order.amount;
   if (left * 100 >= kSelfSupportMonthlyCents) return;
   r.notes.push_back({NoteKind::SelfSupport,
-                     "After paying " + dollars(r.order.amount) + " a month " + names.plain(payer) + " would keep " +
-                         dollars(left) +
+                     "After paying " + formatDollars(r.order.amount) + " a month " + names.plain(payer) +
+                         " would keep " + formatDollars(left) +
                          " of monthly actual income, below 110 % of the 2019 federal poverty level for one person "
                          "($1,144.92 a month): the court may find the guidelines unjust or inappropriate (Family Law "
                          "\u00A7 12-202(a)(2)(iii)3; self-support reserve, \u00A7 12-201(n)). The income here is "
@@ -303,9 +299,10 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
       r.capped = true;
       std::string text = "Limited to the Worksheet A amount: with " + names.plain(custodial) + " as custodial parent, ";
       if (limitA > 0)
-        text += names.plain(*payer) + " would owe " + dollars(limitA) + ".";
+        text += names.plain(*payer) + " would owe " + formatDollars(limitA) + ".";
       else
-        text += names.plain(*payer) + " would owe nothing (line 9 is " + dollars(limitA) + "), so the order is $0.";
+        text +=
+            names.plain(*payer) + " would owe nothing (line 9 is " + formatDollars(limitA) + "), so the order is $0.";
       r.notes.push_back({NoteKind::Capped, text});
     }
   }
@@ -500,9 +497,9 @@ Result compute(const Input& in, const Schedule& schedule) {
   const Dollars basic = basicObligation(schedule, L.combined, children);
   r.lines.push_back({"4", LineKind::Money, combinedOnly(basic)});
   if (L.combined > kTableTop)
-    r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + dollars(L.combined) +
+    r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + formatDollars(L.combined) +
                                                     " is above the schedule's $30,000: the basic obligation of " +
-                                                    dollars(basic) +
+                                                    formatDollars(basic) +
                                                     " is extrapolated from the $30,000 row in proportion to income, "
                                                     "and the court decides the amount in its discretion (Family Law "
                                                     "\u00A7 12-204(d))."});

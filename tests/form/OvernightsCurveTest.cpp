@@ -257,8 +257,6 @@ TEST(OvernightsCurve, PointDescriptionNamesThePayerInDollars) {
   point.mother = 1234567;
   EXPECT_EQ(describePoint(point, partyNames(worksheet::kCustodySharedSameSex)),
             "Parent 2 300 nights, Parent 1 65: Parent 1 pays $1,234,567 a month");
-  EXPECT_EQ(dollarsText(0), "$0");
-  EXPECT_EQ(dollarsText(999999999999), "$999,999,999,999");
 }
 
 }  // namespace
