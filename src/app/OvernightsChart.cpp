@@ -26,6 +26,8 @@ namespace app {
 
 namespace {
 
+using worksheet::Parent;
+
 // Apart in colour for every kind of colour vision and in grey print, and
 // apart again by line style: the case's rules dark blue and solid, the other
 // rules orange and dashed.
@@ -42,12 +44,6 @@ const wxColour kBand(0xEE, 0xEE, 0xEE);
 
 wxString u8(const std::string& text) { return wxString::FromUTF8(text); }
 
-std::string lower(std::string text) {
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && text.rfind("Parent", 0) != 0)
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
 // A step of 1, 2, 2.5 or 5 times a power of ten that cuts `range` into about `parts`.
 double niceStep(double range, int parts) {
   const double raw = std::max(range / parts, 1.0);
@@ -60,13 +56,15 @@ double niceStep(double range, int parts) {
 form::Dollars signedOrder(const form::Payments& paid) { return paid.father - paid.mother; }
 
 // "Father pays $289" or "no order".
-std::string orderText(form::Dollars fatherMinusMother, const form::PartyNames& names) {
-  if (fatherMinusMother > 0) return names.father + " pays " + worksheet::formatDollars(fatherMinusMother);
-  if (fatherMinusMother < 0) return names.mother + " pays " + worksheet::formatDollars(-fatherMinusMother);
+std::string orderText(form::Dollars fatherMinusMother, const worksheet::ParentNames& names) {
+  if (fatherMinusMother > 0)
+    return names.label(Parent::Father) + " pays " + worksheet::formatDollars(fatherMinusMother);
+  if (fatherMinusMother < 0)
+    return names.label(Parent::Mother) + " pays " + worksheet::formatDollars(-fatherMinusMother);
   return "no order";
 }
 
-std::string pointOrder(const form::CurvePoint& point, const form::PartyNames& names) {
+std::string pointOrder(const form::CurvePoint& point, const worksheet::ParentNames& names) {
   std::string text = orderText(point.fatherMinusMother(), names);
   if (point.worksheet) text += std::string(" (Worksheet ") + *point.worksheet + ")";
   return text;
@@ -99,7 +97,7 @@ ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet
   ChartPicture picture;
   picture.curve = form::overnightsCurve(record, schedule, record.rules);
   if (compare) picture.comparison = form::overnightsCurve(record, schedule, comparisonRules(record.rules));
-  picture.names = form::partyNames(record.selectedIndexCustodyType);
+  picture.names = worksheet::ParentNames::forCustody(record.selectedIndexCustodyType);
   const std::string& father = record[worksheet::Field::tf_father_no_overnights];
   const std::int64_t nights = worksheet::integerValue(father);
   if (father.find_first_of("0123456789") != std::string::npos && nights >= 0 && nights <= worksheet::kNightsPerYear)
@@ -121,7 +119,8 @@ int ChartGeometry::splitAt(int x) const {
 
 ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& picture, double scale) {
   const auto px = [scale](double v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
-  const form::PartyNames& names = picture.names;
+  const worksheet::ParentNames& names = picture.names;
+  const std::string mother = names.label(Parent::Mother), father = names.label(Parent::Father);
   const form::OvernightsCurve& curve = picture.curve;
   const form::OvernightsCurve* other = picture.comparison ? &*picture.comparison : nullptr;
 
@@ -184,8 +183,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   if (other) legend.push_back({LegendEntry::Other, rulesLabel(other->rules) + ", for comparison"});
   legend.push_back({LegendEntry::Sole, "Sole custody at the ends"});
   if (picture.current)
-    legend.push_back({LegendEntry::Now,
-                      "The case now: " + lower(names.father) + " " + std::to_string(*picture.current) + " nights"});
+    legend.push_back({LegendEntry::Now, "The case now: " + names.lowerLabel(Parent::Father) + " " +
+                                            std::to_string(*picture.current) + " nights"});
   legend.push_back({LegendEntry::Mark, "92 and 110 nights of either parent"});
   legend.push_back({LegendEntry::Band, "Shared custody adjustment bands (92 to 109 nights)"});
   const int swatch = px(28);
@@ -242,8 +241,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   // Who pays, on each side of zero.
   dc.SetFont(italic);
   dc.SetTextForeground(kSoftText);
-  dc.DrawText(u8(names.father + " pays"), plot.x + px(6), plot.y + px(3));
-  dc.DrawText(u8(names.mother + " pays"), plot.x + px(6), plot.GetBottom() - line - px(3));
+  dc.DrawText(u8(father + " pays"), plot.x + px(6), plot.y + px(3));
+  dc.DrawText(u8(mother + " pays"), plot.x + px(6), plot.GetBottom() - line - px(3));
 
   // The curves: the other rules under the case's.
   const auto polyline = [&](const form::OvernightsCurve& c) {
@@ -274,13 +273,13 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
   // The sole-custody orders at the ends, with their amounts.
   dc.SetFont(font);
   const int square = px(9);
-  const auto soleMark = [&](const form::Payments& paid, int n, const std::string& custodial) {
+  const auto soleMark = [&](const form::Payments& paid, int n, Parent custodial) {
     const form::Dollars v = signedOrder(paid);
     const wxPoint centre = at(g.xOf(n), g.yOf(static_cast<double>(v)));
     dc.SetPen(wxPen(*wxBLACK, px(1)));
     dc.SetBrush(wxBrush(kCaseColour));
     dc.DrawRectangle(centre.x - square / 2, centre.y - square / 2, square, square);
-    const wxString text = u8("Sole custody with " + lower(custodial) + ": " + orderText(v, names));
+    const wxString text = u8("Sole custody with " + names.lowerLabel(custodial) + ": " + orderText(v, names));
     const wxSize size = dc.GetTextExtent(text);
     const int x = n == 0 ? centre.x + square : centre.x - square - size.x;
     // Beside the mark, away from zero, on white: the curve often runs level
@@ -293,8 +292,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     dc.SetTextForeground(kText);
     dc.DrawText(text, x, y);
   };
-  soleMark(curve.soleMotherCustodial, 0, names.mother);
-  soleMark(curve.soleFatherCustodial, worksheet::kNightsPerYear, names.father);
+  soleMark(curve.soleMotherCustodial, 0, Parent::Mother);
+  soleMark(curve.soleFatherCustodial, worksheet::kNightsPerYear, Parent::Father);
 
   // The frame and both axes: the father's nights below, the mother's above.
   dc.SetPen(wxPen(kAxis, px(1)));
@@ -329,8 +328,8 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     }
     dc.SetFont(font);
     const wxString title =
-        u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": 365 minus these)"
-                   : names.mother + "'s overnights a year");
+        u8(fathers ? father + "'s overnights a year (" + names.lowerLabel(Parent::Mother) + ": 365 minus these)"
+                   : mother + "'s overnights a year");
     const wxSize size = dc.GetTextExtent(title);
     const int ty = fathers ? y + line + px(2) : y - line - px(2);
     dc.SetTextForeground(kSoftText);
@@ -358,7 +357,7 @@ ChartGeometry drawChart(wxDC& dc, const wxRect& area, const ChartPicture& pictur
     dc.DrawCircle(at(g.xOf(n), g.yOf(static_cast<double>(p.fatherMinusMother()))), r);
 
     std::vector<std::pair<wxString, const wxFont*>> lines = {
-        {u8(names.father + " " + std::to_string(n) + " nights, " + lower(names.mother) + " " +
+        {u8(father + " " + std::to_string(n) + " nights, " + names.lowerLabel(Parent::Mother) + " " +
             std::to_string(p.motherOvernights())),
          &bold},
         {u8(rulesLabel(curve.rules) + ": " + pointOrder(p, names)), &font},
@@ -494,11 +493,11 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   // The figures at the splits the chart marks.
   std::set<int> splits = {0, 91, 92, 109, 110, 182, 183, 255, 256, 273, 274, 365};
   if (picture.current) splits.insert(*picture.current);
-  const form::PartyNames& names = picture.names;
+  const worksheet::ParentNames& names = picture.names;
   const int columns[] = {margin, margin + 180, margin + 440};
   dc.SetFont(strong);
   dc.SetTextForeground(kText);
-  dc.DrawText(u8(names.father + " / " + lower(names.mother)), columns[0], y);
+  dc.DrawText(u8(names.label(Parent::Father) + " / " + names.lowerLabel(Parent::Mother)), columns[0], y);
   dc.DrawText(u8(rulesLabel(picture.curve.rules)), columns[1], y);
   if (picture.comparison) dc.DrawText(u8(rulesLabel(picture.comparison->rules)), columns[2], y);
   y += 18;

@@ -13,6 +13,7 @@
 
 #include "form/FormView.h"
 #include "worksheet/CaseRecord.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/Schedule.h"
 
 namespace form {
@@ -85,15 +86,8 @@ struct CurveMark {
 // 92 and 110 for each parent, and under the newer rules the band edges between them.
 std::vector<CurveMark> curveMarks(worksheet::Rules rules);
 
-// "Mother"/"Father", or "Parent 1"/"Parent 2" in the same-sex custody types.
-struct PartyNames {
-  std::string mother;
-  std::string father;
-};
-PartyNames partyNames(int custodyIndex);
-
 // The exact figures of one point, in a line: "Father 100 nights, Mother 265:
 // Father pays $289 a month (Worksheet B, adjustment 6 % for Father)".
-std::string describePoint(const CurvePoint& point, const PartyNames& names);
+std::string describePoint(const CurvePoint& point, const worksheet::ParentNames& names);
 
 }  // namespace form

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "worksheet/Format.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/ReadingRules.h"
 
 namespace form {
@@ -31,9 +32,10 @@ struct Names {
 };
 
 Names names(const worksheet::CaseRecord& r, bool mother) {
-  const bool sameSex = worksheet::isSameSexCustody(r.selectedIndexCustodyType);
-  return {sameSex ? (mother ? "Parent 1" : "Parent 2") : (mother ? "Mother" : "Father"),
-          sameSex ? (mother ? "Parent 2" : "Parent 1") : (mother ? "the father" : "the mother")};
+  const auto parents = worksheet::ParentNames::forCustody(r.selectedIndexCustodyType);
+  using worksheet::Parent;
+  return {parents.label(mother ? Parent::Mother : Parent::Father),
+          parents.inSentence(mother ? Parent::Father : Parent::Mother)};
 }
 
 std::string reimburses(const Names& n, const std::string& digits) {

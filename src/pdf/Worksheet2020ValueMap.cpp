@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdf/LayoutKeys.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/Worksheet.h"
 
 namespace pdf {
@@ -22,19 +23,14 @@ bool isKnownLine(const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// As a sentence names the parent: "the Mother", "Parent 1".
-std::string parentLabel(const Worksheet2020Values& v, g::Parent parent) {
-  if (parent == g::Parent::Mother) return v.sameSexParents ? "Parent 1" : "the Mother";
-  return v.sameSexParents ? "Parent 2" : "the Father";
-}
-
 g::Parent otherParent(g::Parent parent) { return parent == g::Parent::Mother ? g::Parent::Father : g::Parent::Mother; }
 
 // Worksheet A's line under the title: who has the children. Why a shared
 // custody type is on this worksheet is the comments' note, said once.
 std::string custodyLine(const Worksheet2020Values& v) {
   if (v.result.form != g::Form::A || !v.result.custodial) return "";
-  return "The children live primarily with " + parentLabel(v, *v.result.custodial) + ".";
+  const worksheet::ParentNames names{v.sameSexParents};
+  return "The children live primarily with " + names.onWorksheet(*v.result.custodial) + ".";
 }
 
 // Under the title: the rules, by the cases they serve, and the statute.
@@ -104,9 +100,10 @@ std::string orderNote(const Worksheet2020Values& v) {
 // The limiting Worksheet A's line under its title: whom it takes as custodial.
 std::string comparisonCustody(const Worksheet2020Values& v) {
   if (!v.result.worksheetACustodial) return "";
+  const worksheet::ParentNames names{v.sameSexParents};
   const g::Parent custodial = *v.result.worksheetACustodial;
-  return "Computed as if the children lived primarily with " + parentLabel(v, custodial) + ", " +
-         parentLabel(v, otherParent(custodial)) + " paying as on Worksheet B.";
+  return "Computed as if the children lived primarily with " + names.onWorksheet(custodial) + ", " +
+         names.onWorksheet(otherParent(custodial)) + " paying as on Worksheet B.";
 }
 
 // Under its line 9: Worksheet B's line 16 before and after the limit.

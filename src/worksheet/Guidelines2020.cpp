@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "worksheet/Format.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Worksheet.h"
 
@@ -23,24 +24,6 @@ std::size_t at(Parent p) { return p == Parent::Mother ? kM : kF; }
 Parent other(Parent p) { return p == Parent::Mother ? Parent::Father : Parent::Mother; }
 
 using Pair = std::array<std::int64_t, 2>;
-
-// How the notes name the parties: mother and father, or Parent 1 and Parent 2.
-struct Names {
-  bool sameSex = false;
-  std::string plain(Parent p) const {
-    if (sameSex) return p == Parent::Mother ? "Parent 1" : "Parent 2";
-    return p == Parent::Mother ? "the mother" : "the father";
-  }
-  std::string capital(Parent p) const {
-    if (sameSex) return plain(p);
-    return p == Parent::Mother ? "The mother" : "The father";
-  }
-  std::string bare(Parent p) const {  // "Father: 100 overnights"
-    if (sameSex) return plain(p);
-    return p == Parent::Mother ? "Mother" : "Father";
-  }
-  std::string possessive(Parent p) const { return plain(p) + "'s"; }
-};
 
 Columns parents(std::int64_t m, std::int64_t f) { return {m, f, std::nullopt}; }
 Columns parentsAndCombined(std::int64_t m, std::int64_t f, std::int64_t c) { return {m, f, c}; }
@@ -133,7 +116,8 @@ void fillRecommendation(Result& r) {
   (*r.order.payer == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(r.order.amount);
 }
 
-void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Parent custodial, const Names& names) {
+void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Parent custodial,
+                const ParentNames& names) {
   const SoleLines s = soleLines(in, basic, share, custodial);
   addExpenseLines(r.lines, "4", s);
   r.lines.push_back({"5", LineKind::Money, combinedOnly(s.line5)});
@@ -153,8 +137,8 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
     (s.nonCustodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
     (s.nonCustodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
     r.notes.push_back({NoteKind::CustodialReimburses, "Line 9 is below zero: the custodial parent (" +
-                                                          names.plain(custodial) + ") reimburses " +
-                                                          names.possessive(s.nonCustodial) + " direct payments, " +
+                                                          names.inSentence(custodial) + ") reimburses " +
+                                                          names.inSentence(s.nonCustodial) + "'s direct payments, " +
                                                           formatDollars(-s.line9) + " a month."});
   }
 }
@@ -163,7 +147,7 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
 // disability, retirement or compensable claim are set off against that
 // parent's order; what exceeds it counts only against later arrears. A
 // custodial parent's reimbursement of direct payments is no support order.
-void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
+void setOffDependencyBenefits(Result& r, const Input& in, const ParentNames& names) {
   if (!r.order.payer || r.hasNote(NoteKind::CustodialReimburses)) return;
   const Parent payer = *r.order.payer;
   const Dollars benefits =
@@ -172,8 +156,8 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
   const Dollars before = r.order.amount;
   const Dollars after = std::max<Dollars>(0, before - benefits);
   std::string text = "Dependency benefits of " + formatDollars(benefits) +
-                     " a month paid for the children because of " + names.possessive(payer) +
-                     " disability, retirement or compensable claim are set off against that parent's order "
+                     " a month paid for the children because of " + names.inSentence(payer) +
+                     "'s disability, retirement or compensable claim are set off against that parent's order "
                      "(Family Law \u00A7 12-204(j)): " +
                      formatDollars(before) + " less " + formatDollars(benefits) + " leaves " + formatDollars(after) +
                      " a month.";
@@ -191,13 +175,13 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
 // actual income below 110 % of the poverty level for one person. The statute
 // counts that income after taxes, which the program does not know, so the
 // figure here is the least the court would see; the numbers stay as they are.
-void noteSelfSupport(Result& r, const Pair& line1, const Names& names) {
+void noteSelfSupport(Result& r, const Pair& line1, const ParentNames& names) {
   if (!r.order.payer || r.order.amount == 0 || r.hasNote(NoteKind::CustodialReimburses)) return;
   const Parent payer = *r.order.payer;
   const Dollars left = line1[at(payer)] - r.order.amount;
   if (left * 100 >= kSelfSupportMonthlyCents) return;
   r.notes.push_back({NoteKind::SelfSupport,
-                     "After paying " + formatDollars(r.order.amount) + " a month " + names.plain(payer) +
+                     "After paying " + formatDollars(r.order.amount) + " a month " + names.inSentence(payer) +
                          " would keep " + formatDollars(left) +
                          " of monthly actual income, below 110 % of the 2019 federal poverty level for one person "
                          "($1,144.92 a month): the court may find the guidelines unjust or inappropriate (Family Law "
@@ -212,7 +196,8 @@ std::optional<Parent> owingOf(std::int64_t signedAmount) {
   return std::nullopt;
 }
 
-void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights, const Names& names) {
+void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights,
+                const ParentNames& names) {
   // Line 5: the basic obligation × 1.5.
   const Dollars line5 = roundedQuotient(3 * basic, 2);
   r.lines.push_back({"5", LineKind::Money, combinedOnly(line5)});
@@ -240,8 +225,8 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
     (p == Parent::Mother ? line10.mother : line10.father) = adjustment;
     (p == Parent::Mother ? line11.mother : line11.father) = theoretical[i];
     r.adjustments.push_back({p, static_cast<int>(nights[i]), factor});
-    r.notes.push_back({NoteKind::Adjusted, names.bare(p) + ": " + std::to_string(nights[i]) + " overnights, adjusted " +
-                                               std::to_string(factor) + " %."});
+    r.notes.push_back({NoteKind::Adjusted, names.label(p) + ": " + std::to_string(nights[i]) +
+                                               " overnights, adjusted " + std::to_string(factor) + " %."});
   }
   r.lines.push_back({"10", LineKind::Money, line10});
   r.lines.push_back({"11", LineKind::Money, line11});
@@ -297,12 +282,13 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
     if (amount > limit) {
       amount = limit;
       r.capped = true;
-      std::string text = "Limited to the Worksheet A amount: with " + names.plain(custodial) + " as custodial parent, ";
+      std::string text =
+          "Limited to the Worksheet A amount: with " + names.inSentence(custodial) + " as custodial parent, ";
       if (limitA > 0)
-        text += names.plain(*payer) + " would owe " + formatDollars(limitA) + ".";
+        text += names.inSentence(*payer) + " would owe " + formatDollars(limitA) + ".";
       else
-        text +=
-            names.plain(*payer) + " would owe nothing (line 9 is " + formatDollars(limitA) + "), so the order is $0.";
+        text += names.inSentence(*payer) + " would owe nothing (line 9 is " + formatDollars(limitA) +
+                "), so the order is $0.";
       r.notes.push_back({NoteKind::Capped, text});
     }
   }
@@ -419,8 +405,7 @@ Result compute(const Input& in, const Schedule& schedule) {
     r.notes.push_back({NoteKind::UnknownCustody, "Unknown custody type: no worksheet is computed."});
     return r;
   }
-  Names names;
-  names.sameSex = isSameSexCustody(custody);
+  const ParentNames names = ParentNames::forCustody(custody);
 
   // Which worksheet, and on Worksheet A which parent is custodial.
   const Pair nights = {std::clamp(in.mother.overnights, 0, kNightsPerYear),
@@ -429,8 +414,8 @@ Result compute(const Input& in, const Schedule& schedule) {
     if (nights[kM] != in.mother.overnights || nights[kF] != in.father.overnights ||
         nights[kM] + nights[kF] != kNightsPerYear)
       r.notes.push_back({NoteKind::OvernightsNotAYear,
-                         "The overnights (" + names.plain(Parent::Mother) + " " + std::to_string(nights[kM]) + ", " +
-                             names.plain(Parent::Father) + " " + std::to_string(nights[kF]) +
+                         "The overnights (" + names.inSentence(Parent::Mother) + " " + std::to_string(nights[kM]) +
+                             ", " + names.inSentence(Parent::Father) + " " + std::to_string(nights[kF]) +
                              ") do not add up to the 365 nights of a year; each count is used as entered, held to 0 "
                              "to 365, over 365 nights."});
     const bool motherShort = nights[kM] < kSharedMinimumOvernights;
@@ -441,8 +426,8 @@ Result compute(const Input& in, const Schedule& schedule) {
       r.form = Form::A;
       r.custodial = custodial;
       r.redirected = true;
-      r.notes.push_back({NoteKind::Redirected, "Fewer than 92 overnights with " + names.plain(other(custodial)) +
-                                                   ": computed on Worksheet A with " + names.plain(custodial) +
+      r.notes.push_back({NoteKind::Redirected, "Fewer than 92 overnights with " + names.inSentence(other(custodial)) +
+                                                   ": computed on Worksheet A with " + names.inSentence(custodial) +
                                                    " as custodial parent."});
     } else {
       r.form = Form::B;
@@ -470,7 +455,7 @@ Result compute(const Input& in, const Schedule& schedule) {
     // Nobody has a negative share of the obligation.
     v = 0;
     r.notes.push_back({NoteKind::IncomeBelowZero,
-                       names.capital(p) + "'s adjusted income (line 2) is below zero and counts as zero."});
+                       names.atSentenceStart(p) + "'s adjusted income (line 2) is below zero and counts as zero."});
   }
   L.combined = L.line2[kM] + L.line2[kF];
   r.lines.push_back({"2", LineKind::Money, parentsAndCombined(L.line2[kM], L.line2[kF], L.combined)});
