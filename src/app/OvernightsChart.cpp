@@ -19,11 +19,14 @@
 #include <vector>
 
 #include "io/FileIO.h"
+#include "worksheet/Format.h"
 #include "worksheet/ReadingRules.h"
 
 namespace app {
 
 namespace {
+
+using worksheet::Parent;
 
 // Apart in colour for every kind of colour vision and in grey print, and
 // apart again by line style: the case's rules dark blue and solid, the other
@@ -41,12 +44,6 @@ const wxColour kBand(0xEE, 0xEE, 0xEE);
 
 wxString u8(const std::string& text) { return wxString::FromUTF8(text); }
 
-std::string lower(std::string text) {
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && text.rfind("Parent", 0) != 0)
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
 // A step of 1, 2, 2.5 or 5 times a power of ten that cuts `range` into about `parts`.
 double niceStep(double range, int parts) {
   const double raw = std::max(range / parts, 1.0);
@@ -59,13 +56,15 @@ double niceStep(double range, int parts) {
 form::Dollars signedOrder(const form::Payments& paid) { return paid.father - paid.mother; }
 
 // "Father pays $289" or "no order".
-std::string orderText(form::Dollars fatherMinusMother, const form::PartyNames& names) {
-  if (fatherMinusMother > 0) return names.father + " pays " + form::dollarsText(fatherMinusMother);
-  if (fatherMinusMother < 0) return names.mother + " pays " + form::dollarsText(-fatherMinusMother);
+std::string orderText(form::Dollars fatherMinusMother, const worksheet::ParentNames& names) {
+  if (fatherMinusMother > 0)
+    return names.label(Parent::Father) + " pays " + worksheet::formatDollars(fatherMinusMother);
+  if (fatherMinusMother < 0)
+    return names.label(Parent::Mother) + " pays " + worksheet::formatDollars(-fatherMinusMother);
   return "no order";
 }
 
-std::string pointOrder(const form::CurvePoint& point, const form::PartyNames& names) {
+std::string pointOrder(const form::CurvePoint& point, const worksheet::ParentNames& names) {
   std::string text = orderText(point.fatherMinusMother(), names);
   if (point.worksheet) text += std::string(" (Worksheet ") + *point.worksheet + ")";
   return text;
@@ -98,7 +97,7 @@ ChartPicture chartPictureOf(const worksheet::CaseRecord& record, const worksheet
   ChartPicture picture;
   picture.curve = form::overnightsCurve(record, schedule, record.rules);
   if (compare) picture.comparison = form::overnightsCurve(record, schedule, comparisonRules(record.rules));
-  picture.names = form::partyNames(record.selectedIndexCustodyType);
+  picture.names = worksheet::ParentNames::forCustody(record.selectedIndexCustodyType);
   const std::string& father = record[worksheet::Field::tf_father_no_overnights];
   const std::int64_t nights = worksheet::integerValue(father);
   if (father.find_first_of("0123456789") != std::string::npos && nights >= 0 && nights <= worksheet::kNightsPerYear)
@@ -217,7 +216,7 @@ void layOutLegend(wxDC& dc, ChartLayout& c) {
   if (c.other) legend.push_back({LegendEntry::Other, rulesLabel(c.other->rules) + ", for comparison"});
   legend.push_back({LegendEntry::Sole, "Sole custody at the ends"});
   if (picture.current)
-    legend.push_back({LegendEntry::Now, "The case now: " + lower(picture.names.father) + " " +
+    legend.push_back({LegendEntry::Now, "The case now: " + picture.names.lowerLabel(Parent::Father) + " " +
                                             std::to_string(*picture.current) + " nights"});
   legend.push_back({LegendEntry::Mark, picture.guides.marksLegend});
   legend.push_back({LegendEntry::Band, picture.guides.bandsLegend});
@@ -244,7 +243,7 @@ bool placePlot(wxDC& dc, ChartLayout& c, int captionHeight) {
   int labelWidth = 0;
   for (double v = c.g.bottom; v <= c.g.top + c.step / 2; v += c.step) {
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
-    labelWidth = std::max(labelWidth, dc.GetTextExtent(u8(form::dollarsText(amount))).x);
+    labelWidth = std::max(labelWidth, dc.GetTextExtent(u8(worksheet::formatDollars(amount))).x);
   }
   layOutLegend(dc, c);
   wxRect& plot = c.g.plot;
@@ -277,7 +276,7 @@ void drawAmountGrid(wxDC& dc, const ChartLayout& c) {
     dc.SetPen(wxPen(zero ? kZero : kGrid, zero ? c.px(1.2) : c.px(1)));
     dc.DrawLine(plot.x, y, plot.GetRight(), y);
     const form::Dollars amount = static_cast<form::Dollars>(std::llround(std::fabs(v)));
-    const wxString label = u8(form::dollarsText(amount));
+    const wxString label = u8(worksheet::formatDollars(amount));
     const wxSize size = dc.GetTextExtent(label);
     dc.SetTextForeground(kText);
     dc.DrawText(label, plot.x - c.px(6) - size.x, y - size.y / 2);
@@ -299,8 +298,9 @@ void drawPayers(wxDC& dc, const ChartLayout& c) {
   const wxRect& plot = c.plot();
   dc.SetFont(c.italic);
   dc.SetTextForeground(kSoftText);
-  dc.DrawText(u8(c.picture.names.father + " pays"), plot.x + c.px(6), plot.y + c.px(3));
-  dc.DrawText(u8(c.picture.names.mother + " pays"), plot.x + c.px(6), plot.GetBottom() - c.line - c.px(3));
+  dc.DrawText(u8(c.picture.names.label(Parent::Father) + " pays"), plot.x + c.px(6), plot.y + c.px(3));
+  dc.DrawText(u8(c.picture.names.label(Parent::Mother) + " pays"), plot.x + c.px(6),
+              plot.GetBottom() - c.line - c.px(3));
 }
 
 // The curves, the other rules' under the case's, and the case's split now.
@@ -332,16 +332,16 @@ void drawCurves(wxDC& dc, const ChartLayout& c) {
 // The sole-custody orders at the ends, with their amounts.
 void drawSoleOrders(wxDC& dc, const ChartLayout& c) {
   const wxRect& plot = c.plot();
-  const form::PartyNames& names = c.picture.names;
+  const worksheet::ParentNames& names = c.picture.names;
   dc.SetFont(c.font);
   const int square = c.square();
-  const auto soleMark = [&](const form::Payments& paid, int n, const std::string& custodial) {
+  const auto soleMark = [&](const form::Payments& paid, int n, Parent custodial) {
     const form::Dollars v = signedOrder(paid);
     const wxPoint centre = at(c.g.xOf(n), c.g.yOf(static_cast<double>(v)));
     dc.SetPen(wxPen(*wxBLACK, c.px(1)));
     dc.SetBrush(wxBrush(kCaseColour));
     dc.DrawRectangle(centre.x - square / 2, centre.y - square / 2, square, square);
-    const wxString text = u8("Sole custody with " + lower(custodial) + ": " + orderText(v, names));
+    const wxString text = u8("Sole custody with " + names.lowerLabel(custodial) + ": " + orderText(v, names));
     const wxSize size = dc.GetTextExtent(text);
     const int x = n == 0 ? centre.x + square : centre.x - square - size.x;
     // Beside the mark, away from zero, on white: the curve often runs level
@@ -354,15 +354,15 @@ void drawSoleOrders(wxDC& dc, const ChartLayout& c) {
     dc.SetTextForeground(kText);
     dc.DrawText(text, x, y);
   };
-  soleMark(c.picture.curve.soleMotherCustodial, 0, names.mother);
-  soleMark(c.picture.curve.soleFatherCustodial, worksheet::kNightsPerYear, names.father);
+  soleMark(c.picture.curve.soleMotherCustodial, 0, Parent::Mother);
+  soleMark(c.picture.curve.soleFatherCustodial, worksheet::kNightsPerYear, Parent::Father);
 }
 
 // One parent's axis of nights, the father's below the plot and the mother's
 // above: the ticks that fit, and the axis's title.
 void drawNightsAxis(wxDC& dc, const ChartLayout& c, bool fathers) {
   const wxRect& plot = c.plot();
-  const form::PartyNames& names = c.picture.names;
+  const worksheet::ParentNames& names = c.picture.names;
   LabelRow row;
   const int y = fathers ? plot.GetBottom() + c.px(4) : plot.y - c.px(4) - c.line;
   // Marks first, then the ends, then every 50 nights where there is room.
@@ -384,9 +384,10 @@ void drawNightsAxis(wxDC& dc, const ChartLayout& c, bool fathers) {
       dc.DrawLine(x, plot.y - c.px(3), x, plot.y);
   }
   dc.SetFont(c.font);
-  const wxString title = u8(fathers ? names.father + "'s overnights a year (" + lower(names.mother) + ": " +
-                                          std::to_string(worksheet::kNightsPerYear) + " minus these)"
-                                    : names.mother + "'s overnights a year");
+  const wxString title =
+      u8(fathers ? names.label(Parent::Father) + "'s overnights a year (" + names.lowerLabel(Parent::Mother) + ": " +
+                       std::to_string(worksheet::kNightsPerYear) + " minus these)"
+                 : names.label(Parent::Mother) + "'s overnights a year");
   const wxSize size = dc.GetTextExtent(title);
   const int ty = fathers ? y + c.line + c.px(2) : y - c.line - c.px(2);
   dc.SetTextForeground(kSoftText);
@@ -406,7 +407,7 @@ void drawFrameAndAxes(wxDC& dc, const ChartLayout& c) {
 // with their figures, in the half of the plot the case's curve is not in.
 void drawCursorBox(wxDC& dc, const ChartLayout& c, int split) {
   const wxRect& plot = c.plot();
-  const form::PartyNames& names = c.picture.names;
+  const worksheet::ParentNames& names = c.picture.names;
   const form::OvernightsCurve& curve = c.picture.curve;
   const int n = std::clamp(split, 0, worksheet::kNightsPerYear);
   const form::CurvePoint& p = curve.points[static_cast<std::size_t>(n)];
@@ -425,7 +426,7 @@ void drawCursorBox(wxDC& dc, const ChartLayout& c, int split) {
   dc.DrawCircle(at(c.g.xOf(n), c.g.yOf(static_cast<double>(p.fatherMinusMother()))), r);
 
   std::vector<std::pair<wxString, const wxFont*>> lines = {
-      {u8(names.father + " " + std::to_string(n) + " nights, " + lower(names.mother) + " " +
+      {u8(names.label(Parent::Father) + " " + std::to_string(n) + " nights, " + names.lowerLabel(Parent::Mother) + " " +
           std::to_string(p.motherOvernights())),
        &c.bold},
       {u8(rulesLabel(curve.rules) + ": " + pointOrder(p, names)), &c.font},
@@ -586,11 +587,11 @@ void drawChartPage(wxDC& dc, const ChartPicture& picture, const ChartCaption& ca
   // The figures at the splits the chart marks.
   std::set<int> splits = picture.guides.splits;
   if (picture.current) splits.insert(*picture.current);
-  const form::PartyNames& names = picture.names;
+  const worksheet::ParentNames& names = picture.names;
   const int columns[] = {margin, margin + 180, margin + 440};
   dc.SetFont(strong);
   dc.SetTextForeground(kText);
-  dc.DrawText(u8(names.father + " / " + lower(names.mother)), columns[0], y);
+  dc.DrawText(u8(names.label(Parent::Father) + " / " + names.lowerLabel(Parent::Mother)), columns[0], y);
   dc.DrawText(u8(rulesLabel(picture.curve.rules)), columns[1], y);
   if (picture.comparison) dc.DrawText(u8(rulesLabel(picture.comparison->rules)), columns[2], y);
   y += 18;

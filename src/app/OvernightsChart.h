@@ -11,6 +11,7 @@
 
 #include "form/OvernightsCurve.h"
 #include "worksheet/CaseRecord.h"
+#include "worksheet/ParentNames.h"
 
 class wxDC;
 
@@ -21,7 +22,7 @@ struct ChartPicture {
   // Under other rules, drawn lightly; only when the user asks for it, so that
   // a handout shows the case's rules alone.
   std::optional<form::OvernightsCurve> comparison;
-  form::PartyNames names;
+  worksheet::ParentNames names;
   std::optional<int> current;                      // the case's split (the father's overnights), when it is one
   std::optional<int> cursor;                       // the split the user is looking at
   std::string heading;                             // a line above the chart, when not empty (the exports)

@@ -26,6 +26,7 @@
 #include "app/NoteEditorDialog.h"
 #include "app/PartyDetailsDialog.h"
 #include "form/MoneyText.h"
+#include "worksheet/Format.h"
 #include "app/NoticeBar.h"
 #include "form/ResultStrip.h"
 #include "form/RulesSummary.h"
@@ -543,7 +544,7 @@ void TeskCalFromWindow::showLine1d() {
   auto shown = [line](bool mother) -> wxString {
     if (!line) return wxString::FromUTF8("\u2014");
     const std::optional<std::int64_t> v = mother ? line->values.mother : line->values.father;
-    return v ? u8(form::groupThousands(std::to_string(*v))) : wxString::FromUTF8("\u2014");
+    return v ? u8(worksheet::groupThousands(std::to_string(*v))) : wxString::FromUTF8("\u2014");
   };
   for (const bool mother : {true, false}) {
     wxStaticText* label = mother ? line1dMother_ : line1dFather_;

@@ -18,7 +18,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-enum class Parent { Mother, Father };
+using worksheet::Parent;
 enum class CourtButton { Circuit, District };
 
 // A party's details beside the name, as the caption of the worksheets prints them.

@@ -160,17 +160,8 @@ std::vector<Field> fieldsReadInPart(const worksheet::CaseRecord& record) {
   return result;
 }
 
-std::string groupThousands(std::string_view wholeNumber) {
-  const std::size_t first = !wholeNumber.empty() && wholeNumber[0] == '-' ? 1 : 0;
-  const std::string_view digits = wholeNumber.substr(first);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::string(wholeNumber);
-  std::string grouped(wholeNumber);
-  for (std::size_t at = grouped.size(); at > first + 3; at -= 3) grouped.insert(at - 3, ",");
-  return grouped;
-}
-
 std::string wholeDollars(float amount) {
-  const std::string number = groupThousands(worksheet::format0f(amount));
+  const std::string number = worksheet::groupThousands(worksheet::format0f(amount));
   return number[0] == '-' ? "-$" + number.substr(1) : "$" + number;
 }
 

@@ -65,10 +65,6 @@ std::string readingNote(worksheet::Field field, std::string_view text);
 // the counts that do.
 std::vector<worksheet::Field> fieldsReadInPart(const worksheet::CaseRecord& record);
 
-// A whole number with thousands separators: "1289" -> "1,289", "-35000" ->
-// "-35,000". Any text that is not an optional minus and digits comes back as it is.
-std::string groupThousands(std::string_view wholeNumber);
-
 // Whole dollars as people read them: "$35,000", "-$1,250" ("%.0f" rounding).
 std::string wholeDollars(float amount);
 

@@ -51,7 +51,7 @@ CurvePoint recomputeSplit(worksheet::CaseRecord& working, const worksheet::Sched
     point.capped = result->capped;
     if (!result->adjustments.empty()) {
       point.adjustmentPercent = result->adjustments.front().factorPercent;
-      point.adjusted = result->adjustments.front().parent == g::Parent::Mother ? Parent::Mother : Parent::Father;
+      point.adjusted = result->adjustments.front().parent;
     }
   }
   return point;
@@ -159,30 +159,23 @@ ChartGuides chartGuides(const worksheet::GuidelineLaw& law) {
   return guides;
 }
 
-PartyNames partyNames(int custodyIndex) {
-  if (worksheet::isSameSexCustody(custodyIndex)) return {"Parent 1", "Parent 2"};
-  return {"Mother", "Father"};
-}
-
-std::string dollarsText(Dollars amount) { return worksheet::formatDollars(amount); }
-
-std::string describePoint(const CurvePoint& point, const PartyNames& names) {
-  std::string text = names.father + " " + std::to_string(point.overnights) + " nights, " + names.mother + " " +
+std::string describePoint(const CurvePoint& point, const worksheet::ParentNames& names) {
+  const std::string mother = names.label(Parent::Mother), father = names.label(Parent::Father);
+  std::string text = father + " " + std::to_string(point.overnights) + " nights, " + mother + " " +
                      std::to_string(point.motherOvernights()) + ": ";
   if (point.father > 0 && point.mother > 0)
-    text += names.father + " pays " + dollarsText(point.father) + " and " + names.mother + " " +
-            dollarsText(point.mother) + " a month";
+    text += father + " pays " + worksheet::formatDollars(point.father) + " and " + mother + " " +
+            worksheet::formatDollars(point.mother) + " a month";
   else if (point.father > 0)
-    text += names.father + " pays " + dollarsText(point.father) + " a month";
+    text += father + " pays " + worksheet::formatDollars(point.father) + " a month";
   else if (point.mother > 0)
-    text += names.mother + " pays " + dollarsText(point.mother) + " a month";
+    text += mother + " pays " + worksheet::formatDollars(point.mother) + " a month";
   else
     text += "no order";
   if (point.worksheet) {
     text += std::string(" (Worksheet ") + *point.worksheet;
     if (point.adjustmentPercent > 0)
-      text += ", adjustment " + std::to_string(point.adjustmentPercent) + " % for " +
-              (point.adjusted == Parent::Mother ? names.mother : names.father);
+      text += ", adjustment " + std::to_string(point.adjustmentPercent) + " % for " + names.label(point.adjusted);
     if (point.capped) text += ", limited to Worksheet A";
     text += ")";
   }

@@ -15,6 +15,7 @@
 #include "form/FormView.h"
 #include "worksheet/CaseRecord.h"
 #include "worksheet/GuidelineLaw.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/Schedule.h"
 
 namespace form {
@@ -120,18 +121,8 @@ struct ChartGuides {
 };
 ChartGuides chartGuides(const worksheet::GuidelineLaw& law = worksheet::kMarylandLaw);
 
-// "Mother"/"Father", or "Parent 1"/"Parent 2" in the same-sex custody types.
-struct PartyNames {
-  std::string mother;
-  std::string father;
-};
-PartyNames partyNames(int custodyIndex);
-
-// "$1,234" for an amount of whole dollars.
-std::string dollarsText(Dollars amount);
-
 // The exact figures of one point, in a line: "Father 100 nights, Mother 265:
 // Father pays $289 a month (Worksheet B, adjustment 6 % for Father)".
-std::string describePoint(const CurvePoint& point, const PartyNames& names);
+std::string describePoint(const CurvePoint& point, const worksheet::ParentNames& names);
 
 }  // namespace form

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "form/MoneyText.h"
+#include "worksheet/Format.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/ReadingRules.h"
 
 namespace form {
@@ -31,13 +32,14 @@ struct Names {
 };
 
 Names names(const worksheet::CaseRecord& r, bool mother) {
-  const bool sameSex = worksheet::isSameSexCustody(r.selectedIndexCustodyType);
-  return {sameSex ? (mother ? "Parent 1" : "Parent 2") : (mother ? "Mother" : "Father"),
-          sameSex ? (mother ? "Parent 2" : "Parent 1") : (mother ? "the father" : "the mother")};
+  const auto parents = worksheet::ParentNames::forCustody(r.selectedIndexCustodyType);
+  using worksheet::Parent;
+  return {parents.label(mother ? Parent::Mother : Parent::Father),
+          parents.inSentence(mother ? Parent::Father : Parent::Mother)};
 }
 
 std::string reimburses(const Names& n, const std::string& digits) {
-  return n.self + " (custodial) reimburses " + n.other + " $" + groupThousands(digits);
+  return n.self + " (custodial) reimburses " + n.other + " $" + worksheet::groupThousands(digits);
 }
 
 // One parent's part of the strip from the text of that parent's recommendation field.
@@ -50,13 +52,13 @@ std::string parentText(const worksheet::CaseRecord& r, bool mother) {
   if (!isWholeNumber(text)) return n.self + " pays $" + text;
   // "-0" is nothing owed either way.
   if (text[0] != '-' || worksheet::integerValue(text) == 0)
-    return n.self + " pays $" + groupThousands(text.substr(text[0] == '-' ? 1 : 0));
+    return n.self + " pays $" + worksheet::groupThousands(text.substr(text[0] == '-' ? 1 : 0));
   // A negative amount stands in the custodial parent's field: the other
   // parent paid more directly than his or her share, and is paid back.
   const bool custodial = mother ? worksheet::isMotherCustodial(r.selectedIndexCustodyType)
                                 : worksheet::isFatherCustodial(r.selectedIndexCustodyType);
   if (custodial) return reimburses(n, text.substr(1));
-  return n.self + " reimburses " + n.other + " $" + groupThousands(text.substr(1));
+  return n.self + " reimburses " + n.other + " $" + worksheet::groupThousands(text.substr(1));
 }
 
 // One parent's part of the strip from the order of a 2020 worksheet, which
@@ -72,7 +74,7 @@ std::string parentText2020(const worksheet::CaseRecord& r,
   const std::string digits = std::to_string(result->order.amount);
   // Worksheet A's line 9 below zero: the custodial parent pays back the other's direct payments.
   if (result->hasNote(g::NoteKind::CustodialReimburses) && result->custodial == self) return reimburses(n, digits);
-  return n.self + " pays $" + groupThousands(digits);
+  return n.self + " pays $" + worksheet::groupThousands(digits);
 }
 
 }  // namespace

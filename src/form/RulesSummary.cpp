@@ -1,6 +1,7 @@
 #include "form/RulesSummary.h"
 
 #include "worksheet/GuidelineLaw.h"
+#include "worksheet/ParentNames.h"
 
 namespace form {
 
@@ -14,12 +15,6 @@ constexpr const char* kSeparator = " \u00B7 ";
 std::string part(std::string text) {
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
-}
-
-std::string who(const worksheet::CaseRecord& record, g::Parent parent) {
-  if (worksheet::isSameSexCustody(record.selectedIndexCustodyType))
-    return parent == g::Parent::Mother ? "Parent 1" : "Parent 2";
-  return parent == g::Parent::Mother ? "the mother" : "the father";
 }
 
 }  // namespace
@@ -67,9 +62,9 @@ std::string rulesSummary(const worksheet::CaseRecord& record, const std::optiona
         if (result->custodial) {
           const g::Parent custodial = *result->custodial;
           const g::Parent other = custodial == g::Parent::Mother ? g::Parent::Father : g::Parent::Mother;
-          std::string text = who(record, custodial) + " reimburses " + who(record, other) + "'s direct payments";
-          if (text[0] == 't') text[0] = 'T';
-          line += kSeparator + text;
+          const auto names = worksheet::ParentNames::forCustody(record.selectedIndexCustodyType);
+          line += kSeparator + names.atSentenceStart(custodial) + " reimburses " + names.inSentence(other) +
+                  "'s direct payments";
         }
         break;
       default:

@@ -32,20 +32,8 @@ pdf::Worksheet2020Values worksheet2020Values(const worksheet::CaseRecord& record
                                              const worksheet::guidelines2020::Result& result,
                                              const worksheet::Schedule& schedule) {
   namespace g = worksheet::guidelines2020;
-  const auto parent = [](std::optional<g::Parent> p) {
-    if (!p) return pdf::Parent2020::None;
-    return *p == g::Parent::Mother ? pdf::Parent2020::Mother : pdf::Parent2020::Father;
-  };
   pdf::Worksheet2020Values v = pdf::caseTexts2020(record);
-  v.form = result.form == g::Form::B ? 'B' : 'A';
-  for (const g::Line& line : result.lines)
-    v.lines[line.number] = {line.values.mother, line.values.father, line.values.combined};
-  v.redirected = result.redirected;
-  v.capped = result.capped;
-  v.custodial = parent(result.custodial);
-  for (const g::Adjustment& adjustment : result.adjustments)
-    (adjustment.parent == g::Parent::Mother ? v.adjustmentFactorPercentMother : v.adjustmentFactorPercentFather) =
-        adjustment.factorPercent;
+  v.result = result;
   v.otherChildrenMother = g::otherChildrenCount(record[worksheet::Field::other_children_mther]);
   v.otherChildrenFather = g::otherChildrenCount(record[worksheet::Field::other_children_fther]);
   // Line 1d's middle box: the schedule's amount for the other children on that parent's line 1 alone.
@@ -57,11 +45,6 @@ pdf::Worksheet2020Values worksheet2020Values(const worksheet::CaseRecord& record
       v.multifamilyScheduleFather =
           g::basicObligation(schedule, line1->values.father.value_or(0), v.otherChildrenFather);
   }
-  // The Worksheet A that limits line 16, for its own page.
-  for (const g::Line& line : result.worksheetALines)
-    v.comparisonLines[line.number] = {line.values.mother, line.values.father, line.values.combined};
-  v.comparisonCustodial = parent(result.worksheetACustodial);
-  v.uncappedLine16 = result.uncappedAmount;
   v.comments = record[worksheet::Field::worksheet_comments];
   // Every fact about the computation, as the message bar and the command line
   // give them; the adjustment is on lines 10 and 11 already.

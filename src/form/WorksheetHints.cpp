@@ -4,6 +4,7 @@
 
 #include "worksheet/Format.h"
 #include "form/MoneyText.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/ReadingRules.h"
 
 namespace form {
@@ -43,12 +44,11 @@ const FieldDescription kDescriptions[] = {
     {Field::other_children_fther, false, "count of other children in the home"},
 };
 
-bool sameSex(const worksheet::CaseRecord& r) { return worksheet::isSameSexCustody(r.selectedIndexCustodyType); }
-
-std::string parentName(const worksheet::CaseRecord& r, bool mother) {
-  if (sameSex(r)) return mother ? "Parent 1" : "Parent 2";
-  return mother ? "the mother" : "the father";
+worksheet::ParentNames parentNames(const worksheet::CaseRecord& r) {
+  return worksheet::ParentNames::forCustody(r.selectedIndexCustodyType);
 }
+
+worksheet::Parent parentOf(bool mother) { return mother ? worksheet::Parent::Mother : worksheet::Parent::Father; }
 
 std::string capitalised(std::string s) {
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -71,7 +71,7 @@ void overnightHints(const worksheet::CaseRecord& r, bool classic, const workshee
     const bool mother = p == 0;
     const Field field = mother ? Field::tf_mother_no_overnights : Field::tf_father_no_overnights;
     const std::string who =
-        capitalised(parentName(r, mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
+        parentNames(r).atSentenceStart(parentOf(mother)) + " has " + worksheet::formatLong(nights[p]) + " overnights";
     if (nights[p] < 0)
       add(who + ": a count of overnights cannot be below 0.", field);
     else if (nights[p] > worksheet::kNightsPerYear)
@@ -106,7 +106,7 @@ void overnightHints(const worksheet::CaseRecord& r, bool classic, const workshee
 
 std::string describeField(const worksheet::CaseRecord& record, Field field) {
   for (const FieldDescription& d : kDescriptions)
-    if (d.field == field) return parentName(record, d.mother) + "'s " + d.what;
+    if (d.field == field) return parentNames(record).inSentence(parentOf(d.mother)) + "'s " + d.what;
   return std::string(worksheet::fieldName(field));
 }
 
@@ -132,8 +132,8 @@ std::vector<Notice> worksheetHints(const worksheet::CaseRecord& r, const workshe
       const std::int64_t read = std::clamp<std::int64_t>(worksheet::integerValue(text), 0, 6);
       const std::string shown = worksheet::formatLong(read);
       if (!text.empty() && text != shown)
-        add("Other children in " + parentName(r, mother) + "'s home: \u201C" + text + "\u201D counts as " + shown +
-                " (a whole number from 0 to 6; 6 stands for 6 or more).",
+        add("Other children in " + parentNames(r).inSentence(parentOf(mother)) + "'s home: \u201C" + text +
+                "\u201D counts as " + shown + " (a whole number from 0 to 6; 6 stands for 6 or more).",
             field);
     }
   }

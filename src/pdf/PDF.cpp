@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "worksheet/CaseRecord.h"
+#include "worksheet/ParentNames.h"
 #include "pdf/HaruSurface.h"
 #include "pdf/LayoutKeys.h"
 #include "pdf/LayoutRecord.h"
@@ -117,8 +118,9 @@ void PDF::initializeDefaultValue() {
   const bool sameSex = isSameSexMode(m_mode);
   m_values[L"plaintiff_m"] = sameSex ? L"Plaintiff  (Parent 1)" : L"Plaintiff";
   m_values[L"defendant_d"] = sameSex ? L"Defendant (Parent 2)" : L"Defendant";
-  m_values[L"parent1_m"] = sameSex ? L"Parent 1" : L"Mother";
-  m_values[L"parent2_d"] = sameSex ? L"Parent 2" : L"Father";
+  const worksheet::ParentNames names{sameSex};
+  m_values[L"parent1_m"] = wide(names.label(worksheet::Parent::Mother));
+  m_values[L"parent2_d"] = wide(names.label(worksheet::Parent::Father));
 }
 
 void PDF::initializeClassicValues() {

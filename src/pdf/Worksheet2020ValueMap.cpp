@@ -4,45 +4,34 @@
 
 #include "pdf/LayoutKeys.h"
 #include "worksheet/GuidelineLaw.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/Worksheet.h"
 
 namespace pdf {
 namespace {
 
+namespace g = worksheet::guidelines2020;
+
 std::string money(std::int64_t amount) { return std::to_string(amount); }
 
-// Tenths of a percent as the form prints them: 600 is "60.0%".
-std::string percent(std::int64_t tenths) {
-  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
-  return std::string(tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10) +
-         "%";
+// A line's value as the form prints it: a percentage from tenths ("60.0%"), else the number.
+std::string lineValue(g::LineKind kind, std::int64_t value) {
+  return kind == g::LineKind::Tenths ? g::formatTenths(value) + "%" : money(value);
 }
-
-bool isPercentLine(char form, const std::string& line) { return line == "3" || (form == 'B' && line == "7"); }
 
 bool isKnownLine(const std::string& line) {
   const auto lines = worksheet2020Lines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// As a sentence names the parent: "the Mother", "Parent 1".
-std::string parentLabel(const Worksheet2020Values& v, Parent2020 parent) {
-  if (parent == Parent2020::Mother) return v.sameSexParents ? "Parent 1" : "the Mother";
-  if (parent == Parent2020::Father) return v.sameSexParents ? "Parent 2" : "the Father";
-  return "";
-}
-
-Parent2020 otherParent(Parent2020 parent) {
-  if (parent == Parent2020::Mother) return Parent2020::Father;
-  if (parent == Parent2020::Father) return Parent2020::Mother;
-  return Parent2020::None;
-}
+g::Parent otherParent(g::Parent parent) { return parent == g::Parent::Mother ? g::Parent::Father : g::Parent::Mother; }
 
 // Worksheet A's line under the title: who has the children. Why a shared
 // custody type is on this worksheet is the comments' note, said once.
 std::string custodyLine(const Worksheet2020Values& v) {
-  if (v.form != 'A' || v.custodial == Parent2020::None) return "";
-  return "The children live primarily with " + parentLabel(v, v.custodial) + ".";
+  if (v.result.form != g::Form::A || !v.result.custodial) return "";
+  const worksheet::ParentNames names{v.sameSexParents};
+  return "The children live primarily with " + names.onWorksheet(*v.result.custodial) + ".";
 }
 
 // Under the title: the rules, by the cases they serve, and the statute.
@@ -59,13 +48,13 @@ std::string rulesLine(worksheet::Rules rules) {
 }
 
 // Each page's footer: the worksheet, the rules it follows and the court's form
-// whose lines it has.
-std::string footer(char form, worksheet::Rules rules) {
-  const std::string worksheet = form == 'A'   ? "Worksheet A, primary physical custody (Md. Rule 9-206(c))"
-                                : form == 'B' ? "Worksheet B, shared physical custody (Md. Rule 9-206(d))"
-                                : form == 'C' ? "Worksheet C, expenses for Worksheet B, line 14 (Md. Rule 9-206(d))"
+// whose lines it has. `page` is 'A', 'B', 'C' or 'L', the limiting Worksheet A.
+std::string footer(char page, worksheet::Rules rules) {
+  const std::string worksheet = page == 'A'   ? "Worksheet A, primary physical custody (Md. Rule 9-206(c))"
+                                : page == 'B' ? "Worksheet B, shared physical custody (Md. Rule 9-206(d))"
+                                : page == 'C' ? "Worksheet C, expenses for Worksheet B, line 14 (Md. Rule 9-206(d))"
                                               : "Worksheet A, the limit of Worksheet B, line 16 (Md. Rule 9-206(c))";
-  const char* courtForm = form == 'A' || form == 'L' ? "CC-DR-034" : "CC-DR-035";
+  const char* courtForm = page == 'A' || page == 'L' ? "CC-DR-034" : "CC-DR-035";
   return worksheet + " \u00B7 " + std::string(worksheet::rulesTitle(rules)) + " \u00B7 lines as in form " + courtForm +
          " (Rev. 08/2024)";
 }
@@ -81,6 +70,13 @@ std::string childrenText(int count) {
   return count == 1 ? "1 child" : std::to_string(count) + " children";
 }
 
+// A parent's factor of the adjustment of lines 10 and 11 in percent; 0 without the adjustment.
+int adjustmentPercentOf(const g::Result& result, g::Parent parent) {
+  for (const g::Adjustment& adjustment : result.adjustments)
+    if (adjustment.parent == parent) return adjustment.factorPercent;
+  return 0;
+}
+
 // The factor of the adjustment for 92 to 109 overnights as the statute writes it: ".06".
 std::string factorText(int percent) {
   if (percent <= 0 || percent > 99) return "";
@@ -88,37 +84,41 @@ std::string factorText(int percent) {
   return "factor ." + std::string(digits.size() < 2 ? "0" : "") + digits;
 }
 
-bool anyBelowZero(const Worksheet2020Line& line) {
+bool anyBelowZero(const g::Columns& line) {
   return line.mother.value_or(0) < 0 || line.father.value_or(0) < 0 || line.combined.value_or(0) < 0;
 }
 
-bool anyAmount(const Worksheet2020Line& line) {
+bool anyAmount(const g::Columns& line) {
   return line.mother.value_or(0) != 0 || line.father.value_or(0) != 0 || line.combined.value_or(0) != 0;
 }
 
 // The note under the recommended order: a negative line 9 on A, the limit on B.
 std::string orderNote(const Worksheet2020Values& v) {
-  const auto found = v.lines.find(v.form == 'B' ? "16" : "9");
-  if (v.form == 'A' && found != v.lines.end() && anyBelowZero(found->second)) {
+  const bool formB = v.result.form == g::Form::B;
+  const g::Line* order = v.result.line(formB ? "16" : "9");
+  if (!formB && order && anyBelowZero(order->values)) {
     return "A negative amount: the custodial parent reimburses the other parent this much for direct payments.";
   }
-  if (v.form == 'B' && v.capped) return "Limited to the amount that parent would owe on Worksheet A.";
+  if (formB && v.result.capped) return "Limited to the amount that parent would owe on Worksheet A.";
   return "";
 }
 
 // The limiting Worksheet A's line under its title: whom it takes as custodial.
 std::string comparisonCustody(const Worksheet2020Values& v) {
-  if (v.comparisonCustodial == Parent2020::None) return "";
-  return "Computed as if the children lived primarily with " + parentLabel(v, v.comparisonCustodial) + ", " +
-         parentLabel(v, otherParent(v.comparisonCustodial)) + " paying as on Worksheet B.";
+  if (!v.result.worksheetACustodial) return "";
+  const worksheet::ParentNames names{v.sameSexParents};
+  const g::Parent custodial = *v.result.worksheetACustodial;
+  return "Computed as if the children lived primarily with " + names.onWorksheet(custodial) + ", " +
+         names.onWorksheet(otherParent(custodial)) + " paying as on Worksheet B.";
 }
 
 // Under its line 9: Worksheet B's line 16 before and after the limit.
 std::string comparisonNote(const Worksheet2020Values& v) {
-  const auto found = v.lines.find("16");
-  if (!v.uncappedLine16 || found == v.lines.end()) return "";
-  const std::int64_t limited = std::max(found->second.mother.value_or(0), found->second.father.value_or(0));
-  return "Worksheet B, line 16: " + money(*v.uncappedLine16) + " before this limit, " + money(limited) + " after it.";
+  const g::Line* line16 = v.result.line("16");
+  if (!v.result.uncappedAmount || !line16) return "";
+  const std::int64_t limited = std::max(line16->values.mother.value_or(0), line16->values.father.value_or(0));
+  return "Worksheet B, line 16: " + money(*v.result.uncappedAmount) + " before this limit, " + money(limited) +
+         " after it.";
 }
 
 // The case's comments with their line breaks as the paragraph takes them, then
@@ -171,20 +171,19 @@ Worksheet2020Values caseTexts2020(const worksheet::CaseRecord& r) {
 }
 
 PDF::Mode pdfModeFor2020(const Worksheet2020Values& v) {
-  if (v.form == 'B') return v.sameSexParents ? PDF::WorksheetB2020SameSex : PDF::WorksheetB2020;
+  if (v.result.form == g::Form::B) return v.sameSexParents ? PDF::WorksheetB2020SameSex : PDF::WorksheetB2020;
   return v.sameSexParents ? PDF::WorksheetA2020SameSex : PDF::WorksheetA2020;
 }
 
 bool includesWorksheetC(const Worksheet2020Values& v) {
-  if (v.form != 'B') return false;
-  return std::any_of(v.lines.begin(), v.lines.end(), [](const auto& entry) {
-    const std::string& line = entry.first;
-    return line.size() == 3 && line.starts_with("13") && anyAmount(entry.second);
+  if (v.result.form != g::Form::B) return false;
+  return std::any_of(v.result.lines.begin(), v.result.lines.end(), [](const g::Line& line) {
+    return line.number.size() == 3 && line.number.starts_with("13") && anyAmount(line.values);
   });
 }
 
 bool includesWorksheetALimit(const Worksheet2020Values& v) {
-  return v.form == 'B' && v.capped && !v.comparisonLines.empty();
+  return v.result.form == g::Form::B && v.result.capped && !v.result.worksheetALines.empty();
 }
 
 void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) {
@@ -206,31 +205,28 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   add("children_count", std::to_string(v.numberOfChildren));
   add("custody_line", custodyLine(v));
 
-  // Named, not a structured binding: clang 14 cannot capture a binding in the lambda below.
-  for (const auto& entry : v.lines) {
-    const std::string& line = entry.first;
-    const Worksheet2020Line& columns = entry.second;
-    if (!isKnownLine(line)) continue;
-    const bool asPercent = isPercentLine(v.form, line);
+  for (const g::Line& line : v.result.lines) {
+    if (!isKnownLine(line.number)) continue;
     const auto addColumn = [&](const char* suffix, const std::optional<std::int64_t>& value) {
-      if (value) add("ws_" + line + suffix, asPercent ? percent(*value) : money(*value));
+      if (value) add("ws_" + line.number + suffix, lineValue(line.kind, *value));
     };
-    addColumn("_m", columns.mother);
-    addColumn("_f", columns.father);
-    addColumn("_c", columns.combined);
+    addColumn("_m", line.values.mother);
+    addColumn("_f", line.values.father);
+    addColumn("_c", line.values.combined);
   }
 
   add("rules_line", rulesLine(v.rules));
-  for (const auto& [form, key] : {std::pair{'A', "footer_a"}, std::pair{'B', "footer_b"}, std::pair{'C', "footer_c"},
+  for (const auto& [page, key] : {std::pair{'A', "footer_a"}, std::pair{'B', "footer_b"}, std::pair{'C', "footer_c"},
                                   std::pair{'L', "footer_limit"}})
-    add(key, footer(form, v.rules));
+    add(key, footer(page, v.rules));
   if (includesWorksheetALimit(v)) {
     const auto limitLines = worksheetALimitLines();
-    for (const auto& [line, columns] : v.comparisonLines) {
-      if (std::find(limitLines.begin(), limitLines.end(), line) == limitLines.end()) continue;
-      if (columns.mother) add("cmp_" + line + "_m", money(*columns.mother));
-      if (columns.father) add("cmp_" + line + "_f", money(*columns.father));
-      if (columns.combined) add("cmp_" + line + "_c", money(*columns.combined));
+    for (const g::Line& line : v.result.worksheetALines) {
+      if (std::find(limitLines.begin(), limitLines.end(), line.number) == limitLines.end()) continue;
+      const g::Columns& columns = line.values;
+      if (columns.mother) add("cmp_" + line.number + "_m", money(*columns.mother));
+      if (columns.father) add("cmp_" + line.number + "_f", money(*columns.father));
+      if (columns.combined) add("cmp_" + line.number + "_c", money(*columns.combined));
     }
     add("comparison_custody", comparisonCustody(v));
     add("comparison_note", comparisonNote(v));
@@ -247,9 +243,9 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
         "Multifamily adjustment: only for cases filed on or after " +
             worksheet::formatDate(worksheet::kMarylandLaw.multifamilySince, worksheet::DateStyle::Short));
   }
-  if (v.form == 'B') {
-    add("factor_m", factorText(v.adjustmentFactorPercentMother));
-    add("factor_f", factorText(v.adjustmentFactorPercentFather));
+  if (v.result.form == g::Form::B) {
+    add("factor_m", factorText(adjustmentPercentOf(v.result, g::Parent::Mother)));
+    add("factor_f", factorText(adjustmentPercentOf(v.result, g::Parent::Father)));
   }
   add("order_note", orderNote(v));
   add("preparer", v.preparer);

@@ -5,66 +5,33 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "worksheet/CaseRecord.h"
+#include "worksheet/Guidelines2020.h"
 #include "pdf/PDF.h"
 #include "pdf/WorksheetValueMap.h"
 
 namespace pdf {
 
-// The mother is Parent 1 and the father Parent 2 for same-sex parents.
-enum class Parent2020 { None, Mother, Father };
-
-// One line of a worksheet as the form prints it: each column it has.
-struct Worksheet2020Line {
-  std::optional<std::int64_t> mother;
-  std::optional<std::int64_t> father;
-  std::optional<std::int64_t> combined;
-};
-
 // A computed 2020 worksheet and the case's texts around it.
 struct Worksheet2020Values {
-  // 'A' (primary physical custody) or 'B' (shared physical custody).
-  char form = 'A';
+  // The engine's worksheet as it computed it: the form, each line by the
+  // form's own number (lines of other numbers are not printed), the custodial
+  // parent on A, the adjustments of lines 10 and 11 on B, and the Worksheet A
+  // that limits line 16, printed when the limit applies.
+  worksheet::guidelines2020::Result result;
   // The guidelines the worksheet follows, which its title line and footers
   // name; without the multifamily adjustment line 1d is printed empty.
   worksheet::Rules rules = worksheet::Rules::Guidelines2025;
-  // By the form's own line number: "1" to "9" with "1a" to "1d" and "4a" to
-  // "4e" on A; "1" to "16" with "1a" to "1d" and "13a" to "13e" on B;
-  // Worksheet C as "C.a" to "C.l". Money in whole dollars; the percentages
-  // (line 3, and line 7 on B) in tenths of a percent (600 is 60.0 %); line 6
-  // on B in overnights. Lines of other names are not printed.
-  std::map<std::string, Worksheet2020Line> lines;
-
-  // A shared custody type computed on Worksheet A (a parent below 92 overnights).
-  bool redirected = false;
-  // Line 16 limited to the Worksheet A amount.
-  bool capped = false;
-  // Worksheet A: the parent with primary physical custody.
-  Parent2020 custodial = Parent2020::None;
-  // Worksheet B: each parent's factor of the adjustment for 92 to 109
-  // overnights (lines 10 and 11) in percent, 10 (.10) to 2 (.02); 0 for a
-  // parent without the adjustment.
-  int adjustmentFactorPercentMother = 0;
-  int adjustmentFactorPercentFather = 0;
   // Line 1d: the other children in each parent's home, and the schedule's
   // amount for them on that parent's line 1 alone, of which the line takes .75.
   int otherChildrenMother = 0;
   int otherChildrenFather = 0;
   std::int64_t multifamilyScheduleMother = 0;
   std::int64_t multifamilyScheduleFather = 0;
-
-  // Worksheet B whose line 16 the Worksheet A amount limits: that Worksheet A's
-  // lines "4a" to "9" (lines 1 to 4 are B's own), its custodial parent (the
-  // one who does not pay) and line 16 before the limit. Printed when capped.
-  std::map<std::string, Worksheet2020Line> comparisonLines;
-  Parent2020 comparisonCustodial = Parent2020::None;
-  std::optional<std::int64_t> uncappedLine16;
 
   // The case's texts, as the classic worksheet prints them (caseTexts2020 fills them).
   bool sameSexParents = false;

@@ -107,6 +107,9 @@ inline bool isSameSexCustody(int custodyIndex) {
   return custodyIndex == kCustodySharedSameSex || custodyIndex == kCustodySoleParent1 ||
          custodyIndex == kCustodySoleParent2;
 }
+// A parent by the fields that hold that parent's values: the mother's are
+// Parent 1's in the same-sex types, the father's Parent 2's.
+enum class Parent { Mother, Father };
 const std::vector<std::string>& custodyTitles();
 const std::vector<std::string>& countyTitles();
 // The title to show or print for a stored county title. Two stored titles

@@ -1,5 +1,6 @@
 #include "worksheet/Format.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace worksheet {
@@ -22,10 +23,19 @@ std::string format2f(double value) { return fixed(value, 2); }
 
 std::string formatLong(std::int64_t value) { return std::to_string(value); }
 
-std::string formatDollars(std::int64_t dollars) {
-  std::string digits = std::to_string(dollars < 0 ? -dollars : dollars);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return (dollars < 0 ? "-$" : "$") + digits;
+std::string groupThousands(std::string_view wholeNumber) {
+  const std::size_t first = !wholeNumber.empty() && wholeNumber[0] == '-' ? 1 : 0;
+  const std::string_view digits = wholeNumber.substr(first);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::string(wholeNumber);
+  std::string grouped(wholeNumber);
+  for (std::size_t at = grouped.size(); at > first + 3; at -= 3) grouped.insert(at - 3, ",");
+  return grouped;
+}
+
+std::string formatDollars(std::int64_t amount) {
+  const std::string number = groupThousands(std::to_string(amount));
+  return number[0] == '-' ? "-$" + number.substr(1) : "$" + number;
 }
 
 std::string formatCents(std::int64_t cents) {

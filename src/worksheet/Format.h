@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace worksheet {
 
@@ -16,8 +17,11 @@ std::string formatPercent1(double value);
 std::string format2f(double value);
 // "%ld" / "%li".
 std::string formatLong(std::int64_t value);
-// Whole dollars as the notes and hints write them: "$2,245", "-$155".
-std::string formatDollars(std::int64_t dollars);
+// A whole number with thousands separators: "1289" -> "1,289", "-35000" ->
+// "-35,000". Any text that is not an optional minus and digits comes back as it is.
+std::string groupThousands(std::string_view wholeNumber);
+// Whole dollars as messages write them: "$2,245", "-$155".
+std::string formatDollars(std::int64_t amount);
 // An amount in cents: "$1,144.92".
 std::string formatCents(std::int64_t cents);
 

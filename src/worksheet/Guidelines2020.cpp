@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "worksheet/Format.h"
+#include "worksheet/ParentNames.h"
 #include "worksheet/ReadingRules.h"
 #include "worksheet/Worksheet.h"
 
@@ -19,27 +20,6 @@ std::size_t at(Parent p) { return p == Parent::Mother ? kM : kF; }
 Parent other(Parent p) { return p == Parent::Mother ? Parent::Father : Parent::Mother; }
 
 using Pair = std::array<std::int64_t, 2>;
-
-// How the notes name the parties: mother and father, or Parent 1 and Parent 2.
-struct Names {
-  bool sameSex = false;
-  std::string plain(Parent p) const {
-    if (sameSex) return p == Parent::Mother ? "Parent 1" : "Parent 2";
-    return p == Parent::Mother ? "the mother" : "the father";
-  }
-  std::string capital(Parent p) const {
-    if (sameSex) return plain(p);
-    return p == Parent::Mother ? "The mother" : "The father";
-  }
-  std::string bare(Parent p) const {  // "Father: 100 overnights"
-    if (sameSex) return plain(p);
-    return p == Parent::Mother ? "Mother" : "Father";
-  }
-  std::string possessive(Parent p) const { return plain(p) + "'s"; }
-};
-
-// "$2,245", "-$155".
-std::string dollars(std::int64_t amount) { return formatDollars(amount); }
 
 Columns parents(std::int64_t m, std::int64_t f) { return {m, f, std::nullopt}; }
 Columns parentsAndCombined(std::int64_t m, std::int64_t f, std::int64_t c) { return {m, f, c}; }
@@ -132,7 +112,8 @@ void fillRecommendation(Result& r) {
   (*r.order.payer == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(r.order.amount);
 }
 
-void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Parent custodial, const Names& names) {
+void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Parent custodial,
+                const ParentNames& names) {
   const SoleLines s = soleLines(in, basic, share, custodial);
   addExpenseLines(r.lines, "4", s);
   r.lines.push_back({"5", LineKind::Money, combinedOnly(s.line5)});
@@ -151,9 +132,10 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
     // non-custodial parent's field; the custodial parent pays it back.
     (s.nonCustodial == Parent::Mother ? r.motherRecommendation : r.fatherRecommendation) = std::to_string(s.line9);
     (s.nonCustodial == Parent::Mother ? r.fatherRecommendation : r.motherRecommendation) = "0";
-    r.notes.push_back({NoteKind::CustodialReimburses,
-                       "Line 9 is below zero: the custodial parent (" + names.plain(custodial) + ") reimburses " +
-                           names.possessive(s.nonCustodial) + " direct payments, " + dollars(-s.line9) + " a month."});
+    r.notes.push_back({NoteKind::CustodialReimburses, "Line 9 is below zero: the custodial parent (" +
+                                                          names.inSentence(custodial) + ") reimburses " +
+                                                          names.inSentence(s.nonCustodial) + "'s direct payments, " +
+                                                          formatDollars(-s.line9) + " a month."});
   }
 }
 
@@ -161,7 +143,7 @@ void worksheetA(Result& r, const Input& in, Dollars basic, const Pair& share, Pa
 // disability, retirement or compensable claim are set off against that
 // parent's order; what exceeds it counts only against later arrears. A
 // custodial parent's reimbursement of direct payments is no support order.
-void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
+void setOffDependencyBenefits(Result& r, const Input& in, const ParentNames& names) {
   if (!r.order.payer || r.hasNote(NoteKind::CustodialReimburses)) return;
   const Parent payer = *r.order.payer;
   const Dollars benefits =
@@ -169,13 +151,14 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
   if (benefits == 0) return;
   const Dollars before = r.order.amount;
   const Dollars after = std::max<Dollars>(0, before - benefits);
-  std::string text = "Dependency benefits of " + dollars(benefits) + " a month paid for the children because of " +
-                     names.possessive(payer) +
-                     " disability, retirement or compensable claim are set off against that parent's order "
+  std::string text = "Dependency benefits of " + formatDollars(benefits) +
+                     " a month paid for the children because of " + names.inSentence(payer) +
+                     "'s disability, retirement or compensable claim are set off against that parent's order "
                      "(Family Law \u00A7 12-204(j)): " +
-                     dollars(before) + " less " + dollars(benefits) + " leaves " + dollars(after) + " a month.";
+                     formatDollars(before) + " less " + formatDollars(benefits) + " leaves " + formatDollars(after) +
+                     " a month.";
   if (benefits > before)
-    text += " The " + dollars(benefits - before) +
+    text += " The " + formatDollars(benefits - before) +
             " by which the benefits exceed the order may be credited only against arrears that accrued after the "
             "benefits were awarded, never against future support.";
   r.notes.push_back({NoteKind::DependencyBenefits, std::move(text)});
@@ -188,16 +171,16 @@ void setOffDependencyBenefits(Result& r, const Input& in, const Names& names) {
 // actual income below 110 % of the poverty level for one person. The statute
 // counts that income after taxes, which the program does not know, so the
 // figure here is the least the court would see; the numbers stay as they are.
-void noteSelfSupport(Result& r, const Pair& line1, const Names& names, const GuidelineLaw& law) {
+void noteSelfSupport(Result& r, const Pair& line1, const ParentNames& names, const GuidelineLaw& law) {
   if (!r.order.payer || r.order.amount == 0 || r.hasNote(NoteKind::CustodialReimburses)) return;
   const Parent payer = *r.order.payer;
   const Dollars left = line1[at(payer)] - r.order.amount;
   if (left * 100 >= law.selfSupportMonthlyCents) return;
   r.notes.push_back({NoteKind::SelfSupport,
-                     "After paying " + dollars(r.order.amount) + " a month " + names.plain(payer) + " would keep " +
-                         dollars(left) + " of monthly actual income, below " + std::to_string(law.selfSupportPercent) +
-                         " % of the " + std::to_string(law.povertyYear) + " federal poverty level for one person (" +
-                         formatCents(law.selfSupportMonthlyCents) +
+                     "After paying " + formatDollars(r.order.amount) + " a month " + names.inSentence(payer) +
+                         " would keep " + formatDollars(left) + " of monthly actual income, below " +
+                         std::to_string(law.selfSupportPercent) + " % of the " + std::to_string(law.povertyYear) +
+                         " federal poverty level for one person (" + formatCents(law.selfSupportMonthlyCents) +
                          " a month): the court may find the guidelines unjust or inappropriate (Family Law "
                          "\u00A7 12-202(a)(2)(iii)3; self-support reserve, \u00A7 12-201(n)). The income here is "
                          "before taxes; the statute counts it after taxes, which leaves less."});
@@ -210,8 +193,8 @@ std::optional<Parent> owingOf(std::int64_t signedAmount) {
   return std::nullopt;
 }
 
-void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights, const Names& names,
-                const GuidelineLaw& law) {
+void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, const Pair& nights,
+                const ParentNames& names, const GuidelineLaw& law) {
   // Line 5: the basic obligation × 1.5.
   const Fraction multiplier = law.sharedCustodyMultiplier;
   const Dollars line5 = roundedQuotient(multiplier.numerator * basic, multiplier.denominator);
@@ -240,8 +223,8 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
     (p == Parent::Mother ? line10.mother : line10.father) = adjustment;
     (p == Parent::Mother ? line11.mother : line11.father) = theoretical[i];
     r.adjustments.push_back({p, static_cast<int>(nights[i]), factor});
-    r.notes.push_back({NoteKind::Adjusted, names.bare(p) + ": " + std::to_string(nights[i]) + " overnights, adjusted " +
-                                               std::to_string(factor) + " %."});
+    r.notes.push_back({NoteKind::Adjusted, names.label(p) + ": " + std::to_string(nights[i]) +
+                                               " overnights, adjusted " + std::to_string(factor) + " %."});
   }
   r.lines.push_back({"10", LineKind::Money, line10});
   r.lines.push_back({"11", LineKind::Money, line11});
@@ -297,11 +280,13 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
     if (amount > limit) {
       amount = limit;
       r.capped = true;
-      std::string text = "Limited to the Worksheet A amount: with " + names.plain(custodial) + " as custodial parent, ";
+      std::string text =
+          "Limited to the Worksheet A amount: with " + names.inSentence(custodial) + " as custodial parent, ";
       if (limitA > 0)
-        text += names.plain(*payer) + " would owe " + dollars(limitA) + ".";
+        text += names.inSentence(*payer) + " would owe " + formatDollars(limitA) + ".";
       else
-        text += names.plain(*payer) + " would owe nothing (line 9 is " + dollars(limitA) + "), so the order is $0.";
+        text += names.inSentence(*payer) + " would owe nothing (line 9 is " + formatDollars(limitA) +
+                "), so the order is $0.";
       r.notes.push_back({NoteKind::Capped, text});
     }
   }
@@ -418,8 +403,7 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
     r.notes.push_back({NoteKind::UnknownCustody, "Unknown custody type: no worksheet is computed."});
     return r;
   }
-  Names names;
-  names.sameSex = isSameSexCustody(custody);
+  const ParentNames names = ParentNames::forCustody(custody);
 
   // Which worksheet, and on Worksheet A which parent is custodial.
   const Pair nights = {std::clamp(in.mother.overnights, 0, kNightsPerYear),
@@ -428,8 +412,8 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
     if (nights[kM] != in.mother.overnights || nights[kF] != in.father.overnights ||
         nights[kM] + nights[kF] != kNightsPerYear)
       r.notes.push_back({NoteKind::OvernightsNotAYear,
-                         "The overnights (" + names.plain(Parent::Mother) + " " + std::to_string(nights[kM]) + ", " +
-                             names.plain(Parent::Father) + " " + std::to_string(nights[kF]) +
+                         "The overnights (" + names.inSentence(Parent::Mother) + " " + std::to_string(nights[kM]) +
+                             ", " + names.inSentence(Parent::Father) + " " + std::to_string(nights[kF]) +
                              ") do not add up to the " + std::to_string(kNightsPerYear) +
                              " nights of a year; each count is used as entered, held to 0 to " +
                              std::to_string(kNightsPerYear) + ", over " + std::to_string(kNightsPerYear) + " nights."});
@@ -442,8 +426,8 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
       r.custodial = custodial;
       r.redirected = true;
       r.notes.push_back({NoteKind::Redirected, "Fewer than " + std::to_string(law.sharedCustodyOvernights) +
-                                                   " overnights with " + names.plain(other(custodial)) +
-                                                   ": computed on Worksheet A with " + names.plain(custodial) +
+                                                   " overnights with " + names.inSentence(other(custodial)) +
+                                                   ": computed on Worksheet A with " + names.inSentence(custodial) +
                                                    " as custodial parent."});
     } else {
       r.form = Form::B;
@@ -472,7 +456,7 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
     // Nobody has a negative share of the obligation.
     v = 0;
     r.notes.push_back({NoteKind::IncomeBelowZero,
-                       names.capital(p) + "'s adjusted income (line 2) is below zero and counts as zero."});
+                       names.atSentenceStart(p) + "'s adjusted income (line 2) is below zero and counts as zero."});
   }
   L.combined = L.line2[kM] + L.line2[kF];
   r.lines.push_back({"2", LineKind::Money, parentsAndCombined(L.line2[kM], L.line2[kF], L.combined)});
@@ -482,7 +466,7 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
     r.notes.push_back({NoteKind::NoIncome,
                        "Neither parent has income left on line 2, so there are no income shares and no order (the "
                        "schedule's first row gives " +
-                           dollars(law.firstRow.front()) + " and more only with an income)."});
+                           formatDollars(law.firstRow.front()) + " and more only with an income)."});
     stop = true;
   }
   const int children = std::min(in.children, 6);
@@ -500,10 +484,10 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
   const Dollars basic = basicObligation(schedule, L.combined, children, law);
   r.lines.push_back({"4", LineKind::Money, combinedOnly(basic)});
   if (L.combined > law.scheduleTop) {
-    const std::string top = dollars(law.scheduleTop);
-    r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + dollars(L.combined) +
+    const std::string top = formatDollars(law.scheduleTop);
+    r.notes.push_back({NoteKind::AboveSchedule, "The combined adjusted income of " + formatDollars(L.combined) +
                                                     " is above the schedule's " + top + ": the basic obligation of " +
-                                                    dollars(basic) + " is extrapolated from the " + top +
+                                                    formatDollars(basic) + " is extrapolated from the " + top +
                                                     " row in proportion to income, and the court decides the amount "
                                                     "in its discretion (Family Law \u00A7 12-204(d))."});
   }

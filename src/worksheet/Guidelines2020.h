@@ -48,7 +48,7 @@ inline constexpr Dollars kMaxAmount = kLargestAmount;
 
 // The first parent's values are the mother's (Parent 1 in the same-sex
 // types), the second's the father's (Parent 2).
-enum class Parent { Mother, Father };
+using worksheet::Parent;
 
 // The five kinds of the children's expenses, in the form's order (lines
 // 4a–4e on Worksheet A, 13a–13e on Worksheet B, pairs a/b … i/j on Worksheet C).

@@ -21,7 +21,7 @@
 #include "app/NoticeBar.h"
 #include "app/WindowGeometry.h"
 #include "base/Settings.h"
-#include "form/MoneyText.h"
+#include "worksheet/Format.h"
 #include "form/TeskCalFormController.h"
 #include "worksheet/Guidelines2020.h"
 
@@ -138,7 +138,7 @@ TEST_F(DesktopBehaviourTest, ExpenseRowsFollowTheWorksheetAndLine1dIsShown) {
   const auto* line1d = result->line("1d");
   ASSERT_NE(line1d, nullptr);
   ASSERT_GT(line1d->values.mother.value_or(0), 0);
-  EXPECT_EQ(shown("line1dMother"), form::groupThousands(std::to_string(*line1d->values.mother)));
+  EXPECT_EQ(shown("line1dMother"), worksheet::groupThousands(std::to_string(*line1d->values.mother)));
   EXPECT_EQ(shown("line1dFather"), "0");
 }
 

@@ -250,15 +250,13 @@ TEST(OvernightsCurve, PointDescriptionNamesThePayerInDollars) {
   point.father = 1289;
   point.worksheet = 'B';
   point.adjustmentPercent = 6;
-  EXPECT_EQ(describePoint(point, partyNames(worksheet::kCustodyShared)),
+  EXPECT_EQ(describePoint(point, worksheet::ParentNames::forCustody(worksheet::kCustodyShared)),
             "Father 100 nights, Mother 265: Father pays $1,289 a month (Worksheet B, adjustment 6 % for Father)");
   point = {};
   point.overnights = 300;
   point.mother = 1234567;
-  EXPECT_EQ(describePoint(point, partyNames(worksheet::kCustodySharedSameSex)),
+  EXPECT_EQ(describePoint(point, worksheet::ParentNames::forCustody(worksheet::kCustodySharedSameSex)),
             "Parent 2 300 nights, Parent 1 65: Parent 1 pays $1,234,567 a month");
-  EXPECT_EQ(dollarsText(0), "$0");
-  EXPECT_EQ(dollarsText(999999999999), "$999,999,999,999");
 }
 
 }  // namespace

@@ -11,24 +11,7 @@ namespace {
 
 using worksheet::Field;
 
-TEST(MoneyText, ThousandsSeparators) {
-  const struct {
-    const char* number;
-    const char* grouped;
-  } cases[] = {{"0", "0"},
-               {"999", "999"},
-               {"1000", "1,000"},
-               {"1289", "1,289"},
-               {"-662", "-662"},
-               {"-35000", "-35,000"},
-               {"100000", "100,000"},
-               {"1234567", "1,234,567"},
-               {"-0", "-0"},
-               {"12.5", "12.5"},
-               {"", ""},
-               {"-", "-"},
-               {"abc1234", "abc1234"}};
-  for (const auto& c : cases) EXPECT_EQ(groupThousands(c.number), c.grouped) << c.number;
+TEST(MoneyText, WholeDollarsWithSeparators) {
   EXPECT_EQ(wholeDollars(35000.0f), "$35,000");
   EXPECT_EQ(wholeDollars(-1250.4f), "-$1,250");
 }

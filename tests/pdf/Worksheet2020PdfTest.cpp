@@ -18,13 +18,26 @@
 
 namespace {
 
-using pdf::Parent2020;
-using pdf::Worksheet2020Line;
+namespace g = worksheet::guidelines2020;
+using g::Form;
+using g::Parent;
+using enum g::LineKind;
 using pdf::Worksheet2020Values;
 
-Worksheet2020Values withCaption(char form) {
+// The columns of the result's line of that number, a money line added at the end when there is none.
+g::Columns& lineOf(Worksheet2020Values& v, std::string_view number) {
+  for (g::Line& line : v.result.lines)
+    if (line.number == number) return line.values;
+  return v.result.lines.emplace_back(g::Line{std::string(number), Money, {}}).values;
+}
+
+void eraseLine(Worksheet2020Values& v, std::string_view number) {
+  std::erase_if(v.result.lines, [&](const g::Line& line) { return line.number == number; });
+}
+
+Worksheet2020Values withCaption(Form form) {
   Worksheet2020Values v;
-  v.form = form;
+  v.result.form = form;
   v.county = "Anne Arundel County, Maryland";
   v.caseNumber = "C-02-FM-25-001234";
   v.plaintiff = "Jane Q. Sample";
@@ -42,16 +55,17 @@ Worksheet2020Values withCaption(char form) {
 // (1d: 924 for one child on 5,000 alone, x .75 = 693); child care 400 paid by
 // the mother, health insurance 150 by the father.
 Worksheet2020Values worksheetA() {
-  Worksheet2020Values v = withCaption('A');
-  v.custodial = Parent2020::Mother;
+  Worksheet2020Values v = withCaption(Form::A);
+  v.result.custodial = Parent::Mother;
   v.otherChildrenFather = 1;
   v.multifamilyScheduleFather = 924;
-  v.lines = {
-      {"1", {4000, 5000, 9000}}, {"1a", {0, 0, {}}},        {"1b", {0, 0, {}}},      {"1c", {0, 0, {}}},
-      {"1d", {0, 693, {}}},      {"2", {4000, 4307, 8307}}, {"3", {482, 518, {}}},   {"4", {{}, {}, 1768}},
-      {"4a", {400, 0, 400}},     {"4b", {0, 150, 150}},     {"4c", {0, 0, 0}},       {"4d", {0, 0, 0}},
-      {"4e", {0, 0, 0}},         {"5", {{}, {}, 2318}},     {"6", {1117, 1201, {}}}, {"7", {400, 150, {}}},
-      {"8", {717, 1051, {}}},    {"9", {{}, 1051, {}}},
+  v.result.lines = {
+      {"1", Money, {4000, 5000, 9000}}, {"1a", Money, {0, 0, {}}},     {"1b", Money, {0, 0, {}}},
+      {"1c", Money, {0, 0, {}}},        {"1d", Money, {0, 693, {}}},   {"2", Money, {4000, 4307, 8307}},
+      {"3", Tenths, {482, 518, {}}},    {"4", Money, {{}, {}, 1768}},  {"4a", Money, {400, 0, 400}},
+      {"4b", Money, {0, 150, 150}},     {"4c", Money, {0, 0, 0}},      {"4d", Money, {0, 0, 0}},
+      {"4e", Money, {0, 0, 0}},         {"5", Money, {{}, {}, 2318}},  {"6", Money, {1117, 1201, {}}},
+      {"7", Money, {400, 150, {}}},     {"8", Money, {717, 1051, {}}}, {"9", Money, {{}, 1051, {}}},
   };
   v.comments = "Third-party benefits: none.\r\nThe father's other child lives with him.";
   v.notes = {"Line 1d: the multifamily allowance for the father's other child."};
@@ -63,20 +77,23 @@ Worksheet2020Values worksheetA() {
 // mother and health insurance 100 by the father, which Worksheet C settles:
 // shares 180/120 and 60/40, paid beyond them 120 and 60, the father owes 60.
 Worksheet2020Values worksheetB() {
-  Worksheet2020Values v = withCaption('B');
+  Worksheet2020Values v = withCaption(Form::B);
   v.childNames = {"Ann Sample", "", "", "", "", ""};
   v.birthDates = {"01/02/2015", "", "", "", "", ""};
   v.numberOfChildren = 1;
-  v.adjustmentFactorPercentFather = 6;
-  v.lines = {
-      {"1", {6000, 4000, 10000}}, {"2", {6000, 4000, 10000}}, {"3", {600, 400, {}}},  {"4", {{}, {}, 1345}},
-      {"5", {{}, {}, 2018}},      {"6", {265, 100, 365}},     {"7", {726, 274, {}}},  {"8", {1211, 807, {}}},
-      {"9", {332, 586, {}}},      {"10", {{}, 35, {}}},       {"11", {{}, 621, {}}},  {"12", {{}, 289, {}}},
-      {"13a", {300, 0, 300}},     {"13b", {0, 100, 100}},     {"13c", {0, 0, 0}},     {"13d", {0, 0, 0}},
-      {"13e", {0, 0, 0}},         {"14", {{}, 60, {}}},       {"15", {{}, 289, {}}},  {"16", {{}, 349, {}}},
-      {"C.a", {180, 120, {}}},    {"C.b", {120, 0, {}}},      {"C.c", {60, 40, {}}},  {"C.d", {0, 60, {}}},
-      {"C.e", {0, 0, {}}},        {"C.f", {0, 0, {}}},        {"C.g", {0, 0, {}}},    {"C.h", {0, 0, {}}},
-      {"C.i", {0, 0, {}}},        {"C.j", {0, 0, {}}},        {"C.k", {120, 60, {}}}, {"C.l", {{}, 60, {}}},
+  v.result.adjustments = {{Parent::Father, 100, 6}};
+  v.result.lines = {
+      {"1", Money, {6000, 4000, 10000}}, {"2", Money, {6000, 4000, 10000}}, {"3", Tenths, {600, 400, {}}},
+      {"4", Money, {{}, {}, 1345}},      {"5", Money, {{}, {}, 2018}},      {"6", Overnights, {265, 100, 365}},
+      {"7", Tenths, {726, 274, {}}},     {"8", Money, {1211, 807, {}}},     {"9", Money, {332, 586, {}}},
+      {"10", Money, {{}, 35, {}}},       {"11", Money, {{}, 621, {}}},      {"12", Money, {{}, 289, {}}},
+      {"13a", Money, {300, 0, 300}},     {"13b", Money, {0, 100, 100}},     {"13c", Money, {0, 0, 0}},
+      {"13d", Money, {0, 0, 0}},         {"13e", Money, {0, 0, 0}},         {"14", Money, {{}, 60, {}}},
+      {"15", Money, {{}, 289, {}}},      {"16", Money, {{}, 349, {}}},      {"C.a", Money, {180, 120, {}}},
+      {"C.b", Money, {120, 0, {}}},      {"C.c", Money, {60, 40, {}}},      {"C.d", Money, {0, 60, {}}},
+      {"C.e", Money, {0, 0, {}}},        {"C.f", Money, {0, 0, {}}},        {"C.g", Money, {0, 0, {}}},
+      {"C.h", Money, {0, 0, {}}},        {"C.i", Money, {0, 0, {}}},        {"C.j", Money, {0, 0, {}}},
+      {"C.k", Money, {120, 60, {}}},     {"C.l", Money, {{}, 60, {}}},
   };
   return v;
 }
@@ -101,9 +118,8 @@ std::string written(const Worksheet2020Values& v, const std::string& name) {
 // ---- The values -------------------------------------------------------------
 
 struct FormatCase {
-  char form;
-  const char* line;
-  Worksheet2020Line value;
+  Form form;
+  g::Line line;
   const char* key;
   const char* expected;
 };
@@ -111,21 +127,26 @@ struct FormatCase {
 // Money whole with a minus sign, percentages from tenths, overnights as counted.
 TEST(Worksheet2020Values, LinesPrintAsTheFormWritesThem) {
   const FormatCase cases[] = {
-      {'A', "1", {4000, {}, {}}, "ws_1_m", "4000"},   {'A', "1c", {{}, -250, {}}, "ws_1c_f", "-250"},
-      {'A', "9", {{}, -120, {}}, "ws_9_f", "-120"},   {'A', "3", {482, {}, {}}, "ws_3_m", "48.2%"},
-      {'A', "3", {{}, 1000, {}}, "ws_3_f", "100.0%"}, {'A', "3", {0, {}, {}}, "ws_3_m", "0.0%"},
-      {'A', "7", {400, {}, {}}, "ws_7_m", "400"},  // direct payments on A, not a percentage
-      {'B', "7", {726, {}, {}}, "ws_7_m", "72.6%"},   {'B', "3", {{}, {}, 1000}, "ws_3_c", "100.0%"},
-      {'B', "6", {265, {}, 365}, "ws_6_c", "365"},    {'B', "13e", {{}, {}, 0}, "ws_13e_c", "0"},
-      {'B', "C.l", {{}, 60, {}}, "ws_C.l_f", "60"},
+      {Form::A, {"1", Money, {4000, {}, {}}}, "ws_1_m", "4000"},
+      {Form::A, {"1c", Money, {{}, -250, {}}}, "ws_1c_f", "-250"},
+      {Form::A, {"9", Money, {{}, -120, {}}}, "ws_9_f", "-120"},
+      {Form::A, {"3", Tenths, {482, {}, {}}}, "ws_3_m", "48.2%"},
+      {Form::A, {"3", Tenths, {{}, 1000, {}}}, "ws_3_f", "100.0%"},
+      {Form::A, {"3", Tenths, {0, {}, {}}}, "ws_3_m", "0.0%"},
+      {Form::A, {"7", Money, {400, {}, {}}}, "ws_7_m", "400"},  // direct payments on A, not a percentage
+      {Form::B, {"7", Tenths, {726, {}, {}}}, "ws_7_m", "72.6%"},
+      {Form::B, {"3", Tenths, {{}, {}, 1000}}, "ws_3_c", "100.0%"},
+      {Form::B, {"6", Overnights, {265, {}, 365}}, "ws_6_c", "365"},
+      {Form::B, {"13e", Money, {{}, {}, 0}}, "ws_13e_c", "0"},
+      {Form::B, {"C.l", Money, {{}, 60, {}}}, "ws_C.l_f", "60"},
   };
   for (const FormatCase& c : cases) {
     Worksheet2020Values v;
-    v.form = c.form;
-    v.lines[c.line] = c.value;
+    v.result.form = c.form;
+    v.result.lines = {c.line};
     const auto values = valuesOf(v);
-    ASSERT_TRUE(values.contains(c.key)) << c.form << " " << c.line;
-    EXPECT_EQ(values.at(c.key), c.expected) << c.form << " " << c.line;
+    ASSERT_TRUE(values.contains(c.key)) << c.line.number;
+    EXPECT_EQ(values.at(c.key), c.expected) << c.line.number;
   }
 }
 
@@ -133,8 +154,9 @@ TEST(Worksheet2020Values, LinesPrintAsTheFormWritesThem) {
 // unknown name is left out rather than handed to the writer.
 TEST(Worksheet2020Values, OnlyTheColumnsAndLinesGiven) {
   Worksheet2020Values v;
-  v.form = 'B';
-  v.lines = {{"16", {{}, 349, {}}}, {"17", {1, 2, 3}}, {"C.m", {1, 2, 3}}, {"4 ", {1, 2, 3}}};
+  v.result.form = Form::B;
+  v.result.lines = {
+      {"16", Money, {{}, 349, {}}}, {"17", Money, {1, 2, 3}}, {"C.m", Money, {1, 2, 3}}, {"4 ", Money, {1, 2, 3}}};
   const auto values = valuesOf(v);
   EXPECT_EQ(values.at("ws_16_f"), "349");
   std::set<std::string> lineKeys;
@@ -146,19 +168,19 @@ TEST(Worksheet2020Values, OnlyTheColumnsAndLinesGiven) {
 
 TEST(Worksheet2020Values, ModeByFormAndParents) {
   struct Case {
-    char form;
+    Form form;
     bool sameSex;
     PDF::Mode mode;
   };
-  const Case cases[] = {{'A', false, PDF::WorksheetA2020},
-                        {'A', true, PDF::WorksheetA2020SameSex},
-                        {'B', false, PDF::WorksheetB2020},
-                        {'B', true, PDF::WorksheetB2020SameSex}};
+  const Case cases[] = {{Form::A, false, PDF::WorksheetA2020},
+                        {Form::A, true, PDF::WorksheetA2020SameSex},
+                        {Form::B, false, PDF::WorksheetB2020},
+                        {Form::B, true, PDF::WorksheetB2020SameSex}};
   for (const Case& c : cases) {
     Worksheet2020Values v;
-    v.form = c.form;
+    v.result.form = c.form;
     v.sameSexParents = c.sameSex;
-    EXPECT_EQ(pdf::pdfModeFor2020(v), c.mode) << c.form << c.sameSex;
+    EXPECT_EQ(pdf::pdfModeFor2020(v), c.mode) << (c.form == Form::B) << c.sameSex;
   }
 }
 
@@ -166,22 +188,23 @@ TEST(Worksheet2020Values, ModeByFormAndParents) {
 // in any column of lines 13a to 13e.
 TEST(Worksheet2020Values, WorksheetCOnlyWithExpensesOnB) {
   struct Case {
-    char form;
+    Form form;
     const char* line;
-    Worksheet2020Line value;
+    g::Columns value;
     bool withC;
   };
   const Case cases[] = {
-      {'B', "13a", {300, 0, 300}, true}, {'B', "13e", {{}, {}, 45}, true},   {'B', "13d", {0, 12, {}}, true},
-      {'B', "13c", {0, 0, 0}, false},    {'B', "12", {0, 289, {}}, false},   {'B', "C.a", {180, 120, {}}, false},
-      {'A', "4a", {400, 0, 400}, false}, {'A', "13a", {300, 0, 300}, false},
+      {Form::B, "13a", {300, 0, 300}, true}, {Form::B, "13e", {{}, {}, 45}, true},
+      {Form::B, "13d", {0, 12, {}}, true},   {Form::B, "13c", {0, 0, 0}, false},
+      {Form::B, "12", {0, 289, {}}, false},  {Form::B, "C.a", {180, 120, {}}, false},
+      {Form::A, "4a", {400, 0, 400}, false}, {Form::A, "13a", {300, 0, 300}, false},
   };
   for (const Case& c : cases) {
     Worksheet2020Values v;
-    v.form = c.form;
-    v.lines[c.line] = c.value;
-    EXPECT_EQ(pdf::includesWorksheetC(v), c.withC) << c.form << " " << c.line;
-    EXPECT_EQ(pdf::makeWorksheet2020Pdf(v, "")->withWorksheetC(), c.withC) << c.form << " " << c.line;
+    v.result.form = c.form;
+    lineOf(v, c.line) = c.value;
+    EXPECT_EQ(pdf::includesWorksheetC(v), c.withC) << c.line;
+    EXPECT_EQ(pdf::makeWorksheet2020Pdf(v, "")->withWorksheetC(), c.withC) << c.line;
   }
 }
 
@@ -211,10 +234,10 @@ TEST(Worksheet2020Values, CommentsThenTheProgramsNotes) {
 // 10, the other children of line 1d, and the note under the order.
 TEST(Worksheet2020Values, TextsAroundTheLines) {
   Worksheet2020Values a;
-  a.custodial = Parent2020::Father;
+  a.result.custodial = Parent::Father;
   a.otherChildrenMother = 2;
   a.otherChildrenFather = 1;
-  a.lines["9"] = {-85, {}, {}};
+  lineOf(a, "9") = {-85, {}, {}};
   auto values = valuesOf(a);
   EXPECT_EQ(values.at("custody_line"), "The children live primarily with the Father.");
   EXPECT_EQ(values.at("other_children_m"), "2 children");
@@ -222,27 +245,26 @@ TEST(Worksheet2020Values, TextsAroundTheLines) {
   EXPECT_NE(values.at("order_note").find("custodial parent reimburses"), std::string::npos);
 
   // A shared type on Worksheet A: why is the comments' note, said once there.
-  a.redirected = true;
-  a.custodial = Parent2020::Mother;
+  a.result.redirected = true;
+  a.result.custodial = Parent::Mother;
   EXPECT_EQ(valuesOf(a).at("custody_line"), "The children live primarily with the Mother.");
-  a.custodial = Parent2020::Father;
+  a.result.custodial = Parent::Father;
   a.sameSexParents = true;
-  a.lines["9"] = {85, {}, {}};
+  lineOf(a, "9") = {85, {}, {}};
   values = valuesOf(a);
   EXPECT_EQ(values.at("custody_line"), "The children live primarily with Parent 2.");
   EXPECT_EQ(values.at("order_note"), "");
 
   Worksheet2020Values b;
-  b.form = 'B';
-  b.adjustmentFactorPercentMother = 10;
-  b.capped = true;
+  b.result.form = Form::B;
+  b.result.adjustments = {{Parent::Mother, 93, 10}};
+  b.result.capped = true;
   values = valuesOf(b);
   EXPECT_EQ(values.at("factor_m"), "factor .10");
   EXPECT_EQ(values.at("factor_f"), "");
   EXPECT_EQ(values.at("custody_line"), "");
   EXPECT_EQ(values.at("order_note"), "Limited to the amount that parent would owe on Worksheet A.");
-  b.adjustmentFactorPercentMother = 0;
-  b.adjustmentFactorPercentFather = 2;
+  b.result.adjustments = {{Parent::Father, 107, 2}};
   values = valuesOf(b);
   EXPECT_EQ(values.at("factor_m"), "");
   EXPECT_EQ(values.at("factor_f"), "factor .02");
@@ -537,7 +559,7 @@ TEST(Worksheet2020Pdf, WorksheetBThenWorksheetC) {
 TEST(Worksheet2020Pdf, RulesOfJuly2022LeaveLine1dEmptyAndNameThemselves) {
   Worksheet2020Values v = worksheetB();
   v.rules = worksheet::Rules::Guidelines2022;
-  v.lines.erase("1d");
+  eraseLine(v, "1d");
   v.otherChildrenFather = 1;
   const std::string path = written(v, "worksheet-2022.pdf");
   const auto content = checkedPdf(path);
@@ -557,9 +579,10 @@ TEST(Worksheet2020Pdf, RulesOfJuly2022LeaveLine1dEmptyAndNameThemselves) {
 // Without expenses there is no Worksheet C: Worksheet B alone.
 TEST(Worksheet2020Pdf, WorksheetBWithoutExpensesHasNoWorksheetC) {
   Worksheet2020Values v = worksheetB();
-  std::erase_if(v.lines, [](const auto& entry) { return entry.first.starts_with("13") || entry.first[0] == 'C'; });
-  v.lines["14"] = {};
-  v.lines["16"] = {{}, 289, {}};
+  std::erase_if(v.result.lines,
+                [](const g::Line& line) { return line.number.starts_with("13") || line.number[0] == 'C'; });
+  lineOf(v, "14") = {};
+  lineOf(v, "16") = {{}, 289, {}};
   const auto content = checkedPdf(written(v, "worksheet-b.pdf"));
   ASSERT_TRUE(content.valid);
   EXPECT_EQ(content.pages, 1);
@@ -593,11 +616,11 @@ TEST(Worksheet2020Pdf, LongCommentsRunOnBeforeWorksheetC) {
 TEST(Worksheet2020Pdf, LongNamesStayInTheirBoxes) {
   Worksheet2020Values v = worksheetA();
   v.sameSexParents = true;
-  v.redirected = true;
+  v.result.redirected = true;
   v.notes.push_back(
       "Fewer than 92 overnights with Parent 2: computed on Worksheet A with Parent 1 as custodial parent.");
   v.courtType = PDF::DistrictCourt;
-  v.custodial = Parent2020::Mother;
+  v.result.custodial = Parent::Mother;
   v.plaintiff =
       "Łukasz Nguyễn-Wiśniewski-Papadopoulou, also known as Łukasz Wiśniewski, "
       "individually and as next friend of the minor children";
@@ -611,8 +634,8 @@ TEST(Worksheet2020Pdf, LongNamesStayInTheirBoxes) {
                   "Fay"};
   v.birthDates = {"September 23, 2015", "01/02/2016", "12/31/2017", "02/02/2019", "03/03/2020", "04/04/2021"};
   v.numberOfChildren = 6;
-  v.lines["9"] = {{}, -120, {}};
-  v.lines["8"] = {717, -120, {}};
+  lineOf(v, "9") = {{}, -120, {}};
+  lineOf(v, "8") = {717, -120, {}};
   const std::string path = written(v, "worksheet-a-hard.pdf");
   const auto content = checkedPdf(path);
   ASSERT_TRUE(content.valid);
@@ -700,13 +723,15 @@ namespace {
 // than the 349 of line 16.
 Worksheet2020Values cappedWorksheetB() {
   Worksheet2020Values v = worksheetB();
-  v.capped = true;
-  v.uncappedLine16 = 349;
-  v.lines["16"] = {{}, 300, {}};
-  v.comparisonCustodial = Parent2020::Mother;
-  v.comparisonLines = {
-      {"4a", {300, 0, 300}}, {"4b", {0, 100, 100}},  {"4c", {0, 0, 0}},     {"4d", {0, 0, 0}},     {"4e", {0, 0, 0}},
-      {"5", {{}, {}, 1745}}, {"6", {1047, 698, {}}}, {"7", {300, 100, {}}}, {"8", {747, 598, {}}}, {"9", {{}, 300, {}}},
+  v.result.capped = true;
+  v.result.uncappedAmount = 349;
+  lineOf(v, "16") = {{}, 300, {}};
+  v.result.worksheetACustodial = Parent::Mother;
+  v.result.worksheetALines = {
+      {"4a", Money, {300, 0, 300}},  {"4b", Money, {0, 100, 100}}, {"4c", Money, {0, 0, 0}},
+      {"4d", Money, {0, 0, 0}},      {"4e", Money, {0, 0, 0}},     {"5", Money, {{}, {}, 1745}},
+      {"6", Money, {1047, 698, {}}}, {"7", Money, {300, 100, {}}}, {"8", Money, {747, 598, {}}},
+      {"9", Money, {{}, 300, {}}},
   };
   v.notes = {"Limited to the Worksheet A amount: with the mother as custodial parent, the father would owe $300."};
   return v;
@@ -725,7 +750,7 @@ TEST(Worksheet2020Pdf, EveryPageIsNumberedAndNamesItsForm) {
   Worksheet2020Values longComments = worksheetB();
   for (int i = 1; i <= 12; ++i) longComments.comments += "Comment line " + std::to_string(i) + "\n";
   Worksheet2020Values withoutC = worksheetB();
-  std::erase_if(withoutC.lines, [](const auto& entry) { return entry.first.starts_with("13"); });
+  std::erase_if(withoutC.result.lines, [](const g::Line& line) { return line.number.starts_with("13"); });
   const struct {
     const char* name;
     Worksheet2020Values values;
@@ -828,9 +853,9 @@ TEST(Worksheet2020Pdf, Line1dShowsCountScheduleAndResult) {
     v.multifamilyScheduleMother = c.scheduleMother;
     v.multifamilyScheduleFather = c.scheduleFather;
     if (c.rules == worksheet::Rules::Guidelines2025)
-      v.lines["1d"] = {c.resultMother, c.resultFather, {}};
+      lineOf(v, "1d") = {c.resultMother, c.resultFather, {}};
     else
-      v.lines.erase("1d");
+      eraseLine(v, "1d");
     const auto content = checkedPdf(written(v, "worksheet-1d.pdf"));
     ASSERT_TRUE(content.valid);
     const testsupport::Word* number = content.find(0, "1d");
@@ -857,7 +882,7 @@ TEST(Worksheet2020Pdf, Line1dShowsCountScheduleAndResult) {
 // instruction to stop below 25 %.
 TEST(Worksheet2020Pdf, WorksheetBLines6And7AsOnTheForm) {
   Worksheet2020Values v = worksheetB();
-  v.lines["6"] = {200, 100, {}};  // the engine gives no total: 365 is the form's
+  lineOf(v, "6") = {200, 100, {}};  // the engine gives no total: 365 is the form's
   const auto content = checkedPdf(written(v, "worksheet-b-6-7.pdf"));
   ASSERT_TRUE(content.valid);
   expectRows(content, 0, kThreeColumns,
@@ -901,7 +926,7 @@ TEST(Worksheet2020Pdf, LimitedLine16PrintsItsWorksheetA) {
              });
   // Not limited: no such page.
   Worksheet2020Values notCapped = cappedWorksheetB();
-  notCapped.capped = false;
+  notCapped.result.capped = false;
   EXPECT_FALSE(pdf::includesWorksheetALimit(notCapped));
   EXPECT_EQ(checkedPdf(written(notCapped, "worksheet-b-not-limited.pdf")).pages, 2);
 }

@@ -152,5 +152,28 @@ TEST(Format, MatchesPrintf) {
   EXPECT_EQ(formatLong(-35), "-35");
 }
 
+TEST(Format, ThousandsSeparators) {
+  const struct {
+    const char* number;
+    const char* grouped;
+  } cases[] = {{"0", "0"},
+               {"999", "999"},
+               {"1000", "1,000"},
+               {"1289", "1,289"},
+               {"-662", "-662"},
+               {"-35000", "-35,000"},
+               {"100000", "100,000"},
+               {"1234567", "1,234,567"},
+               {"-0", "-0"},
+               {"12.5", "12.5"},
+               {"", ""},
+               {"-", "-"},
+               {"abc1234", "abc1234"}};
+  for (const auto& c : cases) EXPECT_EQ(groupThousands(c.number), c.grouped) << c.number;
+  EXPECT_EQ(formatDollars(0), "$0");
+  EXPECT_EQ(formatDollars(-155), "-$155");
+  EXPECT_EQ(formatDollars(999999999999), "$999,999,999,999");
+}
+
 }  // namespace
 }  // namespace worksheet
