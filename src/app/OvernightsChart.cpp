@@ -66,7 +66,8 @@ std::string orderText(form::Dollars fatherMinusMother, const worksheet::ParentNa
 
 std::string pointOrder(const form::CurvePoint& point, const worksheet::ParentNames& names) {
   std::string text = orderText(point.fatherMinusMother(), names);
-  if (point.worksheet) text += std::string(" (Worksheet ") + *point.worksheet + ")";
+  if (point.worksheet)
+    text += std::string(" (Worksheet ") + worksheet::guidelines2020::formLetter(*point.worksheet) + ")";
   return text;
 }
 

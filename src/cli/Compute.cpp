@@ -168,7 +168,7 @@ Json worksheetJson(const worksheet::guidelines2020::Result& result) {
     append(lines, line.number, std::move(columns));
   }
   Json worksheet = Json::object();
-  append(worksheet, "form", result.form == g::Form::A ? "A" : "B");
+  append(worksheet, "form", g::formLetter(result.form));
   append(worksheet, "custodial", result.custodial ? Json(parentName(*result.custodial)) : Json(nullptr));
   append(worksheet, "redirected", result.redirected);
   append(worksheet, "capped", result.capped);

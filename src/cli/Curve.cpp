@@ -16,7 +16,7 @@ namespace cli {
 namespace {
 
 std::string worksheetName(const form::CurvePoint& point) {
-  return point.worksheet ? std::string(1, *point.worksheet) : std::string();
+  return point.worksheet ? worksheet::guidelines2020::formLetter(*point.worksheet) : std::string();
 }
 
 void printJson(const form::OvernightsCurve& curve, std::ostream& out) {

@@ -47,7 +47,7 @@ CurvePoint recomputeSplit(worksheet::CaseRecord& working, const worksheet::Sched
   point.father = paid.father;
   if (result) {
     namespace g = worksheet::guidelines2020;
-    point.worksheet = result->form == g::Form::A ? 'A' : 'B';
+    point.worksheet = result->form;
     point.capped = result->capped;
     if (!result->adjustments.empty()) {
       point.adjustmentPercent = result->adjustments.front().factorPercent;
@@ -173,7 +173,7 @@ std::string describePoint(const CurvePoint& point, const worksheet::ParentNames&
   else
     text += "no order";
   if (point.worksheet) {
-    text += std::string(" (Worksheet ") + *point.worksheet;
+    text += std::string(" (Worksheet ") + worksheet::guidelines2020::formLetter(*point.worksheet);
     if (point.adjustmentPercent > 0)
       text += ", adjustment " + std::to_string(point.adjustmentPercent) + " % for " + names.label(point.adjusted);
     if (point.capped) text += ", limited to Worksheet A";

@@ -15,6 +15,7 @@
 #include "form/FormView.h"
 #include "worksheet/CaseRecord.h"
 #include "worksheet/GuidelineLaw.h"
+#include "worksheet/Guidelines2020.h"
 #include "worksheet/ParentNames.h"
 #include "worksheet/Schedule.h"
 
@@ -36,10 +37,10 @@ struct CurvePoint {
   int overnights = 0;  // the father's (Parent 2's); the mother has the rest of the year
   Dollars mother = 0;  // what the mother pays a month, 0 when she pays nothing
   Dollars father = 0;
-  // Under the newer rules: the worksheet ('A' or 'B'), the shared physical
-  // custody adjustment's factor in percent and whose it is, and whether
-  // line 16 was limited to the Worksheet A amount.
-  std::optional<char> worksheet;
+  // Under the newer rules: the worksheet, the shared physical custody
+  // adjustment's factor in percent and whose it is, and whether line 16 was
+  // limited to the Worksheet A amount.
+  std::optional<worksheet::guidelines2020::Form> worksheet;
   int adjustmentPercent = 0;
   Parent adjusted = Parent::Father;
   bool capped = false;

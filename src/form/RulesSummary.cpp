@@ -48,7 +48,7 @@ std::string rulesSummary(const worksheet::CaseRecord& record, const std::optiona
   if (!worksheet::isGuidelines(record.rules)) return line;
   if (!result || !result->computed) return line;
   line += kSeparator;
-  line += result->form == g::Form::A ? "Worksheet A" : "Worksheet B";
+  line += std::string("Worksheet ") + g::formLetter(result->form);
   for (const g::Note& note : result->notes) {
     switch (note.kind) {
       case g::NoteKind::Adjusted:

@@ -24,8 +24,6 @@ bool isKnownLine(const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-g::Parent otherParent(g::Parent parent) { return parent == g::Parent::Mother ? g::Parent::Father : g::Parent::Mother; }
-
 // Worksheet A's line under the title: who has the children. Why a shared
 // custody type is on this worksheet is the comments' note, said once.
 std::string custodyLine(const Worksheet2020Values& v) {
@@ -109,7 +107,7 @@ std::string comparisonCustody(const Worksheet2020Values& v) {
   const worksheet::ParentNames names{v.sameSexParents};
   const g::Parent custodial = *v.result.worksheetACustodial;
   return "Computed as if the children lived primarily with " + names.onWorksheet(custodial) + ", " +
-         names.onWorksheet(otherParent(custodial)) + " paying as on Worksheet B.";
+         names.onWorksheet(worksheet::otherParent(custodial)) + " paying as on Worksheet B.";
 }
 
 // Under its line 9: Worksheet B's line 16 before and after the limit.

@@ -110,6 +110,7 @@ inline bool isSameSexCustody(int custodyIndex) {
 // A parent by the fields that hold that parent's values: the mother's are
 // Parent 1's in the same-sex types, the father's Parent 2's.
 enum class Parent { Mother, Father };
+inline Parent otherParent(Parent parent) { return parent == Parent::Mother ? Parent::Father : Parent::Mother; }
 const std::vector<std::string>& custodyTitles();
 const std::vector<std::string>& countyTitles();
 // The title to show or print for a stored county title. Two stored titles

@@ -17,7 +17,6 @@ constexpr std::int64_t kWhole = 1000;
 constexpr std::size_t kM = 0;
 constexpr std::size_t kF = 1;
 std::size_t at(Parent p) { return p == Parent::Mother ? kM : kF; }
-Parent other(Parent p) { return p == Parent::Mother ? Parent::Father : Parent::Mother; }
 
 using Pair = std::array<std::int64_t, 2>;
 
@@ -93,7 +92,7 @@ SoleLines soleLines(const Input& in, Dollars basic, const Pair& share, Parent cu
     L.line7[i] = sum(L.paid[i]);                               // what this parent pays directly
     L.line8[i] = L.line6[i] - L.line7[i];
   }
-  L.nonCustodial = other(custodial);
+  L.nonCustodial = otherParent(custodial);
   L.line9 = L.line8[at(L.nonCustodial)];
   return L;
 }
@@ -267,7 +266,7 @@ void worksheetB(Result& r, const Input& in, Dollars basic, const Pair& share, co
   Dollars amount = net16 < 0 ? -net16 : net16;
   if (payer) {
     // No more than the payer would owe on Worksheet A with the other parent as custodial.
-    const Parent custodial = other(*payer);
+    const Parent custodial = otherParent(*payer);
     const Dollars limitA = soleLines(in, basic, share, custodial).line9;
     r.worksheetALimit = limitA;
     // The Worksheet A it is compared with, from line 4a on, for a page of its own.
@@ -426,7 +425,7 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
       r.custodial = custodial;
       r.redirected = true;
       r.notes.push_back({NoteKind::Redirected, "Fewer than " + std::to_string(law.sharedCustodyOvernights) +
-                                                   " overnights with " + names.inSentence(other(custodial)) +
+                                                   " overnights with " + names.inSentence(otherParent(custodial)) +
                                                    ": computed on Worksheet A with " + names.inSentence(custodial) +
                                                    " as custodial parent."});
     } else {

@@ -84,6 +84,8 @@ struct Input {
 
 // Which worksheet the result is.
 enum class Form { A, B };
+// "A" or "B", as the forms and the notes name them.
+inline const char* formLetter(Form form) { return form == Form::A ? "A" : "B"; }
 
 // What a line's numbers are.
 enum class LineKind {

@@ -117,7 +117,7 @@ TEST(GuidelineLaw, EngineHintsCurveAndChartFollowTheLawsNumbers) {
       in.mother = {.income = 6000, .overnights = mother};
       in.father = {.income = 4000, .overnights = split.father};
       const g::Result result = g::compute(in, worksheet::test::shipped(), law);
-      EXPECT_EQ(result.form == g::Form::A ? 'A' : 'B', split.worksheet);
+      EXPECT_EQ(g::formLetter(result.form)[0], split.worksheet);
       std::string redirected;
       for (const g::Note& note : result.notes)
         if (note.kind == g::NoteKind::Redirected) redirected = note.text;

@@ -129,7 +129,7 @@ TEST_P(CurveAgainstForm, EveryPointIsWhatTheFormComputesForThatSplit) {
     if (rules == Rules::Guidelines2025) {
       ASSERT_TRUE(split.guidelines2020Result());
       const auto& result = *split.guidelines2020Result();
-      EXPECT_EQ(point.worksheet, result.form == worksheet::guidelines2020::Form::A ? 'A' : 'B') << n;
+      EXPECT_EQ(point.worksheet, result.form) << n;
       EXPECT_EQ(point.capped, result.capped) << n;
     } else {
       EXPECT_FALSE(point.worksheet);
@@ -195,7 +195,7 @@ TEST(OvernightsCurve, NewerRulesStepAtNinetyTwoAndAtEachBandEdge) {
   for (const CurvePoint& p : curve.points) {
     const int n = p.overnights;
     const bool shared = n >= 92 && p.motherOvernights() >= 92;
-    EXPECT_EQ(p.worksheet, shared ? 'B' : 'A') << n;
+    EXPECT_EQ(p.worksheet, shared ? worksheet::guidelines2020::Form::B : worksheet::guidelines2020::Form::A) << n;
     const int father = lawFactor(n);
     const int mother = lawFactor(p.motherOvernights());
     EXPECT_EQ(p.adjustmentPercent, father + mother) << n;
@@ -248,7 +248,7 @@ TEST(OvernightsCurve, PointDescriptionNamesThePayerInDollars) {
   CurvePoint point;
   point.overnights = 100;
   point.father = 1289;
-  point.worksheet = 'B';
+  point.worksheet = worksheet::guidelines2020::Form::B;
   point.adjustmentPercent = 6;
   EXPECT_EQ(describePoint(point, worksheet::ParentNames::forCustody(worksheet::kCustodyShared)),
             "Father 100 nights, Mother 265: Father pays $1,289 a month (Worksheet B, adjustment 6 % for Father)");
