@@ -29,22 +29,10 @@ namespace {
 // The 2020 worksheet as the layouts print it: the lines of the result, the
 // case's texts and comments, and the notes the court needs to read the lines.
 pdf::Worksheet2020Values worksheet2020Values(const worksheet::CaseRecord& record,
-                                             const worksheet::guidelines2020::Result& result,
-                                             const worksheet::Schedule& schedule) {
+                                             const worksheet::guidelines2020::Result& result) {
   namespace g = worksheet::guidelines2020;
   pdf::Worksheet2020Values v = pdf::caseTexts2020(record);
   v.result = result;
-  v.otherChildrenMother = g::otherChildrenCount(record[worksheet::Field::other_children_mther]);
-  v.otherChildrenFather = g::otherChildrenCount(record[worksheet::Field::other_children_fther]);
-  // Line 1d's middle box: the schedule's amount for the other children on that parent's line 1 alone.
-  if (const g::Line* line1 = result.line("1")) {
-    if (v.otherChildrenMother > 0)
-      v.multifamilyScheduleMother =
-          g::basicObligation(schedule, line1->values.mother.value_or(0), v.otherChildrenMother);
-    if (v.otherChildrenFather > 0)
-      v.multifamilyScheduleFather =
-          g::basicObligation(schedule, line1->values.father.value_or(0), v.otherChildrenFather);
-  }
   v.comments = record[worksheet::Field::worksheet_comments];
   // Every fact about the computation, as the message bar and the command line
   // give them; the adjustment is on lines 10 and 11 already.
@@ -59,7 +47,7 @@ std::unique_ptr<PDF> TeskCalFormController::guidelines2020Pdf(const std::string&
   // worksheetPdf has just recomputed the case, so the result is the one the window shows.
   if (!result2020_) refreshUI();
   if (!result2020_) return nullptr;
-  return pdf::makeWorksheet2020Pdf(worksheet2020Values(record_, *result2020_, schedule_), path);
+  return pdf::makeWorksheet2020Pdf(worksheet2020Values(record_, *result2020_), path);
 }
 
 }  // namespace form

@@ -231,10 +231,12 @@ void addWorksheet2020Values(const Worksheet2020Values& v, const ValueSink& add) 
   }
   if (worksheet::hasMultifamilyAdjustment(v.rules)) {
     add("line1d_title", "Multifamily adjustment (other children in the home)");
-    add("other_children_m", childrenText(v.otherChildrenMother));
-    add("other_children_f", childrenText(v.otherChildrenFather));
-    add("line1d_schedule_m", scheduleTimesText(v.otherChildrenMother, v.multifamilyScheduleMother));
-    add("line1d_schedule_f", scheduleTimesText(v.otherChildrenFather, v.multifamilyScheduleFather));
+    const g::Result::MultifamilyPart& mother = v.result.motherMultifamily;
+    const g::Result::MultifamilyPart& father = v.result.fatherMultifamily;
+    add("other_children_m", childrenText(mother.otherChildren));
+    add("other_children_f", childrenText(father.otherChildren));
+    add("line1d_schedule_m", scheduleTimesText(mother.otherChildren, mother.scheduleAmount));
+    add("line1d_schedule_f", scheduleTimesText(father.otherChildren, father.scheduleAmount));
   } else {
     // The counts stay in the case file, but these rules have no line 1d.
     add("line1d_title",

@@ -19,19 +19,13 @@ namespace pdf {
 // A computed 2020 worksheet and the case's texts around it.
 struct Worksheet2020Values {
   // The engine's worksheet as it computed it: the form, each line by the
-  // form's own number (lines of other numbers are not printed), the custodial
-  // parent on A, the adjustments of lines 10 and 11 on B, and the Worksheet A
-  // that limits line 16, printed when the limit applies.
+  // form's own number (lines of other numbers are not printed), line 1d's
+  // parts, the custodial parent on A, the adjustments of lines 10 and 11 on B,
+  // and the Worksheet A that limits line 16, printed when the limit applies.
   worksheet::guidelines2020::Result result;
   // The guidelines the worksheet follows, which its title line and footers
   // name; without the multifamily adjustment line 1d is printed empty.
   worksheet::Rules rules = worksheet::Rules::Guidelines2025;
-  // Line 1d: the other children in each parent's home, and the schedule's
-  // amount for them on that parent's line 1 alone, of which the line takes .75.
-  int otherChildrenMother = 0;
-  int otherChildrenFather = 0;
-  std::int64_t multifamilyScheduleMother = 0;
-  std::int64_t multifamilyScheduleFather = 0;
 
   // The case's texts, as the classic worksheet prints them (caseTexts2020 fills them).
   bool sameSexParents = false;

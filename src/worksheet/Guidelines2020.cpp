@@ -46,9 +46,15 @@ Dollars sum(const std::array<Dollars, kExpenseKinds>& e) {
   return total;
 }
 
+// Line 1d: the law's share (.75) of the schedule's amount for the other children.
+Dollars multifamilyShare(Dollars scheduleAmount, const GuidelineLaw& law) {
+  return roundedQuotient(law.multifamilyShare.numerator * scheduleAmount, law.multifamilyShare.denominator);
+}
+
 // Lines 1 to 3, the same on both worksheets.
 struct IncomeLines {
   Pair line1{}, line1a{}, line1b{}, line1c{}, line1d{}, line2{};
+  std::array<Result::MultifamilyPart, 2> multifamily{};
   std::int64_t combined = 0;
   Pair share{};  // line 3 in tenths of a percent
 };
@@ -61,7 +67,11 @@ IncomeLines incomeLines(const Input& in, const Schedule& schedule, const Guideli
     L.line1a[i] = std::clamp(p[i]->childSupportPaid, -kMaxAmount, kMaxAmount);
     L.line1b[i] = std::clamp(p[i]->alimonyPaid, -kMaxAmount, kMaxAmount);
     L.line1c[i] = std::clamp(p[i]->alimonyAwarded, -kMaxAmount, kMaxAmount);
-    if (in.multifamily) L.line1d[i] = multifamilyAdjustment(schedule, L.line1[i], p[i]->otherChildren, law);
+    if (in.multifamily && p[i]->otherChildren > 0) {
+      Result::MultifamilyPart& part = L.multifamily[i];
+      part = {p[i]->otherChildren, basicObligation(schedule, L.line1[i], p[i]->otherChildren, law)};
+      L.line1d[i] = multifamilyShare(part.scheduleAmount, law);
+    }
     L.line2[i] = L.line1[i] - L.line1a[i] - L.line1b[i] + L.line1c[i] - L.line1d[i];
   }
   return L;
@@ -351,9 +361,8 @@ Dollars basicObligation(const Schedule& schedule, Dollars income, int children, 
 
 Dollars multifamilyAdjustment(const Schedule& schedule, Dollars income, int otherChildren, const GuidelineLaw& law) {
   if (otherChildren <= 0) return 0;
-  // The obligation for those children on this parent's income alone, × .75.
-  const Fraction share = law.multifamilyShare;
-  return roundedQuotient(share.numerator * basicObligation(schedule, income, otherChildren, law), share.denominator);
+  // The obligation for those children on this parent's income alone.
+  return multifamilyShare(basicObligation(schedule, income, otherChildren, law), law);
 }
 
 std::string_view noteCode(NoteKind kind) {
@@ -444,6 +453,8 @@ Result compute(const Input& in, const Schedule& schedule, const GuidelineLaw& la
   r.lines.push_back({"1c", LineKind::Money, parents(L.line1c[kM], L.line1c[kF])});
   // Without the multifamily adjustment line 1d stays empty, as on a form that has no such line.
   r.lines.push_back({"1d", LineKind::Money, in.multifamily ? parents(L.line1d[kM], L.line1d[kF]) : Columns{}});
+  r.motherMultifamily = L.multifamily[kM];
+  r.fatherMultifamily = L.multifamily[kF];
   if (!in.multifamily && (in.mother.otherChildren > 0 || in.father.otherChildren > 0))
     r.notes.push_back({NoteKind::MultifamilyNotUsed,
                        "Other children in a parent's home are not counted: the multifamily adjustment (line 1d) "

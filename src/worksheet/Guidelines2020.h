@@ -173,6 +173,16 @@ struct Result {
   std::vector<Line> worksheetALines;
   std::optional<Parent> worksheetACustodial;
 
+  // Line 1d's parts for a parent under the multifamily adjustment: the other
+  // children counted and the schedule's amount for them on that parent's
+  // line 1 alone, of which the line takes the law's share. Zero without them.
+  struct MultifamilyPart {
+    int otherChildren = 0;
+    Dollars scheduleAmount = 0;
+  };
+  MultifamilyPart motherMultifamily;
+  MultifamilyPart fatherMultifamily;
+
   // Every line of the worksheet, in the form's order.
   std::vector<Line> lines;
 

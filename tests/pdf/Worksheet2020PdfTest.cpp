@@ -57,8 +57,7 @@ Worksheet2020Values withCaption(Form form) {
 Worksheet2020Values worksheetA() {
   Worksheet2020Values v = withCaption(Form::A);
   v.result.custodial = Parent::Mother;
-  v.otherChildrenFather = 1;
-  v.multifamilyScheduleFather = 924;
+  v.result.fatherMultifamily = {1, 924};
   v.result.lines = {
       {"1", Money, {4000, 5000, 9000}}, {"1a", Money, {0, 0, {}}},     {"1b", Money, {0, 0, {}}},
       {"1c", Money, {0, 0, {}}},        {"1d", Money, {0, 693, {}}},   {"2", Money, {4000, 4307, 8307}},
@@ -235,8 +234,8 @@ TEST(Worksheet2020Values, CommentsThenTheProgramsNotes) {
 TEST(Worksheet2020Values, TextsAroundTheLines) {
   Worksheet2020Values a;
   a.result.custodial = Parent::Father;
-  a.otherChildrenMother = 2;
-  a.otherChildrenFather = 1;
+  a.result.motherMultifamily.otherChildren = 2;
+  a.result.fatherMultifamily.otherChildren = 1;
   lineOf(a, "9") = {-85, {}, {}};
   auto values = valuesOf(a);
   EXPECT_EQ(values.at("custody_line"), "The children live primarily with the Father.");
@@ -560,7 +559,7 @@ TEST(Worksheet2020Pdf, RulesOfJuly2022LeaveLine1dEmptyAndNameThemselves) {
   Worksheet2020Values v = worksheetB();
   v.rules = worksheet::Rules::Guidelines2022;
   eraseLine(v, "1d");
-  v.otherChildrenFather = 1;
+  v.result.fatherMultifamily.otherChildren = 1;
   const std::string path = written(v, "worksheet-2022.pdf");
   const auto content = checkedPdf(path);
   ASSERT_TRUE(content.valid);
@@ -848,10 +847,8 @@ TEST(Worksheet2020Pdf, Line1dShowsCountScheduleAndResult) {
   for (const auto& c : cases) {
     Worksheet2020Values v = worksheetA();
     v.rules = c.rules;
-    v.otherChildrenMother = c.otherMother;
-    v.otherChildrenFather = c.otherFather;
-    v.multifamilyScheduleMother = c.scheduleMother;
-    v.multifamilyScheduleFather = c.scheduleFather;
+    v.result.motherMultifamily = {c.otherMother, c.scheduleMother};
+    v.result.fatherMultifamily = {c.otherFather, c.scheduleFather};
     if (c.rules == worksheet::Rules::Guidelines2025)
       lineOf(v, "1d") = {c.resultMother, c.resultFather, {}};
     else

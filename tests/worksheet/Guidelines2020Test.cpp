@@ -288,15 +288,16 @@ TEST(Guidelines2020Schedule, FirstRowInTheWorksheet) {
 struct MultifamilyCase {
   Dollars income;
   int otherChildren;
+  Dollars schedule;  // the schedule's amount for those children, which the worksheet prints beside line 1d
   Dollars expected;
 };
 
 const MultifamilyCase kMultifamily[] = {
-    {5000, 0, 0},    {5000, 1, 693},  // 924 × .75
-    {5000, 2, 1017},                  // 1,356 × .75
-    {5000, 3, 1229},                  // 1,639 × .75 = 1,229.25
-    {1000, 1, 38},                    // first row: 50 × .75 = 37.5, half away from zero
-    {1000, 2, 41},                    // 55 × .75 = 41.25
+    {5000, 0, 0, 0},       {5000, 1, 924, 693},  // 924 × .75
+    {5000, 2, 1356, 1017},                       // 1,356 × .75
+    {5000, 3, 1639, 1229},                       // 1,639 × .75 = 1,229.25
+    {1000, 1, 50, 38},                           // first row: 50 × .75 = 37.5, half away from zero
+    {1000, 2, 55, 41},                           // 55 × .75 = 41.25
 };
 
 TEST(Guidelines2020Multifamily, LineOneDPerNumberOfChildren) {
@@ -311,6 +312,9 @@ TEST(Guidelines2020Multifamily, LineOneDPerNumberOfChildren) {
     EXPECT_EQ(cell(r, "1d", 'f'), c.expected);
     EXPECT_EQ(cell(r, "2", 'f'), c.income - c.expected);
     EXPECT_EQ(cell(r, "2", 'm'), 4000);
+    EXPECT_EQ(r.fatherMultifamily.otherChildren, c.otherChildren);
+    EXPECT_EQ(r.fatherMultifamily.scheduleAmount, c.schedule);
+    EXPECT_EQ(r.motherMultifamily.scheduleAmount, 0);
   }
 }
 
