@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct Arguments {
   std::filesystem::path source, schedule, pdf, pictures, html;
 };
 
+std::filesystem::path indexPath(const Arguments& arguments) {
+  std::filesystem::path index = arguments.pdf;
+  return index.replace_extension(".sections");
+}
+
+// A file the viewer or a browser reads: a short write fails the build.
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out.flush()) throw document::DocumentError("cannot write " + path.string());
+}
+
 void write(const Arguments& arguments) {
   std::ifstream source(arguments.source);
   if (!source) throw document::DocumentError("cannot read " + arguments.source.string());
@@ -36,14 +49,8 @@ void write(const Arguments& arguments) {
                             html.add(block);
                           });
   pdf.save(arguments.pdf);
-  std::filesystem::path index = arguments.pdf;
-  index.replace_extension(".sections");
-  std::ofstream(index) << pdf.sections();
-  if (!arguments.html.empty()) {
-    std::ofstream page(arguments.html, std::ios::binary);
-    page << html.page();
-    if (!page.flush()) throw document::DocumentError("cannot write " + arguments.html.string());
-  }
+  writeFile(indexPath(arguments), pdf.sections());
+  if (!arguments.html.empty()) writeFile(arguments.html, html.page());
 }
 
 }  // namespace
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tesk-document-pdf: %s\n", failure.what());
     std::error_code ec;
     std::filesystem::remove(arguments.pdf, ec);
+    std::filesystem::remove(indexPath(arguments), ec);
     if (!arguments.html.empty()) std::filesystem::remove(arguments.html, ec);
     return 1;
   }
