@@ -133,19 +133,17 @@ ChartGuides chartGuides(const worksheet::GuidelineLaw& law) {
   // The newer rules' marks: the chart shows where they step under any rules.
   const std::vector<CurveMark> marks = curveMarks(worksheet::Rules::Guidelines2025, law);
   const auto at = [](const CurveMark& mark) { return mark.before() + 0.5; };
-  for (Parent parent : {Parent::Father, Parent::Mother}) {
-    std::vector<double> steps;
-    for (const CurveMark& mark : marks)
-      if (mark.parent == parent && mark.kind != Kind::AdjustmentBand) steps.push_back(at(mark));
-    guides.bands.push_back(
-        {*std::min_element(steps.begin(), steps.end()), *std::max_element(steps.begin(), steps.end())});
-  }
+  const int year = worksheet::kNightsPerYear;
+  // From the first night of shared custody to the first without adjustment:
+  // the father's band, and the mother's mirrored across the year.
+  const double first = law.sharedCustodyOvernights - 0.5;
+  const double end = law.firstNightWithoutAdjustment() - 0.5;
+  guides.bands = {{first, end}, {year - end, year - first}};
   for (const CurveMark& mark : marks) {
     guides.lines.push_back({at(mark), mark.kind == Kind::AdjustmentBand});
     if (mark.kind == Kind::AdjustmentBand) continue;
     guides.splits.insert({mark.before(), mark.before() + 1});
   }
-  const int year = worksheet::kNightsPerYear;
   guides.splits.insert({0, year / 2, year / 2 + 1, year});
 
   guides.ticks = {
