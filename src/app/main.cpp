@@ -73,7 +73,11 @@ int main(int argc, char** argv) {
   auto* app = new TeskApp();
   wxApp::SetInstance(app);
   if (!wxEntryStart(argc, argv)) {
-    std::fputs("Failed to initialize the wxWidgets library, aborting.\n", stderr);
+    // wxWidgets has no log target yet to say why; it is nearly always the display.
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tesk-zizo: failed to initialize the windows (GTK); is the display set properly? (DISPLAY=%s)\n",
+                 display && *display ? display : "not set");
     return -1;
   }
   delete wxLog::SetActiveTarget(new wxLogStderr());
