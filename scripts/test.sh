@@ -11,13 +11,17 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESK_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+# -noreset: by default Xvfb resets itself whenever its last client leaves, and
+# a test program connecting in that moment is refused the display ("cannot
+# start wxWidgets"), which two tests running side by side hit now and then.
+xvfb=(xvfb-run -a -s "-screen 0 1366x768x24 -noreset")
 # Only the window tests, which share one display and the machine, are run once
 # more when they fail: a second try would hide a rare fault of the files, the
 # crash tests or the installed program.
-xvfb-run -a -s "-screen 0 1366x768x24" ctest --test-dir build --output-on-failure -j"$jobs" -LE "gui|install"
-xvfb-run -a -s "-screen 0 1366x768x24" ctest --test-dir build --output-on-failure -j"$jobs" -L gui -LE install \
+"${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs" -LE "gui|install"
+"${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs" -L gui -LE install \
   --repeat until-pass:2
-xvfb-run -a -s "-screen 0 1366x768x24" ctest --test-dir build --output-on-failure -j"$jobs" -L install
+"${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs" -L install
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESK_SANITIZE=ON -DTESK_WERROR=ON -DTESK_GUI=OFF -DTESK_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -3,7 +3,7 @@
 # it after the splash and finds its documents; a bad file gives Open's alert.
 # Runs on $DISPLAY, or on a display of its own when there is none.
 if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" bash "$0" "$@"
 fi
 here=$(dirname "$0")
 source "$here/stage.sh"
